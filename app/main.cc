@@ -1,0 +1,2 @@
+// quillaby: the recipe-card manager.
+int main() { return 0; }

@@ -1,0 +1,81 @@
+// Expression: the one compiler and evaluator for condition texts, index keys,
+// macro text and report-form columns. Compile once, evaluate per record.
+//
+// Accepts: field names of the current record (a name means the field before
+// the variable), memory variables read at the moment of evaluation, text
+// constants in double or single quotes, numbers, .T./.F., the functions
+// UPPER, TRIM, RTRIM, LTRIM, ALLTRIM, STR, SUBSTR, LEFT, RIGHT, DTOC, DATE,
+// RECNO, DELETED, IIF, LEN, VAL, SPACE, the operators + - * /, the
+// comparisons = <> # != < > <= >= ==, .NOT. .AND. .OR. (.AND. binding tighter
+// than .OR.), parentheses and blanks anywhere; connectives may stand directly
+// against names. Text "=" follows the exact-comparison setting: off, a text
+// equals another when it begins with it; on, equal with trailing blanks
+// ignored. "==" is always exact.
+//
+// Errors: a text that does not compile gives "  Macro error " with the text;
+// an unknown name or function "  Undefined " with the name; mismatched types
+// "  Type conflict in " with the operator or function.
+#ifndef QUILLABY_SERVICES_TABLES_EXPRESSION_H_
+#define QUILLABY_SERVICES_TABLES_EXPRESSION_H_
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "services/tables/status.h"
+#include "services/tables/value.h"
+
+namespace quillaby {
+
+// What an expression can see while it is evaluated.
+class EvalContext {
+ public:
+  virtual ~EvalContext() = default;
+  // The field of that name in the current record (blank at end of file), if the table has one.
+  virtual std::optional<Value> Field(std::string_view name) const = 0;
+  // The visible memory variable, or nullptr.
+  virtual const Value* Variable(std::string_view name) const = 0;
+  virtual bool Exact() const = 0;
+  virtual uint32_t RecNo() const = 0;
+  virtual bool Deleted() const = 0;
+  virtual int64_t Today() const = 0;  // Julian day number
+};
+
+// The "=" rule for texts under the exact-comparison setting.
+bool TextEquals(std::string_view left, std::string_view right, bool exact);
+// Upper case of code page 437 text (ASCII letters; other bytes as they are).
+std::string UpperText(std::string_view text);
+std::string TrimRight(std::string_view text);  // trailing blanks removed
+
+class Expression {
+ public:
+  Expression();
+  ~Expression();
+  Expression(Expression&&) noexcept;
+  Expression& operator=(Expression&&) noexcept;
+
+  // Compiles `text`; on failure `out` is left empty.
+  static Status Compile(std::string_view text, Expression* out);
+
+  Status Evaluate(const EvalContext& context, Value* result) const;
+  bool empty() const { return root_ == nullptr; }
+  const std::string& text() const { return text_; }
+
+  struct Node;
+
+ private:
+  std::string text_;
+  std::unique_ptr<Node> root_;
+};
+
+// Expands macro text: each "&NAME" takes the text of the character variable
+// NAME; the name ends at the first character that cannot belong to a name,
+// and a "." right after the name is consumed. An unknown variable gives
+// "  Undefined ", a variable that is not text "  Type conflict in ".
+Status ExpandMacros(std::string_view text, const EvalContext& context, std::string* out);
+
+}  // namespace quillaby
+
+#endif  // QUILLABY_SERVICES_TABLES_EXPRESSION_H_

@@ -1,0 +1,38 @@
+// RecordFilter: the condition a work area applies to every record it visits.
+// VariableFilter is SET FILTER TO &NAME: it evaluates the current text of the
+// variable NAME for each record, so later changes of the variable apply; the
+// compiled form is reused while the text stays the same.
+#ifndef QUILLABY_SERVICES_TABLES_RECORD_FILTER_H_
+#define QUILLABY_SERVICES_TABLES_RECORD_FILTER_H_
+
+#include <string>
+
+#include "services/tables/expression.h"
+#include "services/tables/status.h"
+
+namespace quillaby {
+
+class RecordFilter {
+ public:
+  virtual ~RecordFilter() = default;
+  // Whether the current record passes. A condition that does not give a
+  // logical is "  Type conflict in " "filter type".
+  virtual Status Accepts(bool* pass) = 0;
+};
+
+class VariableFilter : public RecordFilter {
+ public:
+  // `context` must outlive the filter; it sees the work area's current record.
+  VariableFilter(std::string variable, const EvalContext& context);
+  Status Accepts(bool* pass) override;
+
+ private:
+  std::string variable_;
+  const EvalContext& context_;
+  std::string compiled_text_;
+  Expression compiled_;
+};
+
+}  // namespace quillaby
+
+#endif  // QUILLABY_SERVICES_TABLES_RECORD_FILTER_H_

@@ -1,0 +1,110 @@
+// WorkArea: one open DBF table with its index files, record pointer,
+// end-of-file flag and filter. WorkAreas holds the areas (the program uses
+// area 1). Every operation returns a Status; a failure leaves the area as it
+// was before the operation.
+//
+// Visibility: a record is hidden when SET DELETED is on and it is marked, or
+// when the filter rejects it. Order: the first open index, else file order.
+// End of file: RECNO() is the record count + 1 and every field reads blank.
+#ifndef QUILLABY_SERVICES_TABLES_WORK_AREA_H_
+#define QUILLABY_SERVICES_TABLES_WORK_AREA_H_
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "services/tables/file_locator.h"
+#include "services/tables/record_filter.h"
+#include "services/tables/status.h"
+#include "services/tables/value.h"
+
+namespace quillaby {
+
+struct FieldInfo {
+  std::string name;  // upper case, up to 10 characters
+  char type = 'C';  // 'C' character, 'N' numeric, 'L' logical, 'D' date
+  int width = 0;
+  int decimals = 0;
+};
+
+class WorkArea {
+ public:
+  explicit WorkArea(const FileLocator& locator);
+  ~WorkArea();
+  WorkArea(const WorkArea&) = delete;
+  WorkArea& operator=(const WorkArea&) = delete;
+
+  // USE f: closes the area, opens f (default ".DBF") under an exclusive lock, goes to the first record.
+  Status Use(std::string_view name);
+  // USE alone: closes the table and its indexes, flushing what is pending.
+  Status Close();
+  bool is_open() const;
+  const std::string& alias() const;  // "RECIPE"
+
+  // SET INDEX TO a, b: closes the indexes, opens each (default ".NTX"), goes to the top.
+  Status SetIndex(const std::vector<std::string>& names);
+  // INDEX ON key TO f: creates f.NTX over every record (marked too) as the only index; goes to the top.
+  Status IndexOn(std::string_view key_expression, std::string_view file);
+
+  Status GoTop();
+  Status GoBottom();
+  Status Goto(int64_t record);  // hidden or not; outside 1..count: end of file
+  Status Skip(int64_t count);  // +1 / -1 (others repeat); before the first: stays on the first
+  // First key equal to `key` in the controlling index (a text key matches by
+  // its beginning unless exact); none: end of file. A hidden match moves on to
+  // the next visible record, which must carry the key, else end of file.
+  Status Seek(const Value& key, bool exact = false);
+
+  Status AppendBlank();  // blank record at the end, current, entered in the open indexes
+  // Text padded or cut to the width, numbers to width and decimals (a number
+  // that does not fit is refused with "  Database error " "field width").
+  Status Replace(std::string_view field, const Value& value);
+  Status Delete();  // set the mark; nothing at end of file
+  Status Recall();  // clear the mark; nothing at end of file
+  Status RecallAll();  // every visible record
+  Status Pack();  // removes the marked records, renumbers, rebuilds the indexes, goes to the top
+  Status Zap();  // removes every record, empties the indexes
+
+  // SET FILTER TO: replaces the area's filter (nullptr clears it); the pointer stays.
+  void SetFilter(std::unique_ptr<RecordFilter> filter);
+  // SET DELETED ON/OFF (the program never turns it on).
+  void SetDeletedHidden(bool hidden);
+
+  // APPEND FROM f SDF: one record per line (LF or CR LF, stopping at 0x1A), cut into the fields by width.
+  Status AppendFromSdf(std::string_view file);
+
+  bool eof() const;
+  bool bof() const;
+  uint32_t recno() const;
+  uint32_t reccount() const;
+  bool deleted() const;
+  // The field of the current record (blank at end of file), or nothing when the table has no such field.
+  std::optional<Value> Field(std::string_view name) const;
+  const std::vector<FieldInfo>& fields() const;
+
+  struct State;
+
+ private:
+  const FileLocator& locator_;
+  std::unique_ptr<State> state_;
+};
+
+class WorkAreas {
+ public:
+  explicit WorkAreas(const FileLocator& locator);
+  WorkArea& current() { return *areas_[selected_]; }
+  const WorkArea& current() const { return *areas_[selected_]; }
+  // CLOSE DATABASES: closes every area and selects area 1. Reports the first failure.
+  Status CloseAll();
+
+ private:
+  std::vector<std::unique_ptr<WorkArea>> areas_;
+  int selected_ = 0;
+};
+
+}  // namespace quillaby
+
+#endif  // QUILLABY_SERVICES_TABLES_WORK_AREA_H_

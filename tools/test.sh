@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Builds Quillaby and runs every test (unit, scenario, terminal end-to-end, interop).
+# Usage: tools/test.sh [build-dir] [extra cmake arguments...]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build="${1:-build}"
+shift || true
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "$@"
+cmake --build "$build" -j"$(nproc)"
+ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
