@@ -1,8 +1,8 @@
 // Scenario: a whole program on the fake platform in a fresh working
 // directory. Tests script keys on `terminal`, run procedures through Run()
 // and look at the screen, the files and the printer bytes.
-#ifndef QUILLABY_TESTS_SCENARIO_H_
-#define QUILLABY_TESTS_SCENARIO_H_
+#ifndef QUILLABY_TESTS_LIB_SCENARIO_H_
+#define QUILLABY_TESTS_LIB_SCENARIO_H_
 
 #include <functional>
 #include <memory>
@@ -47,4 +47,4 @@ class Scenario {
 
 }  // namespace quillaby
 
-#endif  // QUILLABY_TESTS_SCENARIO_H_
+#endif  // QUILLABY_TESTS_LIB_SCENARIO_H_

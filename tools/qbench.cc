@@ -1,0 +1,2 @@
+// qbench: the benchmark program.
+int main() { return 0; }
