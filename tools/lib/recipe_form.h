@@ -1,0 +1,19 @@
+// The report form of the index listing, data/RECIPE.FRM, as supplied with the
+// program (its contents are listed in services/tables/FORMATS.md).
+#ifndef QUILLABY_TOOLS_LIB_RECIPE_FORM_H_
+#define QUILLABY_TOOLS_LIB_RECIPE_FORM_H_
+
+#include <string>
+
+#include "services/tables/frm_file.h"
+#include "services/tables/status.h"
+
+namespace quillaby {
+
+FrmForm RecipeForm();
+// Writes RECIPE.FRM into `directory`.
+Status WriteRecipeForm(const std::string& directory);
+
+}  // namespace quillaby
+
+#endif  // QUILLABY_TOOLS_LIB_RECIPE_FORM_H_
