@@ -1,0 +1,64 @@
+// LinuxPrinterPort: LPT1 on Linux. The destination is QUILLABY_PRINTER:
+//   a regular file or a path that does not exist yet: appended to; status 90h
+//     when it can be opened for appending;
+//   a character device (/dev/usb/lp0, /dev/lp0): written as is; the status is
+//     the parallel-port status line mapped to the BIOS byte where the device
+//     has the LPGETSTATUS ioctl, else 90h when it opens for writing;
+//   "|command": the bytes are piped to `/bin/sh -c command`, started at the
+//     first byte of a job, its output sent to /dev/null so it cannot disturb
+//     the screen; EndJob closes its input, waits for it and checks its exit
+//     status. Always ready (90h).
+// Unset or empty: the file LPT1.PRN in the working directory.
+//
+// A destination that cannot be opened has status kPrinterNotReady (08h: I/O
+// error, not selected, busy) and its writes fail with the errno. Every write
+// is checked; a write that makes no progress for the time limit fails with
+// ETIMEDOUT; SIGPIPE is ignored so a dead command gives EPIPE. The file or
+// device stays open for the job and is closed by EndJob.
+#ifndef QUILLABY_PLATFORM_PRINTER_PORT_LINUX_H_
+#define QUILLABY_PLATFORM_PRINTER_PORT_LINUX_H_
+
+#include <sys/types.h>
+
+#include <string>
+
+#include "platform/printer_port.h"
+
+namespace quillaby {
+
+inline constexpr uint8_t kPrinterNotReady = 0x08;
+inline constexpr int kPrinterTimeLimitMs = 10000;
+
+class LinuxPrinterPort : public PrinterPort {
+ public:
+  // `destination` as QUILLABY_PRINTER gives it.
+  explicit LinuxPrinterPort(std::string destination, int time_limit_ms = kPrinterTimeLimitMs);
+  ~LinuxPrinterPort() override;
+  LinuxPrinterPort(const LinuxPrinterPort&) = delete;
+  LinuxPrinterPort& operator=(const LinuxPrinterPort&) = delete;
+
+  // The destination named by QUILLABY_PRINTER, LPT1.PRN when unset or empty.
+  static std::string DestinationFromEnvironment();
+
+  uint8_t Status() override;
+  int Write(std::string_view bytes) override;
+  int EndJob() override;
+
+  // The BIOS status byte for a Linux parallel-port status (LPGETSTATUS).
+  static uint8_t BiosStatus(int lp_status);
+
+ private:
+  bool is_command() const { return !destination_.empty() && destination_[0] == '|'; }
+  int OpenJob();
+  int StartCommand();
+
+  std::string destination_;
+  int time_limit_ms_;
+  int fd_ = -1;
+  pid_t child_ = -1;
+  int job_error_ = 0;  // the first failure of the open job
+};
+
+}  // namespace quillaby
+
+#endif  // QUILLABY_PLATFORM_PRINTER_PORT_LINUX_H_

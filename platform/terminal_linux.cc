@@ -1,0 +1,303 @@
+#include "platform/terminal_linux.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <clocale>
+#include <cstdlib>
+
+#include <curses.h>
+
+#include "platform/cp437.h"
+#include "platform/keys.h"
+
+namespace quillaby {
+namespace {
+
+volatile sig_atomic_t g_signal = 0;
+int g_wake[2] = {-1, -1};  // written by the signal handler to end a wait
+bool g_open = false;
+
+void OnTermination(int signal_number) {
+  g_signal = signal_number;
+  int saved = errno;
+  if (g_wake[1] >= 0) {
+    char byte = 1;
+    ssize_t ignored = write(g_wake[1], &byte, 1);
+    (void)ignored;
+  }
+  errno = saved;
+}
+
+void InstallHandlers() {
+  struct sigaction action = {};
+  action.sa_handler = OnTermination;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = 0;  // no SA_RESTART: a blocked read returns
+  sigaction(SIGTERM, &action, nullptr);
+  sigaction(SIGHUP, &action, nullptr);
+  sigaction(SIGINT, &action, nullptr);
+  signal(SIGPIPE, SIG_IGN);
+}
+
+int64_t MonotonicMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+bool NoColorRequested() {
+  const char* value = std::getenv("NO_COLOR");
+  return value != nullptr && *value != '\0';
+}
+
+// PC colour bits (1 blue, 2 green, 4 red) to curses colour numbers.
+short CursesColor(int pc) {
+  static constexpr short kMap[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN, COLOR_CYAN,
+                                    COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+  return kMap[pc & 7];
+}
+
+// Pair 0 is the terminal's own white on black; every other pair is set up
+// once, so 64 pairs are enough.
+short PairFor(int fg, int bg) { return static_cast<short>(bg * 8 + (7 - fg)); }
+
+constexpr int kEscapeDelayMs = 25;
+
+}  // namespace
+
+std::unique_ptr<LinuxTerminal> LinuxTerminal::Open(std::string* error) {
+  if (g_open) {
+    if (error) *error = "the terminal is already open";
+    return nullptr;
+  }
+  std::unique_ptr<LinuxTerminal> terminal(new LinuxTerminal());
+  if (!terminal->Start(error)) return nullptr;
+  return terminal;
+}
+
+bool LinuxTerminal::Start(std::string* error) {
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+    if (error) *error = "Quillaby must run in a terminal";
+    return false;
+  }
+  std::setlocale(LC_ALL, "");
+  set_escdelay(kEscapeDelayMs);
+  if (newterm(nullptr, stdout, stdin) == nullptr) {
+    if (error) *error = "cannot use this terminal (is TERM set?)";
+    return false;
+  }
+  started_ = true;
+  g_open = true;
+  if (pipe2(g_wake, O_CLOEXEC | O_NONBLOCK) != 0) g_wake[0] = g_wake[1] = -1;
+  // After newterm, which installs handlers of its own that leave without
+  // closing anything.
+  InstallHandlers();
+  raw();
+  noecho();
+  nonl();
+  keypad(stdscr, TRUE);
+  meta(stdscr, TRUE);
+  intrflush(stdscr, FALSE);
+  monochrome_ = !has_colors() || NoColorRequested();
+  if (!monochrome_) {
+    start_color();
+    if (COLOR_PAIRS < 64 || COLORS < 8) {
+      monochrome_ = true;
+    } else {
+      for (int bg = 0; bg < 8; ++bg) {
+        for (int fg = 0; fg < 8; ++fg) {
+          short pair = PairFor(fg, bg);
+          if (pair != 0) init_pair(pair, CursesColor(fg), CursesColor(bg));
+        }
+      }
+    }
+  }
+  return true;
+}
+
+LinuxTerminal::~LinuxTerminal() {
+  Restore();
+  if (started_) {
+    for (int& fd : g_wake) {
+      if (fd >= 0) close(fd);
+      fd = -1;
+    }
+    g_open = false;
+  }
+}
+
+void LinuxTerminal::Restore() {
+  if (!started_ || restored_) return;
+  restored_ = true;
+  // After a hang-up the writes fail; endwin still resets the tty modes.
+  endwin();
+}
+
+int LinuxTerminal::TerminationSignal() const { return g_signal; }
+
+void LinuxTerminal::Bell() {
+  if (!restored_) beep();
+}
+
+bool LinuxTerminal::TooSmall() const { return LINES < kScreenRows || COLS < kScreenColumns; }
+
+void LinuxTerminal::Present(const CellGrid& cells, int cursor_row, int cursor_col) {
+  cells_ = cells;
+  cursor_row_ = cursor_row;
+  cursor_col_ = cursor_col;
+  have_frame_ = true;
+  Draw(false);
+}
+
+void LinuxTerminal::Draw(bool everything) {
+  if (restored_) return;
+  if (TooSmall()) {
+    erase();
+    mvaddnstr(0, 0, kTerminalTooSmall, COLS);
+    curs_set(0);
+    refresh();
+    showing_notice_ = true;
+    return;
+  }
+  if (showing_notice_) {
+    showing_notice_ = false;
+    everything = true;
+    erase();
+  }
+  if (!have_frame_) return;
+  for (int r = 0; r < kScreenRows; ++r) {
+    for (int c = 0; c < kScreenColumns; ++c) {
+      const Cell& cell = cells_[r * kScreenColumns + c];
+      Cell& drawn = drawn_[r * kScreenColumns + c];
+      if (!everything && cell == drawn) continue;
+      drawn = cell;
+      int fg = cell.attr & 7;
+      int bg = (cell.attr >> 4) & 7;
+      attr_t attrs = A_NORMAL;
+      short pair = 0;
+      if (cell.attr & 0x08) attrs |= A_BOLD;
+      if (cell.attr & 0x80) attrs |= A_BLINK;
+      if (monochrome_) {
+        if (bg != 0) {
+          attrs |= A_REVERSE;
+        } else if (fg == 1) {
+          attrs |= A_UNDERLINE;
+        }
+      } else {
+        pair = PairFor(fg, bg);
+      }
+      wchar_t glyph[2] = {static_cast<wchar_t>(cp437::ToUnicode(cell.ch)), L'\0'};
+      cchar_t out;
+      setcchar(&out, glyph, attrs, pair, nullptr);
+      mvadd_wch(r, c, &out);
+    }
+  }
+  int row = cursor_row_ < 0 ? 0 : (cursor_row_ >= kScreenRows ? kScreenRows - 1 : cursor_row_);
+  int col =
+      cursor_col_ < 0 ? 0 : (cursor_col_ >= kScreenColumns ? kScreenColumns - 1 : cursor_col_);
+  move(row, col);
+  curs_set(1);
+  refresh();
+}
+
+int LinuxTerminal::Decode(int status, unsigned int wide) {
+  if (status == KEY_CODE_YES) {
+    switch (wide) {
+      case KEY_F(1): return key::kF1;
+      case KEY_PPAGE: return key::kPgUp;
+      case KEY_NPAGE: return key::kPgDn;
+      case KEY_HOME: return key::kHome;
+      case KEY_END: return key::kEnd;
+      case KEY_IC: return key::kIns;
+      case KEY_DC: return key::kDel;
+      case KEY_UP: return key::kUp;
+      case KEY_DOWN: return key::kDown;
+      case KEY_LEFT: return key::kLeft;
+      case KEY_RIGHT: return key::kRight;
+      case KEY_BACKSPACE: return key::kBackspace;
+      case KEY_ENTER: return key::kEnter;
+      case KEY_RESIZE:
+        clearok(curscr, TRUE);
+        Draw(true);
+        return -1;
+      default:
+        return -1;  // a key the PC keyboard of the program never had
+    }
+  }
+  switch (wide) {
+    case 0: return -1;
+    case 8:
+    case 127: return key::kBackspace;
+    case 10:
+    case 13: return key::kEnter;
+    default: break;
+  }
+  if (wide < 32) return static_cast<int>(wide);  // Ctrl keys: 3 PgDn, 18 PgUp, 23 ...
+  std::optional<uint8_t> byte = cp437::FromUnicode(static_cast<char32_t>(wide));
+  if (!byte) {
+    Bell();
+    return -1;
+  }
+  if (*byte < 32 || *byte == 127) return key::kControlGlyphBase + *byte;
+  return *byte;
+}
+
+int LinuxTerminal::TakeKey() {
+  if (!pending_.empty()) {
+    int code = pending_.front();
+    pending_.pop_front();
+    return code;
+  }
+  wint_t wide = 0;
+  timeout(0);
+  int status = get_wch(&wide);
+  if (status == ERR) return key::kNone;
+  if (status == OK && wide == 27) {
+    // Alt-C is ESC then c; anything else after ESC is a key of its own.
+    timeout(kEscapeDelayMs);
+    wint_t next = 0;
+    int next_status = get_wch(&next);
+    if (next_status == OK && (next == 'c' || next == 'C')) return key::kAltC;
+    if (next_status != ERR) {
+      int code = Decode(next_status, next);
+      if (code != -1) pending_.push_back(code);
+    }
+    return key::kEsc;
+  }
+  int code = Decode(status, wide);
+  // Keys typed while the screen cannot be shown are not taken blind.
+  if (code != -1 && TooSmall()) return -1;
+  return code;
+}
+
+int LinuxTerminal::ReadKey(int timeout_ms) {
+  if (restored_) return key::kNone;
+  int64_t deadline = timeout_ms < 0 ? -1 : MonotonicMs() + timeout_ms;
+  while (g_signal == 0) {
+    int code = TakeKey();
+    if (code > 0) return code;
+    if (code == -1) continue;  // consumed; look again before waiting
+    int wait_ms = -1;
+    if (deadline >= 0) {
+      int64_t left = deadline - MonotonicMs();
+      if (left <= 0) return key::kNone;
+      wait_ms = static_cast<int>(left);
+    }
+    struct pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {g_wake[0], POLLIN, 0}};
+    int n = poll(fds, g_wake[0] >= 0 ? 2 : 1, wait_ms);
+    if (n < 0 && errno != EINTR) return key::kNone;
+    if (n > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) &&
+        !(fds[0].revents & POLLIN)) {
+      // The terminal is gone; treat it as the hang-up it is.
+      g_signal = SIGHUP;
+    }
+  }
+  return key::kNone;
+}
+
+}  // namespace quillaby

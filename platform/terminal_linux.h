@@ -1,0 +1,73 @@
+// LinuxTerminal: the PC display and keyboard on an ncursesw terminal.
+//
+// Output: the 80x25 cells are drawn at the top left as their code page 437
+// glyphs in UTF-8, attributes as colour pairs (bright as bold, blink as
+// blink); only cells that changed since the last frame are touched. Without
+// colours, or with NO_COLOR present and non-empty, the display is monochrome
+// (video mode 7): a cell with a non-black background shows in reverse video,
+// so input fields stay visible. A terminal smaller than 80x25 shows a notice
+// until it is resized.
+//
+// Input: raw mode, so Ctrl-C is key 3 (PgDn) and not a signal. Extended keys
+// map to the codes of platform/keys.h, Alt-C only as ESC followed by c. A
+// typed character is its code page 437 byte (control glyphs as
+// key::kControlGlyphBase + byte); one with no code page 437 form rings the
+// bell and is dropped.
+//
+// SIGTERM, SIGHUP and SIGINT only set a flag (TerminationSignal) and wake
+// ReadKey, which then returns key::kNone at once; SIGPIPE is ignored.
+#ifndef QUILLABY_PLATFORM_TERMINAL_LINUX_H_
+#define QUILLABY_PLATFORM_TERMINAL_LINUX_H_
+
+#include <deque>
+#include <memory>
+#include <string>
+
+#include "platform/terminal.h"
+
+namespace quillaby {
+
+inline constexpr char kTerminalTooSmall[] =
+    "Quillaby needs a terminal of at least 80 columns by 25 rows";
+
+class LinuxTerminal : public Terminal {
+ public:
+  // Takes over the terminal on stdin/stdout; nothing (and `error` set) when
+  // there is no usable terminal. Only one may exist at a time.
+  static std::unique_ptr<LinuxTerminal> Open(std::string* error);
+  ~LinuxTerminal() override;
+  LinuxTerminal(const LinuxTerminal&) = delete;
+  LinuxTerminal& operator=(const LinuxTerminal&) = delete;
+
+  void Present(const CellGrid& cells, int cursor_row, int cursor_col) override;
+  int ReadKey(int timeout_ms) override;
+  void Bell() override;
+  int VideoMode() const override { return monochrome_ ? 7 : 3; }
+  int TerminationSignal() const override;
+  void Restore() override;
+
+ private:
+  LinuxTerminal() = default;
+  bool Start(std::string* error);
+  // One key already decoded, or key::kNone when none is waiting; -1 for a
+  // key that was consumed without producing a code (resize, dropped input).
+  int TakeKey();
+  int Decode(int status, unsigned int wide);
+  void Draw(bool everything);
+  bool TooSmall() const;
+
+  bool started_ = false;
+  bool restored_ = false;
+  bool monochrome_ = false;
+  bool have_frame_ = false;
+  bool showing_notice_ = false;
+  CellGrid cells_{};
+  CellGrid drawn_{};
+  int cursor_row_ = 0;
+  int cursor_col_ = 0;
+  std::deque<int> pending_;  // keys read ahead (after an ESC)
+};
+
+}  // namespace quillaby
+
+#endif  // QUILLABY_PLATFORM_TERMINAL_LINUX_H_
