@@ -8,6 +8,9 @@
 // At start: console and intensity on; print, bell, confirm off; delimiters
 // off, both ":"; margin 0; colours W/N standard, I/N enhanced.
 //
+// ? at row 24 does not scroll: the cursor goes to column 0 of row 24 and the
+// line is written over what stands there.
+//
 // Operations that can fail on the printer take the caller's source line and
 // report failures through ConsoleHooks::report; they never throw.
 #ifndef QUILLABY_SERVICES_CONSOLE_CONSOLE_H_
@@ -23,6 +26,8 @@
 #include "platform/clock.h"
 #include "platform/printer_port.h"
 #include "platform/terminal.h"
+#include "services/console/colour.h"
+#include "services/console/screen.h"
 #include "services/tables/status.h"
 #include "services/tables/value.h"
 
@@ -95,8 +100,12 @@ class Console {
   bool delimiters_on() const;
 
   // Input.
-  void Get(int row, int col, std::string_view name, std::string_view picture = "");  // @ y,x GET
+  // @ y,x GET: shows the value at once; ignored while the device is the
+  // printer; a name with neither field nor variable is reported as undefined.
+  void Get(int row, int col, std::string_view name, std::string_view picture = "",
+           Where where = Where::current());
   void Read(Where where = Where::current());  // READ, then drops the pending inputs
+  int pending_gets() const;
   void ClearGets();
   int Wait(std::string_view prompt = "Press any key to continue...", Where where = Where::current());
   // INKEY(): the code of a waiting key, else 0 (waits a few milliseconds, never spins).
@@ -105,6 +114,17 @@ class Console {
   int Inkey(double seconds);
   int LastKey() const;
   void Bell();  // rings when the bell is wanted (console output of byte 7 always rings)
+
+  // One key for a question that must not be interrupted (the error question):
+  // no F1 and no Alt-C handling; LASTKEY() is left alone. A termination
+  // signal goes to hooks.terminate; 0 when that returns.
+  int ReadQuestionKey();
+  // Shows the model on the terminal now (it is otherwise shown before each key wait).
+  void Present();
+
+  // The model itself and the colours, for services that draw (the error question).
+  Screen& screen();
+  const Colours& colours() const;
 
   struct State;
 

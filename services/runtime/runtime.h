@@ -92,6 +92,12 @@ class Runtime {
   class Context;
   class Targets;
 
+  // Check() for a caller that has only a line (the console's hooks).
+  bool CheckAt(const Status& status, int line);
+  // SIGTERM/SIGHUP: closes everything and leaves with 128 + signal.
+  [[noreturn]] void Terminate(int signal);
+  void Shutdown();  // closes every file and ends the print job, ignoring failures
+
   Platform platform_;
   MemoryVariables vars_;
   FileLocator files_;
@@ -102,6 +108,7 @@ class Runtime {
   std::unique_ptr<Console> console_;
   std::vector<std::string> procedures_;
   HelpProcedure help_;
+  bool quitting_ = false;
 };
 
 // Entering a procedure: pushes its variable frame and its name; leaving

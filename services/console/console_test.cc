@@ -1,0 +1,198 @@
+#include "services/console/console.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "platform/clock_fake.h"
+#include "platform/keys.h"
+#include "platform/printer_port_fake.h"
+#include "platform/terminal_fake.h"
+
+namespace quillaby {
+namespace {
+
+// Variables by name; Store can be made to fail.
+class FakeTargets : public GetTargets {
+ public:
+  std::optional<Value> Load(std::string_view name) override {
+    auto it = values.find(std::string(name));
+    if (it == values.end()) return std::nullopt;
+    return it->second;
+  }
+  Status Store(std::string_view name, const Value& value) override {
+    ++stores;
+    if (!store_error.ok()) return store_error;
+    values[std::string(name)] = value;
+    return Status();
+  }
+  std::map<std::string, Value> values;
+  Status store_error;
+  int stores = 0;
+};
+
+std::string Pad(std::string text) {
+  text.resize(kScreenColumns, ' ');
+  return text;
+}
+
+class ConsoleTest : public ::testing::Test {
+ protected:
+  ConsoleTest() {
+    ConsoleHooks hooks;
+    hooks.report = [this](const Status& status, int) { reports.push_back(status.Message()); };
+    console.set_hooks(hooks);
+  }
+
+  FakeClock clock;
+  FakeTerminal terminal{clock};
+  FakePrinterPort printer;
+  FakeTargets targets;
+  Console console{terminal, clock, printer, targets};
+  std::vector<std::string> reports;
+};
+
+TEST_F(ConsoleTest, SayShowsValuesInTheirDisplayForm) {
+  console.Say(0, 0, Value::Number(42));
+  console.Say(1, 5, Value::Number(3.5, 6, 2));
+  console.Say(2, 0, Value::Logical(true));
+  console.Say(2, 2, Value::Logical(false));
+  console.Say(3, 0, Value::Date(DayFromCivil(1988, 6, 14)));
+  console.Say(4, 3, "text");
+  EXPECT_EQ(console.RowText(0), Pad("        42"));
+  EXPECT_EQ(console.RowText(1), Pad("       3.50"));
+  EXPECT_EQ(console.RowText(2), Pad("T F"));
+  EXPECT_EQ(console.RowText(3), Pad("06/14/88"));
+  EXPECT_EQ(console.RowText(4), Pad("   text"));
+  EXPECT_EQ(console.row(), 4);
+  EXPECT_EQ(console.col(), 7);
+}
+
+TEST_F(ConsoleTest, SayWrapsAfterColumn79AndClipsAtTheLastCell) {
+  console.Say(17, 1, std::string(79, 'x'));
+  EXPECT_EQ(console.RowText(17), " " + std::string(79, 'x'));
+  EXPECT_EQ(console.row(), 18);
+  EXPECT_EQ(console.col(), 0);
+
+  console.Say(5, 75, "abcdefgh");
+  EXPECT_EQ(console.RowText(5), Pad(std::string(75, ' ') + "abcde"));
+  EXPECT_EQ(console.RowText(6), Pad("fgh"));
+
+  console.Say(24, 76, "123456789");
+  EXPECT_EQ(console.RowText(24), Pad(std::string(76, ' ') + "1234"));
+  EXPECT_EQ(console.RowText(0), Pad("         "));  // nothing wrapped round to the top
+  EXPECT_EQ(console.row(), 24);
+  EXPECT_EQ(console.col(), 79);
+}
+
+TEST_F(ConsoleTest, SayToTheScreenIgnoresTheMargin) {
+  console.SetMargin(10);
+  console.Say(0, 2, "ab");
+  EXPECT_EQ(console.RowText(0), Pad("  ab"));
+}
+
+TEST_F(ConsoleTest, LineOutputStartsANewLineAndKeepsToRow24) {
+  console.Say(3, 10, "x");
+  console.QOut("one");
+  console.QQOut("two");
+  EXPECT_EQ(console.RowText(4), Pad("onetwo"));
+  console.Say(24, 0, "last");
+  console.QOut("over");
+  EXPECT_EQ(console.RowText(24), Pad("over"));
+  EXPECT_EQ(console.row(), 24);
+  EXPECT_EQ(console.col(), 4);
+}
+
+TEST_F(ConsoleTest, ConsoleOutputRingsOnBellAndMovesOnCrLf) {
+  console.Say(2, 5, "ab\r\ncd\a\x01\x1b");
+  EXPECT_EQ(console.RowText(2), Pad("     ab"));
+  EXPECT_EQ(console.RowText(3), Pad("cd\x01\x1b"));
+  EXPECT_EQ(terminal.bells(), 1);
+}
+
+TEST_F(ConsoleTest, BoxTakesTheFrameStringInItsOrder) {
+  console.Say(11, 3, "inside");
+  console.Box(10, 2, 12, 9, "12345678");
+  EXPECT_EQ(console.RowText(10), Pad("  12222223"));
+  EXPECT_EQ(console.RowText(11), Pad("  8inside4"));
+  EXPECT_EQ(console.RowText(12), Pad("  76666665"));
+  EXPECT_EQ(console.row(), 11);
+  EXPECT_EQ(console.col(), 3);
+}
+
+TEST_F(ConsoleTest, ShortFrameRepeatsItsLastCharacterAndANinthFills) {
+  console.Box(0, 0, 0, 4, "-");
+  EXPECT_EQ(console.RowText(0), Pad("-----"));
+  console.Box(2, 0, 4, 3, "AB");
+  EXPECT_EQ(console.RowText(2), Pad("ABBB"));
+  EXPECT_EQ(console.RowText(3), Pad("B  B"));
+  EXPECT_EQ(console.RowText(4), Pad("BBBB"));
+  console.Box(6, 0, 8, 3, "123456789");
+  EXPECT_EQ(console.RowText(7), Pad("8994"));
+}
+
+TEST_F(ConsoleTest, BoxPastTheEdgeStaysInsideTheModel) {
+  console.Box(23, 77, 30, 90, "12345678");
+  EXPECT_EQ(console.RowText(23), Pad(std::string(77, ' ') + "122"));
+  EXPECT_EQ(console.RowText(24), Pad(std::string(77, ' ') + "8  "));
+}
+
+TEST_F(ConsoleTest, ClearFromBlanksTheLowerRightPart) {
+  for (int r = 0; r < kScreenRows; ++r) console.Say(r, 0, std::string(80, '#'));
+  console.ClearFrom(20, 40);
+  EXPECT_EQ(console.RowText(19), std::string(80, '#'));
+  EXPECT_EQ(console.RowText(20), std::string(40, '#') + std::string(40, ' '));
+  EXPECT_EQ(console.RowText(24), std::string(40, '#') + std::string(40, ' '));
+  EXPECT_EQ(console.row(), 20);
+  EXPECT_EQ(console.col(), 40);
+  console.Clear();
+  EXPECT_EQ(console.RowText(0), Pad(""));
+  EXPECT_EQ(console.row(), 0);
+}
+
+TEST_F(ConsoleTest, SaveAndRestoreScreenKeepOneScreenAndItsCursor) {
+  console.Say(5, 5, "kept");
+  console.SaveScreen();
+  console.Clear();
+  console.Say(0, 0, "help page");
+  console.RestoreScreen();
+  EXPECT_EQ(console.RowText(5), Pad("     kept"));
+  EXPECT_EQ(console.RowText(0), Pad(""));
+  EXPECT_EQ(console.row(), 5);
+  EXPECT_EQ(console.col(), 9);
+}
+
+TEST_F(ConsoleTest, ColoursPaintSayAndInputs) {
+  targets.values["X"] = Value::Character("ab");
+  console.SetColor("GR+/B,W/R");
+  console.Say(0, 0, "s");
+  console.Get(1, 0, "X");
+  console.Present();
+  EXPECT_EQ(terminal.Attr(0, 0), 0x1E);
+  EXPECT_EQ(terminal.Attr(1, 0), 0x47);
+  console.SetIntensity(false);
+  console.Get(2, 0, "X");
+  console.Present();
+  EXPECT_EQ(terminal.Attr(2, 0), 0x1E);
+}
+
+TEST_F(ConsoleTest, DefaultEnhancedColourIsInverse) {
+  targets.values["X"] = Value::Character("ab");
+  console.Get(0, 0, "X");
+  console.Present();
+  EXPECT_EQ(terminal.Attr(0, 0), 0x70);
+  EXPECT_EQ(terminal.Attr(0, 2), 0x07);
+}
+
+TEST_F(ConsoleTest, TheTerminalIsUpdatedOnlyWhenAKeyIsAwaited) {
+  for (int i = 0; i < 50; ++i) console.Say(i % 25, 0, "many");
+  EXPECT_EQ(terminal.presents(), 0);
+  terminal.Type("k");
+  EXPECT_EQ(console.Inkey(), 'k');
+  EXPECT_EQ(terminal.presents(), 1);
+  EXPECT_EQ(terminal.Row(0), Pad("many"));
+}
+
+}  // namespace
+}  // namespace quillaby
