@@ -8,9 +8,20 @@
 // RECNO, DELETED, IIF, LEN, VAL, SPACE, the operators + - * /, the
 // comparisons = <> # != < > <= >= ==, .NOT. .AND. .OR. (.AND. binding tighter
 // than .OR.), parentheses and blanks anywhere; connectives may stand directly
-// against names. Text "=" follows the exact-comparison setting: off, a text
+// against names; M->NAME names the memory variable even where a field of that
+// name exists. Text "=" follows the exact-comparison setting: off, a text
 // equals another when it begins with it; on, equal with trailing blanks
-// ignored. "==" is always exact.
+// ignored. "<>", "#" and "!=" are its negation. "==" is always exact: the
+// same bytes and the same length. "<", "<=", ">", ">=" order texts by byte
+// code; where "=" holds under the setting, they compare as equal (so under
+// exact off "ABC" >= "AB" and "ABC" <= "AB"). Numbers compare by value, dates
+// by day, logicals only with "=", "==" and "<>".
+//
+// Numbers: a field's number keeps its width and decimals; a computed number
+// shows 10 wide, or 10 plus the point and its decimals (+ and - keep the
+// larger number of decimals, * adds them, / gives at least 2). STR(n[,w[,d]])
+// defaults to width 10 and no decimals. SUBSTR, LEFT, RIGHT and SPACE take
+// any arguments: positions and counts out of range are clamped.
 //
 // Errors: a text that does not compile gives "  Macro error " with the text;
 // an unknown name or function "  Undefined " with the name; mismatched types
@@ -23,6 +34,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "services/tables/status.h"
 #include "services/tables/value.h"
@@ -35,6 +47,16 @@ class EvalContext {
   virtual ~EvalContext() = default;
   // The field of that name in the current record (blank at end of file), if the table has one.
   virtual std::optional<Value> Field(std::string_view name) const = 0;
+  // The same as Field, written into `*out` so that its text storage is reused
+  // from one record to the next; false when the table has no such field.
+  // Contexts that evaluate a filter over many records should override it.
+  // Names reach it in canonical form (upper case, ten characters).
+  virtual bool FieldInto(std::string_view name, Value* out) const {
+    std::optional<Value> field = Field(name);
+    if (!field) return false;
+    *out = std::move(*field);
+    return true;
+  }
   // The visible memory variable, or nullptr.
   virtual const Value* Variable(std::string_view name) const = 0;
   virtual bool Exact() const = 0;
@@ -59,6 +81,9 @@ class Expression {
   // Compiles `text`; on failure `out` is left empty.
   static Status Compile(std::string_view text, Expression* out);
 
+  // Evaluates against the current record and variables. The compiled tree
+  // keeps scratch storage for its intermediate results, so one Expression
+  // runs one evaluation at a time. An empty Expression is a "  Macro error ".
   Status Evaluate(const EvalContext& context, Value* result) const;
   bool empty() const { return root_ == nullptr; }
   const std::string& text() const { return text_; }
