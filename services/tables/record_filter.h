@@ -23,6 +23,9 @@ class RecordFilter {
 class VariableFilter : public RecordFilter {
  public:
   // `context` must outlive the filter; it sees the work area's current record.
+  // A missing variable is "  Undefined " with its name, one that is not text
+  // "  Type conflict in " "&" and the name; a text that does not compile
+  // gives the compiler's error.
   VariableFilter(std::string variable, const EvalContext& context);
   Status Accepts(bool* pass) override;
 
@@ -31,6 +34,7 @@ class VariableFilter : public RecordFilter {
   const EvalContext& context_;
   std::string compiled_text_;
   Expression compiled_;
+  Value result_;  // reused from record to record
 };
 
 }  // namespace quillaby
