@@ -16,19 +16,13 @@
 #include <string_view>
 #include <vector>
 
+#include "services/tables/dbf_table.h"
 #include "services/tables/file_locator.h"
 #include "services/tables/record_filter.h"
 #include "services/tables/status.h"
 #include "services/tables/value.h"
 
 namespace quillaby {
-
-struct FieldInfo {
-  std::string name;  // upper case, up to 10 characters
-  char type = 'C';  // 'C' character, 'N' numeric, 'L' logical, 'D' date
-  int width = 0;
-  int decimals = 0;
-};
 
 class WorkArea {
  public:
@@ -47,6 +41,7 @@ class WorkArea {
   // SET INDEX TO a, b: closes the indexes, opens each (default ".NTX"), goes to the top.
   Status SetIndex(const std::vector<std::string>& names);
   // INDEX ON key TO f: creates f.NTX over every record (marked too) as the only index; goes to the top.
+  // The key is a field name; any other key expression is "  Undefined " with its text.
   Status IndexOn(std::string_view key_expression, std::string_view file);
 
   Status GoTop();
@@ -61,6 +56,8 @@ class WorkArea {
   Status AppendBlank();  // blank record at the end, current, entered in the open indexes
   // Text padded or cut to the width, numbers to width and decimals (a number
   // that does not fit is refused with "  Database error " "field width").
+  // A value of another type than the field's is "  Type conflict in " "replace";
+  // an unknown field "  Undefined " with its name. Both indexes follow at once.
   Status Replace(std::string_view field, const Value& value);
   Status Delete();  // set the mark; nothing at end of file
   Status Recall();  // clear the mark; nothing at end of file
@@ -90,6 +87,7 @@ class WorkArea {
  private:
   const FileLocator& locator_;
   std::unique_ptr<State> state_;
+  bool deleted_hidden_ = false;  // a setting, kept across USE
 };
 
 class WorkAreas {

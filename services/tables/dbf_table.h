@@ -1,0 +1,121 @@
+// DbfTable: one DBF table file (layout in FORMATS.md): the header and field
+// descriptors, the records with their deletion mark, appends and the rewrite
+// that PACK and ZAP use. The file is held under an exclusive lock from Open
+// to Close. Records are read through a small buffer, never the whole table:
+// sequential reads fetch large page-aligned blocks, other reads one record.
+//
+// Durability: an append writes the record and the end-of-file byte before
+// the header's record count, and Open takes the count from the file's length
+// when the header says fewer, so a kill at any instant leaves every record
+// completed before it. A rewrite goes to a locked replacement file that is
+// flushed and renamed over the table: the old table or the new one, whole.
+//
+// A header, field list, record length or record count that does not agree
+// with the file is "  Database error " "corrupt NAME"; the file is never read
+// past what was checked.
+#ifndef QUILLABY_SERVICES_TABLES_DBF_TABLE_H_
+#define QUILLABY_SERVICES_TABLES_DBF_TABLE_H_
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "services/tables/file_lock.h"
+#include "services/tables/status.h"
+
+namespace quillaby {
+
+struct FieldInfo {
+  std::string name;  // upper case, up to 10 characters
+  char type = 'C';   // 'C' character, 'N' numeric, 'L' logical, 'D' date
+  int width = 0;
+  int decimals = 0;
+};
+
+// The header's last-update date (year in full; stored as year - 1900).
+struct DbfDate {
+  int year = 1986;
+  int month = 1;
+  int day = 1;
+};
+DbfDate TodayForDbf();
+
+// The text of a number in a numeric field, right-aligned, rounded half away
+// from zero; false when it does not fit the width.
+bool EncodeNumber(double number, int width, int decimals, std::string* text);
+// The value of a numeric field's text; blank or unreadable text is 0.
+double DecodeNumber(std::string_view text);
+
+// A date field's text (YYYYMMDD) for a Julian day number, blanks for 0;
+// and back, 0 for blank or unreadable text.
+std::string EncodeDate(int64_t day);
+int64_t DecodeDate(std::string_view text);
+
+class DbfTable {
+ public:
+  ~DbfTable();
+  DbfTable(const DbfTable&) = delete;
+  DbfTable& operator=(const DbfTable&) = delete;
+
+  // Opens the table at `path`; `name` is the file name errors show.
+  static Status Open(const std::string& path, std::string_view name,
+                     std::unique_ptr<DbfTable>* out);
+  // Writes an empty table of that structure at `path` (replacing any file there).
+  static Status Create(const std::string& path, std::string_view name,
+                       const std::vector<FieldInfo>& fields, DbfDate date);
+
+  const std::vector<FieldInfo>& fields() const { return fields_; }
+  // Offset of each field within a record (the deletion mark is byte 0).
+  const std::vector<int>& offsets() const { return offsets_; }
+  int FieldIndex(std::string_view name) const;  // -1 when there is none
+  uint32_t record_count() const { return count_; }
+  uint32_t record_length() const { return record_length_; }
+  const std::string& name() const { return file_->name(); }
+  const std::string& path() const { return file_->path(); }
+
+  // A record of blanks with no deletion mark.
+  std::string BlankRecord() const;
+
+  // Points *record at record `recno` (1..count), deletion mark first; valid
+  // until the next call on this table.
+  Status Read(uint32_t recno, const char** record);
+  Status Write(uint32_t recno, std::string_view record);
+  Status Append(std::string_view record);
+  // Replaces the table by the records for which `keep` is true, in order.
+  Status Rewrite(const std::function<bool(const char* record)>& keep);
+  Status Close();
+
+ private:
+  DbfTable() = default;
+  Status Corrupt() const;
+  Status WriteCountAndDate();
+  uint64_t RecordOffset(uint32_t recno) const {
+    return header_length_ + static_cast<uint64_t>(recno - 1) * record_length_;
+  }
+
+  std::unique_ptr<LockedFile> file_;
+  std::string header_;  // the header bytes as read or written
+  std::vector<FieldInfo> fields_;
+  std::vector<int> offsets_;
+  uint32_t header_length_ = 0;
+  uint32_t record_length_ = 0;
+  uint32_t count_ = 0;
+  bool dated_ = false;  // the header carries today's date
+
+  // Read buffer (page-aligned): buffer_bytes_ bytes of the file from buffer_offset_.
+  std::unique_ptr<char, void (*)(void*)> buffer_{nullptr, nullptr};
+  size_t buffer_size_ = 0;
+  uint64_t buffer_offset_ = 0;
+  size_t buffer_bytes_ = 0;
+  uint32_t last_read_ = 0;
+};
+
+// The bytes of a DBF header for that structure and count.
+std::string DbfHeader(const std::vector<FieldInfo>& fields, uint32_t count, DbfDate date);
+
+}  // namespace quillaby
+
+#endif  // QUILLABY_SERVICES_TABLES_DBF_TABLE_H_

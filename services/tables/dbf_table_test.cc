@@ -1,0 +1,220 @@
+#include "services/tables/dbf_table.h"
+
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <cstring>
+
+#include "gtest/gtest.h"
+#include "services/tables/dbf_table_test_util.h"
+
+namespace quillaby {
+namespace {
+
+const std::vector<FieldInfo> kFields = {{"NUMBER", 'N', 4, 0}, {"CAT", 'C', 5, 0}};
+
+std::string Record(const std::string& number, const std::string& cat, char mark = ' ') {
+  return std::string(1, mark) + number + cat;
+}
+
+TEST(DbfTableTest, WritesTheHeaderStrictReadersExpect) {
+  ScratchDirectory dir;
+  ASSERT_TRUE(DbfTable::Create("T.DBF", "T.DBF", kFields, {1986, 9, 29}).ok());
+  std::unique_ptr<DbfTable> t;
+  ASSERT_TRUE(DbfTable::Open("T.DBF", "T.DBF", &t).ok());
+  ASSERT_TRUE(t->Append(Record("   1", "SOUP ")).ok());
+  ASSERT_TRUE(t->Append(Record("  12", "Pie  ", '*')).ok());
+  ASSERT_TRUE(t->Close().ok());
+
+  std::string bytes = ReadFileBytes("T.DBF");
+  ASSERT_EQ(bytes.size(), 97u + 2 * 10 + 1);
+  EXPECT_EQ(bytes[0], 0x03);
+  DbfDate today = TodayForDbf();  // an append stamps the date: year - 1900
+  EXPECT_EQ(static_cast<unsigned char>(bytes[1]), today.year - 1900);
+  EXPECT_EQ(bytes[2], today.month);
+  EXPECT_EQ(bytes[3], today.day);
+  EXPECT_EQ(std::string(&bytes[4], 4), std::string("\x02\0\0\0", 4));
+  EXPECT_EQ(std::string(&bytes[8], 4), std::string("\x61\0\x0a\0", 4));  // 97, 10
+  EXPECT_EQ(bytes[29], 0x01);
+  EXPECT_EQ(std::string(&bytes[32], 11), std::string("NUMBER\0\0\0\0\0", 11));
+  EXPECT_EQ(bytes[43], 'N');
+  EXPECT_EQ(bytes[48], 4);
+  EXPECT_EQ(std::string(&bytes[64], 4), std::string("CAT\0", 4));
+  EXPECT_EQ(bytes[80], 5);
+  EXPECT_EQ(bytes[96], 0x0D);
+  EXPECT_EQ(bytes.substr(97), "    1SOUP *  12Pie  \x1A");
+}
+
+TEST(DbfTableTest, CreateStampsTheGivenDate) {
+  ScratchDirectory dir;
+  ASSERT_TRUE(DbfTable::Create("T.DBF", "T.DBF", kFields, {1986, 9, 29}).ok());
+  std::string bytes = ReadFileBytes("T.DBF");
+  EXPECT_EQ(bytes.substr(1, 3), "\x56\x09\x1D");  // 86, 9, 29
+  EXPECT_EQ(bytes.back(), 0x1A);
+}
+
+TEST(DbfTableTest, ReadsRecordsBackInOrder) {
+  ScratchDirectory dir;
+  ASSERT_TRUE(DbfTable::Create("T.DBF", "T.DBF", kFields, {}).ok());
+  std::unique_ptr<DbfTable> t;
+  ASSERT_TRUE(DbfTable::Open("T.DBF", "T.DBF", &t).ok());
+  // Enough records to cross several read blocks, read forwards, then backwards.
+  const uint32_t n = 120000;
+  for (uint32_t i = 1; i <= n; ++i) {
+    char number[8];
+    std::snprintf(number, sizeof number, "%4u", i % 10000);
+    ASSERT_TRUE(t->Append(Record(number, "ABCDE")).ok());
+  }
+  for (uint32_t i : {1u, 2u, 52429u, n, 3u, n - 1}) {
+    const char* rec = nullptr;
+    ASSERT_TRUE(t->Read(i, &rec).ok());
+    EXPECT_EQ(DecodeNumber(std::string_view(rec + 1, 4)), i % 10000) << i;
+  }
+  ASSERT_TRUE(t->Write(2, Record("9999", "WXYZ ")).ok());
+  const char* rec = nullptr;
+  ASSERT_TRUE(t->Read(2, &rec).ok());
+  EXPECT_EQ(std::string(rec, 10), Record("9999", "WXYZ "));
+  EXPECT_FALSE(t->Read(n + 1, &rec).ok());
+}
+
+TEST(DbfTableTest, DamagedFilesAreCorruptNeverRead) {
+  std::string good = DbfHeader(kFields, 1, {1986, 9, 29}) + Record("   1", "SOUP ") + "\x1A";
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  auto with = [&](size_t at, char byte) {
+    std::string b = good;
+    b[at] = byte;
+    return b;
+  };
+  std::vector<Case> cases = {
+      {"empty", ""},
+      {"short header", good.substr(0, 20)},
+      {"bad version", with(0, 0x30)},
+      {"header length past the file", with(9, 0x40)},
+      {"header length too small", with(8, 0x20)},
+      {"record length disagrees", with(10, 9)},
+      {"zero field width", with(48, 0)},
+      {"numeric field too wide", with(48, 30)},
+      {"unknown field type", with(43, 'X')},
+      {"no terminator", with(96, 'Z')},
+      {"count beyond the file", with(4, 5)},
+      {"truncated record", good.substr(0, 97 + 5)},
+  };
+  for (const Case& c : cases) {
+    ScratchDirectory dir;
+    WriteFileBytes("T.DBF", c.bytes);
+    std::unique_ptr<DbfTable> t;
+    Status s = DbfTable::Open("T.DBF", "T.DBF", &t);
+    EXPECT_EQ(s.Message(), "  Database error corrupt T.DBF") << c.what;
+  }
+}
+
+TEST(DbfTableTest, CountIsReconciledWithTheRecordsOnDisk) {
+  ScratchDirectory dir;
+  // An append cut short after its record but before the count; then a
+  // partial record from a second one.
+  std::string bytes = DbfHeader(kFields, 1, {1986, 9, 29}) + Record("   1", "SOUP ") +
+                      Record("   2", "CAKE ") + "\x1A" + "  3";
+  WriteFileBytes("T.DBF", bytes);
+  std::unique_ptr<DbfTable> t;
+  ASSERT_TRUE(DbfTable::Open("T.DBF", "T.DBF", &t).ok());
+  EXPECT_EQ(t->record_count(), 2u);
+  const char* rec = nullptr;
+  ASSERT_TRUE(t->Read(2, &rec).ok());
+  EXPECT_EQ(std::string(rec, 10), Record("   2", "CAKE "));
+  ASSERT_TRUE(t->Close().ok());
+  std::string repaired = ReadFileBytes("T.DBF");
+  EXPECT_EQ(repaired[4], 2);
+  EXPECT_EQ(repaired.size(), 97u + 20 + 1);
+  EXPECT_EQ(repaired.back(), 0x1A);
+}
+
+TEST(DbfTableTest, AHeldTableIsASharingViolation) {
+  ScratchDirectory dir;
+  ASSERT_TRUE(DbfTable::Create("T.DBF", "T.DBF", kFields, {}).ok());
+  std::unique_ptr<DbfTable> first, second;
+  ASSERT_TRUE(DbfTable::Open("T.DBF", "T.DBF", &first).ok());
+  EXPECT_EQ(DbfTable::Open("T.DBF", "T.DBF", &second).Message(), "  DOS error 32 T.DBF");
+  // The rewritten table is held as well, from before its rename.
+  ASSERT_TRUE(first->Append(Record("   1", "SOUP ", '*')).ok());
+  ASSERT_TRUE(first->Append(Record("   2", "CAKE ")).ok());
+  ASSERT_TRUE(first->Rewrite([](const char* r) { return r[0] != '*'; }).ok());
+  EXPECT_EQ(DbfTable::Open("T.DBF", "T.DBF", &second).Message(), "  DOS error 32 T.DBF");
+  EXPECT_EQ(first->record_count(), 1u);
+  ASSERT_TRUE(first->Close().ok());
+  ASSERT_TRUE(DbfTable::Open("T.DBF", "T.DBF", &second).ok());
+  EXPECT_EQ(second->record_count(), 1u);
+  const char* rec = nullptr;
+  ASSERT_TRUE(second->Read(1, &rec).ok());
+  EXPECT_EQ(std::string(rec, 10), Record("   2", "CAKE "));
+  // No temp file is left beside the table.
+  int files = 0;
+  for (auto& e : std::filesystem::directory_iterator(".")) files += e.is_regular_file();
+  EXPECT_EQ(files, 1);
+}
+
+TEST(DbfTableTest, UnopenableFilesGiveTheirDosCode) {
+  ScratchDirectory dir;
+  std::unique_ptr<DbfTable> t;
+  EXPECT_EQ(DbfTable::Open("NONE.DBF", "NONE.DBF", &t).Message(), "  DOS error 2 NONE.DBF");
+  EXPECT_EQ(DbfTable::Open("no/T.DBF", "T.DBF", &t).Message(), "  DOS error 2 T.DBF");
+  std::filesystem::create_directory("D.DBF");
+  EXPECT_EQ(DbfTable::Open("D.DBF", "D.DBF", &t).Message(), "  DOS error 5 D.DBF");
+}
+
+TEST(DbfTableTest, AFailedWriteIsAWriteFault) {
+  ScratchDirectory dir;
+  ASSERT_TRUE(DbfTable::Create("T.DBF", "T.DBF", kFields, {}).ok());
+  std::unique_ptr<DbfTable> t;
+  ASSERT_TRUE(DbfTable::Open("T.DBF", "T.DBF", &t).ok());
+  // A file-size limit stands in for a full disk: the write fails with EFBIG.
+  struct rlimit old_limit;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+  struct rlimit limit = old_limit;
+  limit.rlim_cur = 100;
+  auto old_handler = signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+  Status s = t->Append(Record("   1", "SOUP "));
+  setrlimit(RLIMIT_FSIZE, &old_limit);
+  signal(SIGXFSZ, old_handler);
+  EXPECT_EQ(s.Message(), "  DOS error 29 T.DBF");
+  EXPECT_EQ(t->record_count(), 0u);
+}
+
+TEST(DbfTableTest, NumbersToFieldText) {
+  struct Case {
+    double number;
+    int width, decimals;
+    const char* text;  // nullptr: does not fit
+  } cases[] = {
+      {4, 4, 0, "   4"},    {-12.5, 6, 1, " -12.5"}, {2.5, 4, 0, "   3"},
+      {-2.5, 4, 0, "  -3"},  {9999, 4, 0, "9999"},    {10000, 4, 0, nullptr},
+      {-999, 4, 0, "-999"},  {-1000, 4, 0, nullptr},  {-0.2, 4, 0, "   0"},
+      {1.005, 6, 2, "  1.01"},
+  };
+  for (const Case& c : cases) {
+    std::string text;
+    bool fits = EncodeNumber(c.number, c.width, c.decimals, &text);
+    EXPECT_EQ(fits, c.text != nullptr) << c.number;
+    if (c.text) {
+      EXPECT_EQ(text, c.text) << c.number;
+    }
+  }
+  EXPECT_EQ(DecodeNumber("  12"), 12);
+  EXPECT_EQ(DecodeNumber(" -3.5"), -3.5);
+  EXPECT_EQ(DecodeNumber("    "), 0);
+  EXPECT_EQ(DecodeNumber("**"), 0);
+}
+
+TEST(DbfTableTest, DatesToFieldText) {
+  EXPECT_EQ(EncodeDate(2446703), "19860929");
+  EXPECT_EQ(DecodeDate("19860929"), 2446703);
+  EXPECT_EQ(EncodeDate(0), "        ");
+  EXPECT_EQ(DecodeDate("        "), 0);
+  EXPECT_EQ(DecodeDate("1986XX29"), 0);
+}
+
+}  // namespace
+}  // namespace quillaby

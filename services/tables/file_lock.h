@@ -1,0 +1,72 @@
+// LockedFile: a table or index file held under an exclusive advisory lock
+// (flock) from opening to closing, so that two copies of the program started
+// on one data directory cannot write the same file. A file that another
+// process holds cannot be opened: DOS code 32.
+//
+// New contents are written to a replacement: a temp file in the target's
+// directory, locked before anything is written, flushed to disk and renamed
+// over the target (the directory is flushed too). At no instant is the path
+// unguarded, and a kill at any instant leaves the old file or the new one.
+//
+// Every failure is a Status with the DOS code of the Linux error and the name
+// the program gave the file.
+#ifndef QUILLABY_SERVICES_TABLES_FILE_LOCK_H_
+#define QUILLABY_SERVICES_TABLES_FILE_LOCK_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "services/tables/status.h"
+
+namespace quillaby {
+
+class LockedFile {
+ public:
+  ~LockedFile();  // closes without reporting; call Close() to learn of failures
+  LockedFile(const LockedFile&) = delete;
+  LockedFile& operator=(const LockedFile&) = delete;
+
+  // Opens an existing file for reading and writing (for reading only when
+  // the file or its file system refuses writes) and locks it.
+  static Status Open(const std::string& path, std::string_view name,
+                     std::unique_ptr<LockedFile>* out);
+  // Creates an empty, locked replacement for `path`. Unless the caller holds
+  // `path` already, an existing file there is locked as well (held elsewhere:
+  // DOS 32) until Commit() or destruction.
+  static Status CreateReplacement(const std::string& path, std::string_view name,
+                                  bool held_by_caller, std::unique_ptr<LockedFile>* out);
+
+  // Replacement only: flushes the data, renames it over the target path,
+  // flushes the directory. Afterwards this object is the file at that path.
+  Status Commit();
+
+  // Reads up to `size` bytes at `offset`; *got is less only at end of file.
+  Status ReadAt(uint64_t offset, void* data, size_t size, size_t* got) const;
+  Status WriteAt(uint64_t offset, const void* data, size_t size);
+  Status Size(uint64_t* size) const;
+  Status Truncate(uint64_t size);
+  Status Sync();
+  Status Close();  // releases the lock; a failed close is reported
+
+  bool writable() const { return writable_; }
+  const std::string& name() const { return name_; }
+  const std::string& path() const { return path_; }
+
+ private:
+  LockedFile(int fd, std::string path, std::string name, bool writable);
+  Status Error(int err) const;
+
+  int fd_;
+  std::string path_;  // the target path
+  std::string name_;
+  bool writable_;
+  std::string temp_path_;  // set while this is an uncommitted replacement
+  int target_fd_ = -1;     // the replaced file, held until the rename
+};
+
+}  // namespace quillaby
+
+#endif  // QUILLABY_SERVICES_TABLES_FILE_LOCK_H_

@@ -1,0 +1,235 @@
+#include "services/tables/index_file.h"
+
+#include <algorithm>
+#include <cstring>
+#include <numeric>
+
+namespace quillaby {
+
+namespace {
+
+constexpr char kMagic[4] = {'Q', 'N', 'T', 'X'};
+constexpr uint16_t kFormatVersion = 1;
+constexpr size_t kExpressionOffset = 32;
+constexpr size_t kExpressionSize = 256;
+constexpr size_t kHeaderSize = kExpressionOffset + kExpressionSize;
+constexpr int kMaxKeyWidth = 254;
+
+void Put32(std::string* s, size_t at, uint32_t v) {
+  for (int i = 0; i < 4; ++i) (*s)[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+uint32_t Get32(const char* p) {
+  const auto* b = reinterpret_cast<const unsigned char*>(p);
+  return static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
+         static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24;
+}
+
+int CompareBytes(std::string_view a, std::string_view b) {
+  size_t n = std::min(a.size(), b.size());
+  int c = n == 0 ? 0 : std::memcmp(a.data(), b.data(), n);
+  if (c != 0) return c;
+  return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+}
+
+}  // namespace
+
+std::string NumericKey(double number) {
+  if (number == 0) number = 0;  // -0 and 0 are one key
+  uint64_t bits;
+  std::memcpy(&bits, &number, sizeof bits);
+  // Positive numbers: set the sign bit; negative ones: invert every bit.
+  bits = (bits & (uint64_t{1} << 63)) ? ~bits : bits | (uint64_t{1} << 63);
+  std::string key(8, '\0');
+  for (int i = 0; i < 8; ++i) key[i] = static_cast<char>((bits >> (8 * (7 - i))) & 0xFF);
+  return key;
+}
+
+IndexFile::~IndexFile() = default;
+
+void IndexFile::Reset(std::string keys) {
+  size_t w = static_cast<size_t>(width_);
+  size_t n = keys.size() / w;
+  std::vector<uint32_t> order(n);
+  std::iota(order.begin(), order.end(), 0u);
+  const char* base = keys.data();
+  std::sort(order.begin(), order.end(), [base, w](uint32_t a, uint32_t b) {
+    int c = std::memcmp(base + a * w, base + b * w, w);
+    return c != 0 ? c < 0 : a < b;
+  });
+  keys_.assign(n * w, '\0');
+  recnos_.resize(n);
+  for (size_t i = 0; i < n; ++i) {
+    std::memcpy(&keys_[i * w], base + order[i] * w, w);
+    recnos_[i] = order[i] + 1;
+  }
+  dirty_ = true;
+}
+
+Status IndexFile::Build(const std::string& path, std::string_view name,
+                        std::string_view key_expression, char type, int width, std::string keys,
+                        std::unique_ptr<IndexFile>* out) {
+  if ((type != 'C' && type != 'N') || width < 1 || width > kMaxKeyWidth ||
+      key_expression.size() > kExpressionSize) {
+    return Status::Index("ntx header");
+  }
+  std::unique_ptr<IndexFile> index(new IndexFile());
+  index->path_ = path;
+  index->name_ = std::string(name);
+  index->key_expression_ = std::string(key_expression);
+  index->type_ = type;
+  index->width_ = width;
+  index->Reset(std::move(keys));
+  Status s = index->WriteFile();
+  if (!s.ok()) return s;
+  *out = std::move(index);
+  return Status();
+}
+
+Status IndexFile::Open(const std::string& path, std::string_view name,
+                       std::unique_ptr<IndexFile>* out) {
+  std::unique_ptr<IndexFile> index(new IndexFile());
+  index->path_ = path;
+  index->name_ = std::string(name);
+  Status s = LockedFile::Open(path, name, &index->file_);
+  if (!s.ok()) return s;
+  uint64_t size = 0;
+  if (!(s = index->file_->Size(&size)).ok()) return s;
+  if (size < kHeaderSize) return index->Bad();
+  std::string header(kHeaderSize, '\0');
+  size_t got = 0;
+  if (!(s = index->file_->ReadAt(0, header.data(), kHeaderSize, &got)).ok()) return s;
+  if (got != kHeaderSize || std::memcmp(header.data(), kMagic, 4) != 0) return index->Bad();
+  uint16_t version = static_cast<uint16_t>(static_cast<unsigned char>(header[4]) |
+                                           static_cast<unsigned char>(header[5]) << 8);
+  char type = header[6];
+  uint32_t width = Get32(&header[8]);
+  uint32_t count = Get32(&header[12]);
+  uint32_t expression_length = Get32(&header[16]);
+  if (version != kFormatVersion || (type != 'C' && type != 'N') || width < 1 ||
+      width > kMaxKeyWidth || (type == 'N' && width != 8) || expression_length == 0 ||
+      expression_length > kExpressionSize) {
+    return index->Bad();
+  }
+  uint64_t entry = width + 4;
+  if (size != kHeaderSize + uint64_t{count} * entry) return index->Bad();
+  index->type_ = type;
+  index->width_ = static_cast<int>(width);
+  index->key_expression_.assign(&header[kExpressionOffset], expression_length);
+
+  std::string body(static_cast<size_t>(size - kHeaderSize), '\0');
+  if (!(s = index->file_->ReadAt(kHeaderSize, body.data(), body.size(), &got)).ok()) return s;
+  if (got != body.size()) return index->Bad();
+  index->keys_.resize(size_t{count} * width);
+  index->recnos_.resize(count);
+  for (size_t i = 0; i < count; ++i) {
+    const char* e = body.data() + i * entry;
+    std::memcpy(&index->keys_[i * width], e, width);
+    index->recnos_[i] = Get32(e + width);
+    // Entries out of order would make every search unreliable.
+    if (i > 0) {
+      int c = CompareBytes(index->key(i - 1), index->key(i));
+      if (c > 0 || (c == 0 && index->recnos_[i - 1] >= index->recnos_[i])) return index->Bad();
+    }
+  }
+  *out = std::move(index);
+  return Status();
+}
+
+bool IndexFile::Covers(uint32_t count) const {
+  if (recnos_.size() != count) return false;
+  std::vector<bool> seen(count + 1, false);
+  for (uint32_t r : recnos_) {
+    if (r < 1 || r > count || seen[r]) return false;
+    seen[r] = true;
+  }
+  return true;
+}
+
+size_t IndexFile::LowerBound(std::string_view prefix) const {
+  prefix = prefix.substr(0, static_cast<size_t>(width_));
+  size_t lo = 0, hi = size();
+  while (lo < hi) {
+    size_t mid = lo + (hi - lo) / 2;
+    if (CompareBytes(key(mid).substr(0, prefix.size()), prefix) < 0) {
+      lo = mid + 1;
+    } else {
+      hi = mid;
+    }
+  }
+  return lo;
+}
+
+size_t IndexFile::Position(std::string_view k, uint32_t recno) const {
+  size_t lo = 0, hi = size();
+  while (lo < hi) {
+    size_t mid = lo + (hi - lo) / 2;
+    int c = CompareBytes(key(mid), k);
+    if (c < 0 || (c == 0 && recnos_[mid] < recno)) {
+      lo = mid + 1;
+    } else {
+      hi = mid;
+    }
+  }
+  return lo;
+}
+
+size_t IndexFile::Find(std::string_view k, uint32_t recno) const {
+  size_t p = Position(k, recno);
+  return (p < size() && recnos_[p] == recno && key(p) == k) ? p : size();
+}
+
+void IndexFile::Insert(std::string_view k, uint32_t recno) {
+  std::string padded(k.substr(0, static_cast<size_t>(width_)));
+  padded.resize(static_cast<size_t>(width_), type_ == 'C' ? ' ' : '\0');
+  size_t p = Position(padded, recno);
+  keys_.insert(p * static_cast<size_t>(width_), padded);
+  recnos_.insert(recnos_.begin() + static_cast<std::ptrdiff_t>(p), recno);
+  dirty_ = true;
+}
+
+void IndexFile::Remove(std::string_view k, uint32_t recno) {
+  size_t p = Find(k, recno);
+  if (p == size()) return;
+  keys_.erase(p * static_cast<size_t>(width_), static_cast<size_t>(width_));
+  recnos_.erase(recnos_.begin() + static_cast<std::ptrdiff_t>(p));
+  dirty_ = true;
+}
+
+Status IndexFile::WriteFile() {
+  std::unique_ptr<LockedFile> replacement;
+  Status s = LockedFile::CreateReplacement(path_, name_, file_ != nullptr, &replacement);
+  if (!s.ok()) return s;
+  std::string bytes(kHeaderSize, '\0');
+  std::memcpy(bytes.data(), kMagic, 4);
+  bytes[4] = static_cast<char>(kFormatVersion & 0xFF);
+  bytes[5] = static_cast<char>(kFormatVersion >> 8);
+  bytes[6] = type_;
+  Put32(&bytes, 8, static_cast<uint32_t>(width_));
+  Put32(&bytes, 12, static_cast<uint32_t>(size()));
+  Put32(&bytes, 16, static_cast<uint32_t>(key_expression_.size()));
+  std::memcpy(&bytes[kExpressionOffset], key_expression_.data(), key_expression_.size());
+  size_t w = static_cast<size_t>(width_);
+  bytes.reserve(kHeaderSize + size() * (w + 4));
+  char recno[4];
+  for (size_t i = 0; i < size(); ++i) {
+    bytes.append(keys_, i * w, w);
+    for (int b = 0; b < 4; ++b) recno[b] = static_cast<char>((recnos_[i] >> (8 * b)) & 0xFF);
+    bytes.append(recno, 4);
+  }
+  if (!(s = replacement->WriteAt(0, bytes.data(), bytes.size())).ok()) return s;
+  if (!(s = replacement->Commit()).ok()) return s;
+  Status closed = file_ ? file_->Close() : Status();
+  file_ = std::move(replacement);
+  dirty_ = false;
+  return closed;
+}
+
+Status IndexFile::Flush() { return dirty_ ? WriteFile() : Status(); }
+
+Status IndexFile::Close() {
+  Status s = Flush();
+  Status closed = file_ ? file_->Close() : Status();
+  return s.ok() ? closed : s;
+}
+
+}  // namespace quillaby

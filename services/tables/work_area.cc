@@ -1,0 +1,573 @@
+#include "services/tables/work_area.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "services/tables/index_file.h"
+
+namespace quillaby {
+
+namespace {
+
+struct OpenIndex {
+  std::unique_ptr<IndexFile> file;
+  int field = 0;  // the key field's number in the table
+};
+
+std::string UpperName(std::string_view name) {
+  std::string out(name);
+  for (char& c : out) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return out;
+}
+
+std::string Trimmed(std::string_view text) {
+  size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return "";
+  size_t last = text.find_last_not_of(' ');
+  return std::string(text.substr(first, last - first + 1));
+}
+
+// "C:\DATA\RECIPE.DBF" or "data/recipe.dbf" -> "RECIPE".
+std::string AliasOf(std::string_view name) {
+  size_t slash = name.find_last_of("/\\:");
+  if (slash != std::string_view::npos) name = name.substr(slash + 1);
+  size_t dot = name.find('.');
+  return UpperName(name.substr(0, dot));
+}
+
+Status FirstFailure(const Status& a, const Status& b) { return a.ok() ? b : a; }
+
+}  // namespace
+
+struct WorkArea::State {
+  std::unique_ptr<DbfTable> table;
+  std::string alias;
+  std::vector<OpenIndex> indexes;
+  uint32_t recno = 0;
+  bool eof = true;
+  bool bof = false;
+  std::string record;  // the current record's bytes; blanks at end of file
+  std::unique_ptr<RecordFilter> filter;
+
+  std::string_view FieldText(int field) const {
+    const FieldInfo& f = table->fields()[static_cast<size_t>(field)];
+    return std::string_view(record).substr(static_cast<size_t>(table->offsets()[field]),
+                                           static_cast<size_t>(f.width));
+  }
+
+  std::string KeyOf(const OpenIndex& index, std::string_view rec) const {
+    int field = index.field;
+    const FieldInfo& f = table->fields()[static_cast<size_t>(field)];
+    std::string_view text =
+        rec.substr(static_cast<size_t>(table->offsets()[field]), static_cast<size_t>(f.width));
+    return f.type == 'N' ? NumericKey(DecodeNumber(text)) : std::string(text);
+  }
+
+  // The number of records in the order, and the record at a position of it.
+  size_t OrderSize() const {
+    return indexes.empty() ? table->record_count() : indexes[0].file->size();
+  }
+  uint32_t RecordAt(size_t position) const {
+    return indexes.empty() ? static_cast<uint32_t>(position + 1)
+                           : indexes[0].file->recno(position);
+  }
+  // The current record's position in the order (at end of file: OrderSize()).
+  size_t CurrentPosition() const {
+    if (eof) return OrderSize();
+    if (indexes.empty()) return recno - 1;
+    return indexes[0].file->Find(KeyOf(indexes[0], record), recno);
+  }
+
+  Status Load(uint32_t r) {
+    const char* bytes = nullptr;
+    Status s = table->Read(r, &bytes);
+    if (!s.ok()) return s;
+    record.assign(bytes, table->record_length());
+    recno = r;
+    eof = false;
+    return Status();
+  }
+
+  void SetEof() {
+    recno = table->record_count() + 1;
+    record = table->BlankRecord();
+    eof = true;
+  }
+};
+
+WorkArea::WorkArea(const FileLocator& locator)
+    : locator_(locator), state_(std::make_unique<State>()) {}
+
+WorkArea::~WorkArea() { Close(); }
+
+bool WorkArea::is_open() const { return state_->table != nullptr; }
+
+const std::string& WorkArea::alias() const { return state_->alias; }
+
+Status WorkArea::Use(std::string_view name) {
+  Status closed = Close();
+  if (!closed.ok()) return closed;
+  std::string file = WithDefaultExtension(name, ".DBF");
+  std::optional<std::string> path = locator_.Find(file);
+  if (!path) return Status::Dos(kDosFileNotFound, file);
+  Status s = DbfTable::Open(*path, file, &state_->table);
+  if (!s.ok()) return s;
+  state_->alias = AliasOf(file);
+  return GoTop();
+}
+
+Status WorkArea::Close() {
+  State& st = *state_;
+  Status result;
+  for (OpenIndex& index : st.indexes) result = FirstFailure(result, index.file->Close());
+  st.indexes.clear();
+  if (st.table) result = FirstFailure(result, st.table->Close());
+  st.table.reset();
+  st.filter.reset();
+  st.alias.clear();
+  st.record.clear();
+  st.recno = 0;
+  st.eof = true;
+  st.bof = false;
+  return result;
+}
+
+Status WorkArea::SetIndex(const std::vector<std::string>& names) {
+  State& st = *state_;
+  if (!st.table) return Status::Database("no dbf");
+  std::vector<OpenIndex> opened;
+  for (const std::string& name : names) {
+    std::string file = WithDefaultExtension(name, ".NTX");
+    std::optional<std::string> path = locator_.Find(file);
+    if (!path) return Status::Dos(kDosFileNotFound, file);
+    OpenIndex index;
+    Status s = IndexFile::Open(*path, file, &index.file);
+    if (!s.ok()) return s;
+    index.field = st.table->FieldIndex(Trimmed(index.file->key_expression()));
+    if (index.field < 0) return Status::Undefined(index.file->key_expression());
+    const FieldInfo& f = st.table->fields()[static_cast<size_t>(index.field)];
+    bool numeric = f.type == 'N';
+    bool fits = numeric ? index.file->key_type() == 'N'
+                        : index.file->key_type() == 'C' && index.file->key_width() == f.width;
+    if (!fits || !index.file->Covers(st.table->record_count())) return Status::Index("ntx header");
+    opened.push_back(std::move(index));
+  }
+  Status result;
+  for (OpenIndex& index : st.indexes) result = FirstFailure(result, index.file->Close());
+  st.indexes = std::move(opened);
+  if (!result.ok()) return result;
+  return GoTop();
+}
+
+Status WorkArea::IndexOn(std::string_view key_expression, std::string_view file) {
+  State& st = *state_;
+  if (!st.table) return Status::Database("no dbf");
+  int field = st.table->FieldIndex(Trimmed(key_expression));
+  if (field < 0) return Status::Undefined(key_expression);
+  const FieldInfo& f = st.table->fields()[static_cast<size_t>(field)];
+  char type = f.type == 'N' ? 'N' : 'C';
+  int width = f.type == 'N' ? 8 : f.width;
+
+  Status result;
+  for (OpenIndex& index : st.indexes) result = FirstFailure(result, index.file->Close());
+  st.indexes.clear();
+  if (!result.ok()) return result;
+
+  OpenIndex index;
+  index.field = field;
+  std::string keys;
+  keys.reserve(size_t{st.table->record_count()} * static_cast<size_t>(width));
+  size_t offset = static_cast<size_t>(st.table->offsets()[field]);
+  for (uint32_t r = 1; r <= st.table->record_count(); ++r) {
+    const char* rec = nullptr;
+    Status s = st.table->Read(r, &rec);
+    if (!s.ok()) return s;
+    if (type == 'N') {
+      keys += NumericKey(DecodeNumber(std::string_view(rec + offset, static_cast<size_t>(f.width))));
+    } else {
+      keys.append(rec + offset, static_cast<size_t>(width));
+    }
+  }
+  std::string name = WithDefaultExtension(file, ".NTX");
+  Status s = IndexFile::Build(locator_.ForWriting(name), name, Trimmed(key_expression), type,
+                              width, std::move(keys), &index.file);
+  if (!s.ok()) return s;
+  st.indexes.push_back(std::move(index));
+  return GoTop();
+}
+
+// Whether the current record is visible: not hidden by SET DELETED, passed by the filter.
+static Status Visible(WorkArea::State& st, bool deleted_hidden, bool* visible) {
+  if (deleted_hidden && st.record[0] == '*') {
+    *visible = false;
+    return Status();
+  }
+  if (!st.filter) {
+    *visible = true;
+    return Status();
+  }
+  return st.filter->Accepts(visible);
+}
+
+Status WorkArea::GoTop() {
+  State& st = *state_;
+  if (!st.table) return Status::Database("no dbf");
+  st.bof = false;
+  for (size_t p = 0; p < st.OrderSize(); ++p) {
+    Status s = st.Load(st.RecordAt(p));
+    bool visible = false;
+    if (s.ok()) s = Visible(st, deleted_hidden_, &visible);
+    if (!s.ok()) return s;
+    if (visible) return Status();
+  }
+  st.SetEof();
+  st.bof = true;
+  return Status();
+}
+
+Status WorkArea::GoBottom() {
+  State& st = *state_;
+  if (!st.table) return Status::Database("no dbf");
+  st.bof = false;
+  for (size_t p = st.OrderSize(); p-- > 0;) {
+    Status s = st.Load(st.RecordAt(p));
+    bool visible = false;
+    if (s.ok()) s = Visible(st, deleted_hidden_, &visible);
+    if (!s.ok()) return s;
+    if (visible) return Status();
+  }
+  st.SetEof();
+  st.bof = true;
+  return Status();
+}
+
+Status WorkArea::Goto(int64_t record) {
+  State& st = *state_;
+  if (!st.table) return Status::Database("no dbf");
+  st.bof = false;
+  if (record < 1 || record > st.table->record_count()) {
+    st.SetEof();
+    return Status();
+  }
+  return st.Load(static_cast<uint32_t>(record));
+}
+
+Status WorkArea::Skip(int64_t count) {
+  State& st = *state_;
+  if (!st.table) return Status::Database("no dbf");
+  for (int64_t i = 0; i < count; ++i) {
+    if (st.eof) return Status();
+    st.bof = false;
+    size_t p = st.CurrentPosition();
+    bool found = false;
+    for (size_t q = p + 1; q < st.OrderSize() && !found; ++q) {
+      Status s = st.Load(st.RecordAt(q));
+      if (s.ok()) s = Visible(st, deleted_hidden_, &found);
+      if (!s.ok()) return s;
+    }
+    if (!found) st.SetEof();
+  }
+  for (int64_t i = 0; i > count; --i) {
+    size_t p = st.CurrentPosition();
+    bool found = false;
+    for (size_t q = p; q-- > 0 && !found;) {
+      Status s = st.Load(st.RecordAt(q));
+      if (s.ok()) s = Visible(st, deleted_hidden_, &found);
+      if (!s.ok()) return s;
+    }
+    if (!found) {
+      // Before the first visible record: back on it, with BOF set.
+      Status s = GoTop();
+      st.bof = true;
+      return s;
+    }
+    st.bof = false;
+  }
+  return Status();
+}
+
+Status WorkArea::Seek(const Value& key, bool exact) {
+  State& st = *state_;
+  if (!st.table) return Status::Database("no dbf");
+  if (st.indexes.empty()) return Status::Database("no index");
+  const IndexFile& index = *st.indexes[0].file;
+  std::string prefix;
+  bool possible = true;
+  if (index.key_type() == 'N') {
+    if (!key.is_numeric()) return Status::TypeConflict("seek");
+    prefix = NumericKey(key.number);
+  } else {
+    if (!key.is_character()) return Status::TypeConflict("seek");
+    prefix = key.text;
+    size_t width = static_cast<size_t>(index.key_width());
+    if (prefix.size() > width) {
+      // A key longer than the field matches only if the excess is blank.
+      possible = prefix.find_first_not_of(' ', width) == std::string::npos;
+      prefix.resize(width);
+    }
+    if (exact) prefix.resize(width, ' ');
+  }
+  st.bof = false;
+  auto matches = [&](size_t p) { return index.key(p).substr(0, prefix.size()) == prefix; };
+  size_t p = possible ? index.LowerBound(prefix) : index.size();
+  for (; p < index.size() && matches(p); ++p) {
+    bool visible = false;
+    Status s = st.Load(index.recno(p));
+    if (s.ok()) s = Visible(st, deleted_hidden_, &visible);
+    if (!s.ok()) return s;
+    if (visible) return Status();
+  }
+  st.SetEof();
+  return Status();
+}
+
+Status WorkArea::AppendBlank() {
+  State& st = *state_;
+  if (!st.table) return Status::Database("no dbf");
+  std::string blank = st.table->BlankRecord();
+  Status s = st.table->Append(blank);
+  if (!s.ok()) return s;
+  uint32_t r = st.table->record_count();
+  for (OpenIndex& index : st.indexes) index.file->Insert(st.KeyOf(index, blank), r);
+  st.record = std::move(blank);
+  st.recno = r;
+  st.eof = false;
+  st.bof = false;
+  return Status();
+}
+
+Status WorkArea::Replace(std::string_view field, const Value& value) {
+  State& st = *state_;
+  if (!st.table) return Status::Database("no dbf");
+  int n = st.table->FieldIndex(field);
+  if (n < 0) return Status::Undefined(field);
+  const FieldInfo& f = st.table->fields()[static_cast<size_t>(n)];
+  std::string text;
+  switch (f.type) {
+    case 'C':
+      if (!value.is_character()) return Status::TypeConflict("replace");
+      text = value.text.substr(0, static_cast<size_t>(f.width));
+      text.resize(static_cast<size_t>(f.width), ' ');
+      break;
+    case 'N':
+    case 'F':
+      if (!value.is_numeric()) return Status::TypeConflict("replace");
+      if (!EncodeNumber(value.number, f.width, f.decimals, &text)) {
+        return Status::Database("field width");
+      }
+      break;
+    case 'L':
+      if (!value.is_logical()) return Status::TypeConflict("replace");
+      text = value.logical ? "T" : "F";
+      break;
+    default:  // 'D'
+      if (!value.is_date()) return Status::TypeConflict("replace");
+      text = EncodeDate(value.day);
+      break;
+  }
+  if (st.eof) return Status();
+  std::string updated = st.record;
+  updated.replace(static_cast<size_t>(st.table->offsets()[n]), text.size(), text);
+  Status s = st.table->Write(st.recno, updated);
+  if (!s.ok()) return s;
+  for (OpenIndex& index : st.indexes) {
+    if (index.field != n) continue;
+    index.file->Remove(st.KeyOf(index, st.record), st.recno);
+    index.file->Insert(st.KeyOf(index, updated), st.recno);
+  }
+  st.record = std::move(updated);
+  return Status();
+}
+
+static Status SetMark(WorkArea::State& st, char mark) {
+  if (!st.table) return Status::Database("no dbf");
+  if (st.eof || st.record[0] == mark) return Status();
+  std::string updated = st.record;
+  updated[0] = mark;
+  Status s = st.table->Write(st.recno, updated);
+  if (s.ok()) st.record = std::move(updated);
+  return s;
+}
+
+Status WorkArea::Delete() { return SetMark(*state_, '*'); }
+Status WorkArea::Recall() { return SetMark(*state_, ' '); }
+
+Status WorkArea::RecallAll() {
+  State& st = *state_;
+  if (!st.table) return Status::Database("no dbf");
+  for (size_t p = 0; p < st.OrderSize(); ++p) {
+    bool visible = false;
+    Status s = st.Load(st.RecordAt(p));
+    if (s.ok()) s = Visible(st, deleted_hidden_, &visible);
+    if (s.ok() && visible) s = SetMark(st, ' ');
+    if (!s.ok()) return s;
+  }
+  st.SetEof();
+  return Status();
+}
+
+// Brings every open index back to the table's records (after PACK or ZAP).
+static Status RebuildIndexes(WorkArea::State& st) {
+  for (OpenIndex& index : st.indexes) {
+    std::string keys;
+    for (uint32_t r = 1; r <= st.table->record_count(); ++r) {
+      const char* rec = nullptr;
+      Status s = st.table->Read(r, &rec);
+      if (!s.ok()) return s;
+      keys += st.KeyOf(index, std::string_view(rec, st.table->record_length()));
+    }
+    index.file->Reset(std::move(keys));
+    Status s = index.file->Flush();
+    if (!s.ok()) return s;
+  }
+  return Status();
+}
+
+Status WorkArea::Pack() {
+  State& st = *state_;
+  if (!st.table) return Status::Database("no dbf");
+  Status s = st.table->Rewrite([](const char* record) { return record[0] != '*'; });
+  if (s.ok()) s = RebuildIndexes(st);
+  if (!s.ok()) return s;
+  return GoTop();
+}
+
+Status WorkArea::Zap() {
+  State& st = *state_;
+  if (!st.table) return Status::Database("no dbf");
+  Status s = st.table->Rewrite([](const char*) { return false; });
+  if (s.ok()) s = RebuildIndexes(st);
+  if (!s.ok()) return s;
+  return GoTop();
+}
+
+void WorkArea::SetFilter(std::unique_ptr<RecordFilter> filter) {
+  state_->filter = std::move(filter);
+}
+
+void WorkArea::SetDeletedHidden(bool hidden) { deleted_hidden_ = hidden; }
+
+Status WorkArea::AppendFromSdf(std::string_view file) {
+  State& st = *state_;
+  if (!st.table) return Status::Database("no dbf");
+  std::string name = WithDefaultExtension(file, ".TXT");
+  std::optional<std::string> path = locator_.Find(name);
+  if (!path) return Status::Dos(kDosFileNotFound, name);
+  std::unique_ptr<FILE, int (*)(FILE*)> in(std::fopen(path->c_str(), "rb"), std::fclose);
+  if (!in) return Status::Dos(DosCodeFromErrno(errno), name);
+
+  const std::vector<FieldInfo>& fields = st.table->fields();
+  auto append_line = [&](std::string& line) -> Status {
+    // No CR survives into a field (CR LF line ends, stray CRs).
+    std::erase(line, '\r');
+    std::string record = st.table->BlankRecord();
+    size_t at = 0;
+    for (size_t i = 0; i < fields.size() && at < line.size(); ++i) {
+      size_t width = static_cast<size_t>(fields[i].width);
+      std::string text = line.substr(at, width);
+      at += width;
+      if (fields[i].type == 'N' || fields[i].type == 'F') {
+        std::string t = Trimmed(text);
+        if (t.size() <= width) text = std::string(width - t.size(), ' ') + t;
+      }
+      record.replace(static_cast<size_t>(st.table->offsets()[i]), text.size(), text);
+    }
+    Status s = st.table->Append(record);
+    if (!s.ok()) return s;
+    uint32_t r = st.table->record_count();
+    for (OpenIndex& index : st.indexes) index.file->Insert(st.KeyOf(index, record), r);
+    return Status();
+  };
+
+  std::string line;
+  char chunk[65536];
+  bool ended = false;
+  while (!ended) {
+    size_t n = std::fread(chunk, 1, sizeof chunk, in.get());
+    if (n == 0) {
+      if (std::ferror(in.get())) return Status::Dos(kDosReadFault, name);
+      break;
+    }
+    for (size_t i = 0; i < n && !ended; ++i) {
+      char c = chunk[i];
+      if (c == 0x1A) {
+        ended = true;
+      } else if (c == '\n') {
+        Status s = append_line(line);
+        if (!s.ok()) return s;
+        line.clear();
+      } else {
+        line.push_back(c);
+      }
+    }
+  }
+  if (!line.empty() && line != "\r") {
+    Status s = append_line(line);
+    if (!s.ok()) return s;
+  }
+  st.bof = false;
+  return st.table->record_count() == 0 ? GoTop() : st.Load(st.table->record_count());
+}
+
+bool WorkArea::eof() const { return state_->eof; }
+bool WorkArea::bof() const { return state_->bof; }
+uint32_t WorkArea::recno() const { return state_->table ? state_->recno : 0; }
+uint32_t WorkArea::reccount() const {
+  return state_->table ? state_->table->record_count() : 0;
+}
+bool WorkArea::deleted() const {
+  return state_->table && !state_->eof && state_->record[0] == '*';
+}
+
+std::optional<Value> WorkArea::Field(std::string_view name) const {
+  const State& st = *state_;
+  if (!st.table) return std::nullopt;
+  int n = st.table->FieldIndex(name);
+  if (n < 0) return std::nullopt;
+  const FieldInfo& f = st.table->fields()[static_cast<size_t>(n)];
+  std::string_view text = st.FieldText(n);
+  Value v;
+  switch (f.type) {
+    case 'N':
+    case 'F':
+      v.type = ValueType::kNumeric;
+      v.number = DecodeNumber(text);
+      v.width = f.width;
+      v.decimals = f.decimals;
+      break;
+    case 'L':
+      v.type = ValueType::kLogical;
+      v.logical = text == "T" || text == "t" || text == "Y" || text == "y";
+      break;
+    case 'D':
+      v.type = ValueType::kDate;
+      v.day = DecodeDate(text);
+      break;
+    default:
+      v.type = ValueType::kCharacter;
+      v.text = std::string(text);
+      break;
+  }
+  return v;
+}
+
+const std::vector<FieldInfo>& WorkArea::fields() const {
+  static const std::vector<FieldInfo> kNone;
+  return state_->table ? state_->table->fields() : kNone;
+}
+
+WorkAreas::WorkAreas(const FileLocator& locator) {
+  areas_.push_back(std::make_unique<WorkArea>(locator));
+}
+
+Status WorkAreas::CloseAll() {
+  Status result;
+  for (auto& area : areas_) result = FirstFailure(result, area->Close());
+  selected_ = 0;
+  return result;
+}
+
+}  // namespace quillaby
