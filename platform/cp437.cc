@@ -44,7 +44,7 @@ using Pair = std::pair<char32_t, uint8_t>;
 
 // Characters typed in place of a glyph they look like.
 constexpr Pair kLookAlikes[] = {
-    {U'β', 0xE1}, {U'μ', 0xE6}, {U'Ω', 0xEA}, {U'∈', 0xEE}, {U'ϵ', 0xEE}, {U'∑', 0xE4},
+    {U'β', 0xE1}, {U'μ', 0xE6}, {U'\u2126', 0xEA}, {U'∈', 0xEE}, {U'ϵ', 0xEE}, {U'∑', 0xE4},
 };
 
 struct ReverseTable {

@@ -118,11 +118,15 @@ void TmuxSession::Signal(int signal_number) {
 
 std::string TmuxSession::Capture() { return Tmux({"capture-pane", "-p", "-t", target_}); }
 
+std::string TmuxSession::CaptureWithAttributes() {
+  return Tmux({"capture-pane", "-p", "-e", "-t", target_});
+}
+
 bool TmuxSession::WaitFor(const std::string& text, int timeout_ms) {
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
   std::string pane;
   while (true) {
-    pane = Capture();
+    pane = Tmux({"capture-pane", "-p", "-S", "-", "-t", target_});
     if (pane.find(text) != std::string::npos) return true;
     if (std::chrono::steady_clock::now() >= deadline) break;
     SleepMs(20);
@@ -135,17 +139,24 @@ bool TmuxSession::Exited() { return Query("#{pane_dead}") == "1"; }
 
 std::optional<int> TmuxSession::WaitForExit(int timeout_ms) {
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-  while (!Exited()) {
-    if (std::chrono::steady_clock::now() >= deadline) {
-      ADD_FAILURE() << "timed out waiting for the command to exit; the pane shows:\n"
-                    << Capture();
-      return std::nullopt;
+  while (true) {
+    // "dead:status:signal"; the status may show a moment after the pane dies.
+    std::string state = Query("#{pane_dead}:#{pane_dead_status}:#{pane_dead_signal}");
+    size_t first = state.find(':');
+    size_t second = state.find(':', first + 1);
+    if (first != std::string::npos && second != std::string::npos && state[0] == '1') {
+      std::string status = state.substr(first + 1, second - first - 1);
+      if (!status.empty()) return std::stoi(status);
+      if (second + 1 < state.size()) {
+        ADD_FAILURE() << "the command was killed by signal " << state.substr(second + 1);
+        return std::nullopt;
+      }
     }
+    if (std::chrono::steady_clock::now() >= deadline) break;
     SleepMs(20);
   }
-  std::string status = Query("#{pane_dead_status}");
-  if (status.empty()) return std::nullopt;  // ended by a signal
-  return std::stoi(status);
+  ADD_FAILURE() << "timed out waiting for the command to exit; the pane shows:\n" << Capture();
+  return std::nullopt;
 }
 
 bool TmuxSession::AlternateScreen() { return Query("#{alternate_on}") == "1"; }

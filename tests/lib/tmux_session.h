@@ -44,8 +44,11 @@ class TmuxSession {
 
   // The visible pane as UTF-8 lines joined by '\n'.
   std::string Capture();
-  // Polls the pane until it contains `text`; on timeout records a test
-  // failure showing the pane and returns false.
+  // The same with the attributes as escape sequences (capture-pane -e).
+  std::string CaptureWithAttributes();
+  // Polls the pane, its history included (a line a shell printed after the
+  // program may have scrolled up), until it contains `text`; on timeout
+  // records a test failure showing the pane and returns false.
   bool WaitFor(const std::string& text, int timeout_ms = 5000);
   // Polls until the command has exited; its exit status, or nothing (and a
   // test failure) on timeout.

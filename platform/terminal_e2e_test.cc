@@ -1,0 +1,158 @@
+// The ncursesw terminal in a real terminal: terminal_demo run in tmux.
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "gtest/gtest.h"
+#include "platform/terminal_linux.h"
+#include "tests/lib/tmux_session.h"
+
+namespace quillaby {
+namespace {
+
+// Runs the demo from a shell that reports, once it is over, its exit status
+// and whether the terminal modes are those it found.
+std::vector<std::string> DemoInShell() {
+  return {"/bin/sh", "-c",
+          "before=$(stty -g); \"$0\"; s=$?; "
+          "if [ \"$(stty -g)\" = \"$before\" ]; then echo \"restored $s\"; "
+          "else echo \"changed $s\"; fi",
+          QUILLABY_TERMINAL_DEMO};
+}
+
+class TerminalE2eTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (system("command -v tmux > /dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+  }
+};
+
+TEST_F(TerminalE2eTest, FrameAndAccentedLettersShowAsTheirGlyphs) {
+  TmuxSession tmux({QUILLABY_TERMINAL_DEMO});
+  ASSERT_TRUE(tmux.WaitFor("Keys:"));
+  std::string pane = tmux.Capture();
+  EXPECT_EQ(pane.rfind("╔═══", 0), 0u) << pane;  // at the top left
+  for (const char* text : {"═╗", "║ Terminal demo", "╚═══", "═╝", "Café crème brûlée, Señor Müller",
+                           "Glyphs: ☺☻♥♦⌂░▒▓█", "Video mode 3"}) {
+    EXPECT_NE(pane.find(text), std::string::npos) << text << " missing from\n" << pane;
+  }
+}
+
+TEST_F(TerminalE2eTest, KeysArriveAsThePcCodes) {
+  TmuxSession tmux({QUILLABY_TERMINAL_DEMO});
+  ASSERT_TRUE(tmux.WaitFor("Keys:"));
+  tmux.SendKeys({"F1", "NPage", "PPage", "C-c", "C-r", "C-w", "Home", "End", "IC", "DC", "Up",
+                 "Down", "Left", "Right", "BSpace", "C-h", "Enter", "Tab"});
+  tmux.SendText("é");
+  tmux.SendText("ã");  // no code page 437 form: dropped
+  tmux.SendText("☺A");
+  tmux.SendKeys({"Escape"});
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));  // a lone Esc, not Alt-
+  tmux.SendKeys({"M-c"});
+  EXPECT_TRUE(tmux.WaitFor(
+      "Keys: 28 3 18 3 18 23 1 6 22 7 5 24 19 4 8 8 13 9 130 4097 65 27 302\n"));
+}
+
+TEST_F(TerminalE2eTest, SmallTerminalShowsTheNoticeUntilResized) {
+  TmuxSession tmux({QUILLABY_TERMINAL_DEMO});
+  ASSERT_TRUE(tmux.WaitFor("Keys:"));
+  tmux.Resize(79, 25);
+  EXPECT_TRUE(tmux.WaitFor(kTerminalTooSmall));
+  tmux.Resize(80, 24);
+  EXPECT_TRUE(tmux.WaitFor("Quillaby needs a terminal"));
+  tmux.SendText("x");  // not taken while the screen cannot be seen
+  tmux.Resize(100, 30);
+  ASSERT_TRUE(tmux.WaitFor("Keys:"));
+  std::string pane = tmux.Capture();
+  EXPECT_EQ(pane.find("Quillaby needs"), std::string::npos) << pane;
+  EXPECT_EQ(pane.rfind("╔═══", 0), 0u) << pane;
+  EXPECT_NE(pane.find("Café crème"), std::string::npos) << pane;
+  tmux.SendText("y");
+  EXPECT_TRUE(tmux.WaitFor("Keys: 121\n"));
+}
+
+TEST_F(TerminalE2eTest, QuitRestoresTheTerminal) {
+  TmuxSession tmux(DemoInShell());
+  ASSERT_TRUE(tmux.WaitFor("Keys:"));
+  EXPECT_TRUE(tmux.AlternateScreen());
+  tmux.SendText("q");
+  EXPECT_TRUE(tmux.WaitFor("restored 0"));
+  EXPECT_EQ(tmux.WaitForExit(), 0);
+  EXPECT_FALSE(tmux.AlternateScreen());
+  EXPECT_EQ(tmux.Capture().find("Terminal demo"), std::string::npos);
+}
+
+TEST_F(TerminalE2eTest, TerminationSignalsEndItAndRestoreTheTerminal) {
+  for (int signal_number : {SIGTERM, SIGHUP, SIGINT}) {
+    SCOPED_TRACE(signal_number);
+    TmuxSession tmux(DemoInShell());
+    ASSERT_TRUE(tmux.WaitFor("Keys:"));
+    std::string pane = tmux.Capture();
+    size_t at = pane.find("pid ");
+    ASSERT_NE(at, std::string::npos);
+    pid_t demo = std::stoi(pane.substr(at + 4));
+    ASSERT_GT(demo, 0);
+    kill(demo, signal_number);
+    EXPECT_TRUE(tmux.WaitFor("ended by signal " + std::to_string(signal_number)));
+    EXPECT_TRUE(tmux.WaitFor("restored 0"));
+  }
+}
+
+TEST_F(TerminalE2eTest, NoColorIsMonochromeWithReverseVideoForEnhanced) {
+  TmuxOptions options;
+  options.environment["NO_COLOR"] = "1";
+  TmuxSession tmux({QUILLABY_TERMINAL_DEMO}, options);
+  ASSERT_TRUE(tmux.WaitFor("Video mode 7"));
+  std::string pane = tmux.CaptureWithAttributes();
+  size_t at = pane.find("Enhanced");
+  ASSERT_NE(at, std::string::npos);
+  std::string before = pane.substr(at > 12 ? at - 12 : 0, at > 12 ? 12 : at);
+  EXPECT_NE(before.find("7m"), std::string::npos) << "no reverse video before: " << before;
+  EXPECT_FALSE(std::regex_search(pane, std::regex("\x1b\\[([0-9]*;)*[34][0-7][;m]")))
+      << "colours sent to a monochrome display";
+
+  TmuxOptions empty;
+  empty.environment["NO_COLOR"] = "";
+  TmuxSession coloured({QUILLABY_TERMINAL_DEMO}, empty);
+  EXPECT_TRUE(coloured.WaitFor("Video mode 3"));
+}
+
+TEST_F(TerminalE2eTest, AKeystrokeSendsOnlyWhatChanged) {
+  std::string log = std::filesystem::temp_directory_path() /
+                    ("terminal_e2e_" + std::to_string(getpid()) + ".out");
+  std::filesystem::remove(log);
+  TmuxSession tmux({QUILLABY_TERMINAL_DEMO});
+  ASSERT_TRUE(tmux.WaitFor("Keys:"));
+  tmux.PipeOutputTo(log);
+  auto settled_size = [&] {
+    uintmax_t last = 0;
+    for (int i = 0; i < 10; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      std::error_code ec;
+      uintmax_t size = std::filesystem::file_size(log, ec);
+      if (!ec && size == last && i > 2) break;
+      last = ec ? 0 : size;
+    }
+    return last;
+  };
+  uintmax_t before = settled_size();
+  tmux.SendText("a");
+  ASSERT_TRUE(tmux.WaitFor("Last key: 97"));
+  uintmax_t sent = settled_size() - before;
+  std::printf("bytes sent for one keystroke: %ju\n", sent);
+  // The whole screen is over 2000 bytes; the keystroke changes two short texts.
+  EXPECT_GT(sent, 0u);
+  EXPECT_LT(sent, 100u);
+  std::filesystem::remove(log);
+}
+
+}  // namespace
+}  // namespace quillaby
