@@ -1,0 +1,305 @@
+#include "services/tables/work_area.h"
+
+#include "gtest/gtest.h"
+#include "services/tables/dbf_table_test_util.h"
+#include "services/tables/index_file.h"
+
+namespace quillaby {
+namespace {
+
+const std::vector<FieldInfo> kFields = {
+    {"NUMBER", 'N', 4, 0}, {"CAT", 'C', 6, 0}, {"TEST", 'C', 1, 0}};
+
+// A filter over the area's own CAT field, counting its calls.
+class CatFilter : public RecordFilter {
+ public:
+  CatFilter(const WorkArea& area, std::string prefix) : area_(area), prefix_(std::move(prefix)) {}
+  Status Accepts(bool* pass) override {
+    ++calls;
+    if (prefix_ == "!") return Status::TypeConflict("filter type");
+    *pass = area_.Field("CAT")->text.compare(0, prefix_.size(), prefix_) == 0;
+    return Status();
+  }
+  int calls = 0;
+
+ private:
+  const WorkArea& area_;
+  std::string prefix_;
+};
+
+class WorkAreaTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(DbfTable::Create("RECIPE.DBF", "RECIPE.DBF", kFields, {1986, 9, 29}).ok());
+    ASSERT_TRUE(area_.Use("RECIPE").ok());
+  }
+  void Add(double number, std::string_view cat) {
+    ASSERT_TRUE(area_.AppendBlank().ok());
+    ASSERT_TRUE(area_.Replace("NUMBER", Value::Number(number)).ok());
+    ASSERT_TRUE(area_.Replace("CAT", Value::Character(cat)).ok());
+  }
+  // The record numbers in the current order, from the top.
+  std::vector<uint32_t> Walk() {
+    std::vector<uint32_t> seen;
+    EXPECT_TRUE(area_.GoTop().ok());
+    while (!area_.eof()) {
+      seen.push_back(area_.recno());
+      EXPECT_TRUE(area_.Skip(1).ok());
+    }
+    return seen;
+  }
+  ScratchDirectory dir_;
+  FileLocator locator_;
+  WorkArea area_{locator_};
+};
+
+using Recs = std::vector<uint32_t>;
+
+TEST_F(WorkAreaTest, WithoutATableEveryOperationIsNoDbf) {
+  ASSERT_TRUE(area_.Close().ok());
+  for (Status s : {area_.GoTop(), area_.GoBottom(), area_.Goto(1), area_.Skip(1),
+                   area_.AppendBlank(), area_.Replace("CAT", Value::Character("x")),
+                   area_.Delete(), area_.Pack(), area_.Zap(), area_.IndexOn("CAT", "X"),
+                   area_.SetIndex({"X"}), area_.Seek(Value::Number(1))}) {
+    EXPECT_EQ(s.Message(), "  Database error no dbf");
+  }
+  EXPECT_EQ(area_.Use("NOPE").Message(), "  DOS error 2 NOPE.DBF");
+}
+
+TEST_F(WorkAreaTest, EndOfFileAndBeginningRules) {
+  EXPECT_TRUE(area_.eof());  // an empty table
+  EXPECT_EQ(area_.recno(), 1u);
+  EXPECT_EQ(area_.Field("NUMBER")->number, 0);
+  Add(7, "SOUP");
+  Add(8, "PIE");
+  ASSERT_TRUE(area_.GoTop().ok());
+  ASSERT_TRUE(area_.Skip(-1).ok());
+  EXPECT_TRUE(area_.bof());
+  EXPECT_EQ(area_.recno(), 1u);
+  ASSERT_TRUE(area_.Skip(2).ok());
+  EXPECT_TRUE(area_.eof());
+  EXPECT_EQ(area_.recno(), 3u);
+  EXPECT_EQ(area_.Field("CAT")->text, "      ");
+  EXPECT_EQ(area_.Field("NUMBER")->width, 4);
+  EXPECT_FALSE(area_.Field("NOSUCH").has_value());
+  ASSERT_TRUE(area_.Skip(-1).ok());  // from end of file back to the last record
+  EXPECT_EQ(area_.recno(), 2u);
+  ASSERT_TRUE(area_.Goto(5).ok());
+  EXPECT_TRUE(area_.eof());
+  // Nothing changes at end of file.
+  ASSERT_TRUE(area_.Replace("CAT", Value::Character("X")).ok());
+  ASSERT_TRUE(area_.Delete().ok());
+  ASSERT_TRUE(area_.Goto(1).ok());
+  EXPECT_EQ(area_.Field("CAT")->text, "SOUP  ");
+  EXPECT_FALSE(area_.deleted());
+}
+
+TEST_F(WorkAreaTest, ReplaceFitsValuesToTheField) {
+  Add(1, "SOUP");
+  ASSERT_TRUE(area_.Replace("cat", Value::Character("CASSEROLE")).ok());
+  EXPECT_EQ(area_.Field("CAT")->text, "CASSER");
+  ASSERT_TRUE(area_.Replace("NUMBER", Value::Number(42.6)).ok());
+  EXPECT_EQ(area_.Field("NUMBER")->number, 43);
+  EXPECT_EQ(area_.Replace("NUMBER", Value::Number(10000)).Message(),
+            "  Database error field width");
+  EXPECT_EQ(area_.Field("NUMBER")->number, 43);
+  EXPECT_EQ(area_.Replace("NUMBER", Value::Character("1")).Message(),
+            "  Type conflict in replace");
+  EXPECT_EQ(area_.Replace("NOSUCH", Value::Number(1)).Message(), "  Undefined NOSUCH");
+  ASSERT_TRUE(area_.Close().ok());
+  std::string bytes = ReadFileBytes("RECIPE.DBF");
+  EXPECT_EQ(bytes.substr(bytes.size() - 13), "   43CASSER \x1A");
+}
+
+TEST_F(WorkAreaTest, IndexOrderAndSeek) {
+  Add(5, "Soup");
+  Add(-3, "SOUP");
+  Add(12, "CAKE");
+  Add(5, "PIE");
+  Add(0, "SOUPS");
+  ASSERT_TRUE(area_.IndexOn("NUMBER", "REC-NO").ok());
+  EXPECT_EQ(Walk(), (Recs{2, 5, 1, 4, 3}));  // by value, equal keys by record number
+  ASSERT_TRUE(area_.Seek(Value::Number(5)).ok());
+  EXPECT_EQ(area_.recno(), 1u);
+  ASSERT_TRUE(area_.Seek(Value::Number(6)).ok());
+  EXPECT_TRUE(area_.eof());
+  EXPECT_EQ(area_.Seek(Value::Character("5")).Message(), "  Type conflict in seek");
+
+  ASSERT_TRUE(area_.IndexOn("CAT", "REC-SORT").ok());
+  EXPECT_EQ(Walk(), (Recs{3, 4, 2, 5, 1}));  // by byte code: capitals first
+  ASSERT_TRUE(area_.Seek(Value::Character("SOUP")).ok());
+  EXPECT_EQ(area_.recno(), 2u);
+  ASSERT_TRUE(area_.Seek(Value::Character("SOUPS"), true).ok());
+  EXPECT_EQ(area_.recno(), 5u);
+  ASSERT_TRUE(area_.Seek(Value::Character("SOU"), true).ok());
+  EXPECT_TRUE(area_.eof());
+  ASSERT_TRUE(area_.Seek(Value::Character("PIE       ")).ok());  // blank excess
+  EXPECT_EQ(area_.recno(), 4u);
+
+  // Both files read back by SET INDEX TO, the first giving the order.
+  ASSERT_TRUE(area_.SetIndex({"REC-NO", "REC-SORT"}).ok());
+  EXPECT_EQ(Walk(), (Recs{2, 5, 1, 4, 3}));
+  ASSERT_TRUE(area_.GoBottom().ok());
+  EXPECT_EQ(area_.recno(), 3u);
+}
+
+TEST_F(WorkAreaTest, ChangesReachBothIndexesAtOnce) {
+  Add(1, "SOUP");
+  Add(2, "CAKE");
+  ASSERT_TRUE(area_.IndexOn("NUMBER", "REC-NO").ok());
+  ASSERT_TRUE(area_.IndexOn("CAT", "REC-SORT").ok());
+  ASSERT_TRUE(area_.SetIndex({"REC-NO", "REC-SORT"}).ok());
+  Add(3, "APPLE");
+  ASSERT_TRUE(area_.Goto(1).ok());
+  ASSERT_TRUE(area_.Replace("NUMBER", Value::Number(9)).ok());
+  ASSERT_TRUE(area_.Replace("CAT", Value::Character("ZEST")).ok());
+  ASSERT_TRUE(area_.Seek(Value::Number(9)).ok());  // before the pointer moves
+  EXPECT_EQ(area_.recno(), 1u);
+  ASSERT_TRUE(area_.Seek(Value::Number(1)).ok());
+  EXPECT_TRUE(area_.eof());
+  EXPECT_EQ(Walk(), (Recs{2, 3, 1}));
+  // The second index was kept up to date too, and written when closed.
+  ASSERT_TRUE(area_.Close().ok());
+  ASSERT_TRUE(area_.Use("RECIPE").ok());
+  ASSERT_TRUE(area_.SetIndex({"REC-SORT"}).ok());
+  EXPECT_EQ(Walk(), (Recs{3, 2, 1}));
+}
+
+TEST_F(WorkAreaTest, FilterAndTheHiddenMatchRule) {
+  Add(1, "SOUP");
+  Add(1, "CAKE");
+  Add(2, "SOUP");
+  ASSERT_TRUE(area_.IndexOn("NUMBER", "REC-NO").ok());
+  auto filter = std::make_unique<CatFilter>(area_, "SOUP");
+  CatFilter* f = filter.get();
+  area_.SetFilter(std::move(filter));
+  EXPECT_EQ(Walk(), (Recs{1, 3}));
+  EXPECT_GT(f->calls, 0);
+  ASSERT_TRUE(area_.Goto(1).ok());
+  ASSERT_TRUE(area_.Replace("CAT", Value::Character("PIE")).ok());
+  // The first 1 is hidden: the next visible record carries 2, so no match.
+  ASSERT_TRUE(area_.Seek(Value::Number(1)).ok());
+  EXPECT_TRUE(area_.eof());
+  ASSERT_TRUE(area_.Replace("CAT", Value::Character("SOUP")).ok());  // at eof: nothing
+  ASSERT_TRUE(area_.Goto(2).ok());
+  ASSERT_TRUE(area_.Replace("CAT", Value::Character("SOUPY")).ok());
+  ASSERT_TRUE(area_.Seek(Value::Number(1)).ok());  // a hidden match moves on to a visible one
+  EXPECT_EQ(area_.recno(), 2u);
+  area_.SetFilter(std::make_unique<CatFilter>(area_, "!"));
+  EXPECT_EQ(area_.GoTop().Message(), "  Type conflict in filter type");
+  area_.SetFilter(nullptr);
+  EXPECT_EQ(Walk(), (Recs{1, 2, 3}));
+}
+
+TEST_F(WorkAreaTest, DeletionPackZapAndRecall) {
+  for (int i = 1; i <= 5; ++i) Add(i, "C" + std::to_string(i));
+  ASSERT_TRUE(area_.IndexOn("CAT", "REC-SORT").ok());
+  ASSERT_TRUE(area_.IndexOn("NUMBER", "REC-NO").ok());
+  ASSERT_TRUE(area_.SetIndex({"REC-NO", "REC-SORT"}).ok());
+  for (int r : {2, 4}) {
+    ASSERT_TRUE(area_.Goto(r).ok());
+    ASSERT_TRUE(area_.Delete().ok());
+    EXPECT_TRUE(area_.deleted());
+  }
+  area_.SetDeletedHidden(true);
+  EXPECT_EQ(Walk(), (Recs{1, 3, 5}));
+  area_.SetDeletedHidden(false);
+  EXPECT_EQ(Walk(), (Recs{1, 2, 3, 4, 5}));  // marked records stay visible
+  ASSERT_TRUE(area_.Pack().ok());
+  EXPECT_EQ(area_.reccount(), 3u);
+  std::vector<double> numbers;
+  for (uint32_t r : Walk()) {
+    ASSERT_TRUE(area_.Goto(r).ok());
+    numbers.push_back(area_.Field("NUMBER")->number);
+  }
+  EXPECT_EQ(numbers, (std::vector<double>{1, 3, 5}));
+  ASSERT_TRUE(area_.Seek(Value::Number(5)).ok());
+  EXPECT_EQ(area_.recno(), 3u);
+
+  ASSERT_TRUE(area_.Goto(1).ok());
+  ASSERT_TRUE(area_.Delete().ok());
+  ASSERT_TRUE(area_.Goto(3).ok());
+  ASSERT_TRUE(area_.Delete().ok());
+  area_.SetFilter(std::make_unique<CatFilter>(area_, "C1"));
+  ASSERT_TRUE(area_.RecallAll().ok());  // only the visible records
+  area_.SetFilter(nullptr);
+  ASSERT_TRUE(area_.Goto(1).ok());
+  EXPECT_FALSE(area_.deleted());
+  ASSERT_TRUE(area_.Goto(3).ok());
+  EXPECT_TRUE(area_.deleted());
+
+  ASSERT_TRUE(area_.Zap().ok());
+  EXPECT_EQ(area_.reccount(), 0u);
+  EXPECT_TRUE(area_.eof());
+  Add(8, "NEW");
+  EXPECT_EQ(Walk(), (Recs{1}));
+  ASSERT_TRUE(area_.Close().ok());
+  ASSERT_TRUE(area_.Use("RECIPE").ok());
+  EXPECT_TRUE(area_.SetIndex({"REC-NO", "REC-SORT"}).ok());
+}
+
+TEST_F(WorkAreaTest, AppendFromSdf) {
+  WriteFileBytes("CONFIG.TXT",
+                 "  12SOUP  \r\n"
+                 "   7CAKE\n"
+                 "\n"
+                 "   3PIE\rX\r\n"
+                 "1234567890\x1A  99LOST\n");
+  ASSERT_TRUE(area_.AppendFromSdf("CONFIG.TXT").ok());
+  ASSERT_EQ(area_.reccount(), 4u);
+  struct Row {
+    double number;
+    const char* cat;
+  } rows[] = {{12, "SOUP  "}, {7, "CAKE  "}, {0, "      "}, {3, "PIEX  "}};
+  for (uint32_t r = 1; r <= 4; ++r) {
+    ASSERT_TRUE(area_.Goto(r).ok());
+    EXPECT_EQ(area_.Field("NUMBER")->number, rows[r - 1].number);
+    EXPECT_EQ(area_.Field("CAT")->text, rows[r - 1].cat);
+  }
+  EXPECT_EQ(area_.AppendFromSdf("NONE.TXT").Message(), "  DOS error 2 NONE.TXT");
+}
+
+TEST_F(WorkAreaTest, BadIndexFiles) {
+  Add(1, "SOUP");
+  ASSERT_TRUE(area_.IndexOn("CAT", "REC-SORT").ok());
+  std::string good = ReadFileBytes("REC-SORT.NTX");
+  std::string bad_magic = good;
+  bad_magic[0] = 'X';
+  struct Case {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"empty", ""},
+      {"bad magic", bad_magic},
+      {"cut short", good.substr(0, good.size() - 1)},
+      {"header only", good.substr(0, 288)},  // covers no record
+  };
+  ASSERT_TRUE(area_.Close().ok());
+  ASSERT_TRUE(area_.Use("RECIPE").ok());
+  for (const Case& c : cases) {
+    WriteFileBytes("REC-SORT.NTX", c.bytes);
+    EXPECT_EQ(area_.SetIndex({"REC-SORT"}).Message(), "  Index error ntx header") << c.what;
+  }
+  EXPECT_EQ(area_.SetIndex({"NONE"}).Message(), "  DOS error 2 NONE.NTX");
+  EXPECT_EQ(area_.IndexOn("UPPER(CAT)", "X").Message(), "  Undefined UPPER(CAT)");
+}
+
+TEST_F(WorkAreaTest, HeldFilesAreSharingViolations) {
+  ASSERT_TRUE(area_.IndexOn("CAT", "REC-SORT").ok());
+  FileLocator other_locator;
+  WorkArea other(other_locator);
+  EXPECT_EQ(other.Use("RECIPE").Message(), "  DOS error 32 RECIPE.DBF");
+  WorkAreas areas(locator_);
+  ASSERT_TRUE(area_.Close().ok());
+  ASSERT_TRUE(areas.current().Use("recipe").ok());
+  EXPECT_EQ(areas.current().alias(), "RECIPE");
+  ASSERT_TRUE(areas.current().SetIndex({"REC-SORT"}).ok());
+  ASSERT_TRUE(other.Use("RECIPE.DBF").Message() == "  DOS error 32 RECIPE.DBF");
+  ASSERT_TRUE(areas.CloseAll().ok());
+  EXPECT_FALSE(areas.current().is_open());
+  ASSERT_TRUE(other.Use("RECIPE").ok());
+  EXPECT_EQ(other.SetIndex({"REC-SORT"}).ok(), true);
+}
+
+}  // namespace
+}  // namespace quillaby
