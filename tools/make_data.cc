@@ -1,2 +1,19 @@
-// make_data: writes the data files supplied with the program.
-int main() { return 0; }
+// make_data DIRECTORY: writes the data files supplied with the program.
+#include <cstdio>
+#include <string>
+
+#include "tools/lib/recipe_schema.h"
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: make_data DIRECTORY\n");
+    return 2;
+  }
+  const std::string directory = argv[1];
+  quillaby::Status s = quillaby::WriteSuppliedTables(directory);
+  if (!s.ok()) {
+    std::fprintf(stderr, "make_data: %s\n", s.Message().c_str());
+    return 1;
+  }
+  return 0;
+}
