@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <map>
 #include <string>
 
@@ -192,6 +193,123 @@ TEST_F(ConsoleTest, TheTerminalIsUpdatedOnlyWhenAKeyIsAwaited) {
   EXPECT_EQ(console.Inkey(), 'k');
   EXPECT_EQ(terminal.presents(), 1);
   EXPECT_EQ(terminal.Row(0), Pad("many"));
+}
+
+TEST_F(ConsoleTest, PrintedLinesStartWithCrLfAndTheMargin) {
+  console.SetPrint(true);
+  console.SetMargin(3);
+  console.QOut("ab");
+  console.QQOut("\x1b" "E");  // between lines: no margin
+  console.QOut(Value::Number(7, 2));
+  console.QOut();
+  EXPECT_EQ(printer.bytes(), "\r\n   ab\x1b" "E\r\n    7\r\n   ");
+  // The screen shows the same lines, margin not applied.
+  EXPECT_EQ(console.RowText(1), Pad("ab\x1b" "E"));
+  EXPECT_EQ(console.RowText(2), Pad(" 7"));
+}
+
+TEST_F(ConsoleTest, ConsoleOffKeepsLineOutputOffTheScreen) {
+  console.SetConsole(false);
+  console.SetPrint(true);
+  console.QOut("only paper");
+  EXPECT_EQ(console.RowText(1), Pad(""));
+  EXPECT_EQ(printer.bytes(), "\r\nonly paper");
+  console.SetPrint(false);
+  console.QOut("nowhere");
+  EXPECT_EQ(printer.bytes(), "\r\nonly paper");
+}
+
+TEST_F(ConsoleTest, SayToThePrinterPositionsTheHead) {
+  console.SetDeviceToPrint(true);
+  console.Say(2, 5, "x");   // down two rows, five blanks
+  console.Say(2, 10, "y");  // right of the head: blanks only
+  console.Say(2, 3, "z");   // left of the head: CR first
+  console.Say(1, 0, "w");   // a row above: eject, then down again
+  console.SetMargin(4);
+  console.Say(1, 2, "m");   // the margin counts on paper
+  EXPECT_EQ(printer.bytes(),
+            "\r\n\r\n     x    y\r   z\f\r\nw     m");
+  EXPECT_EQ(console.RowText(2), Pad(""));  // nothing on the screen
+  console.SetMargin(0);
+  console.Eject();
+  console.Say(0, 1, "t");
+  EXPECT_EQ(printer.bytes().substr(printer.bytes().size() - 3), "\f t");
+}
+
+TEST_F(ConsoleTest, APrinterFailureIsReportedOncePerOperation) {
+  console.SetPrint(true);
+  printer.set_write_error(EIO);
+  console.QOut("lost");
+  console.Eject();
+  printer.set_status(0xB0);  // paper out
+  console.QQOut("x");
+  EXPECT_EQ(reports, (std::vector<std::string>{"  DOS error 29 PRN", "  DOS error 29 PRN",
+                                               "  DOS error 28 PRN"}));
+}
+
+TEST_F(ConsoleTest, WaitShowsThePromptOnANewLineAndEchoesTheKey) {
+  console.Say(5, 10, "x");
+  terminal.Type("k");
+  EXPECT_EQ(console.Wait(), 'k');
+  EXPECT_EQ(console.RowText(6), Pad("Press any key to continue...k"));
+  terminal.Press(key::kEnter);
+  EXPECT_EQ(console.Wait(""), key::kEnter);
+  EXPECT_EQ(console.RowText(7), Pad(""));
+  EXPECT_EQ(console.LastKey(), 13);
+}
+
+TEST_F(ConsoleTest, F1InWaitCallsHelpWithNoVariable) {
+  std::vector<std::string> variables;
+  ConsoleHooks hooks;
+  hooks.help = [&](int, const std::string& variable) { variables.push_back(variable); };
+  console.set_hooks(hooks);
+  terminal.Press(key::kF1);
+  terminal.Type(" ");
+  EXPECT_EQ(console.Wait(), ' ');
+  EXPECT_EQ(variables, std::vector<std::string>{""});
+}
+
+TEST_F(ConsoleTest, InkeyPollsAndInkeyNWaitsUpToItsLimit) {
+  terminal.Pause();
+  EXPECT_EQ(console.Inkey(), 0);
+  EXPECT_GT(clock.NowMs(), 0);  // the poll waited a little instead of spinning
+  terminal.Press(key::kPgDn);
+  EXPECT_EQ(console.Inkey(), 3);
+  EXPECT_EQ(console.LastKey(), 3);
+
+  const int64_t before = clock.NowMs();
+  terminal.Pause();
+  EXPECT_EQ(console.Inkey(20), 0);
+  EXPECT_EQ(clock.NowMs() - before, 20000);
+  EXPECT_EQ(console.LastKey(), 3);  // no key: LASTKEY() unchanged
+
+  terminal.Pause();  // without a limit the pause is no key at all
+  terminal.Press(key::kF1);
+  EXPECT_EQ(console.Inkey(0), 28);  // F1 is an ordinary key here
+}
+
+TEST_F(ConsoleTest, AltCWhileWaitingForAKeyAsksTheBreakQuestion) {
+  int breaks = 0;
+  ConsoleHooks hooks;
+  hooks.break_key = [&](int) { ++breaks; };
+  console.set_hooks(hooks);
+  terminal.Press(key::kAltC);
+  terminal.Type("a");
+  EXPECT_EQ(console.Wait(), 'a');
+  terminal.Press(key::kAltC);
+  EXPECT_EQ(console.Inkey(), 0);
+  terminal.Press(key::kAltC);
+  terminal.Type("b");
+  EXPECT_EQ(console.Inkey(5), 'b');
+  EXPECT_EQ(breaks, 3);
+}
+
+TEST_F(ConsoleTest, BellFollowsTheSetting) {
+  console.Bell();
+  EXPECT_EQ(terminal.bells(), 0);
+  console.SetBell(true);
+  console.Bell();
+  EXPECT_EQ(terminal.bells(), 1);
 }
 
 }  // namespace
