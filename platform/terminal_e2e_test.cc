@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <string>
 #include <thread>
@@ -104,6 +105,24 @@ TEST_F(TerminalE2eTest, TerminationSignalsEndItAndRestoreTheTerminal) {
     EXPECT_TRUE(tmux.WaitFor("ended by signal " + std::to_string(signal_number)));
     EXPECT_TRUE(tmux.WaitFor("restored 0"));
   }
+}
+
+TEST_F(TerminalE2eTest, HangUpWithTheTerminalGoneStillEndsIt) {
+  std::string done = std::filesystem::temp_directory_path() /
+                     ("terminal_e2e_hup_" + std::to_string(getpid()));
+  std::filesystem::remove(done);
+  TmuxSession tmux({"/bin/sh", "-c", "trap '' HUP; \"$0\" 2>/dev/null; echo $? > \"$1\"",
+                    QUILLABY_TERMINAL_DEMO, done});
+  ASSERT_TRUE(tmux.WaitFor("Keys:"));
+  tmux.Close();
+  std::string status;
+  for (int i = 0; i < 250 && status.empty(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::ifstream in(done);
+    std::getline(in, status);
+  }
+  EXPECT_EQ(status, "0") << "the demo did not end after its terminal went away";
+  std::filesystem::remove(done);
 }
 
 TEST_F(TerminalE2eTest, NoColorIsMonochromeWithReverseVideoForEnhanced) {

@@ -291,9 +291,9 @@ int LinuxTerminal::ReadKey(int timeout_ms) {
     struct pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {g_wake[0], POLLIN, 0}};
     int n = poll(fds, g_wake[0] >= 0 ? 2 : 1, wait_ms);
     if (n < 0 && errno != EINTR) return key::kNone;
-    if (n > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) &&
-        !(fds[0].revents & POLLIN)) {
-      // The terminal is gone; treat it as the hang-up it is.
+    if (n > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL))) {
+      // The terminal is gone (a hang-up that sent no signal, e.g. because
+      // SIGHUP was ignored by whoever started us): leave as on SIGHUP.
       g_signal = SIGHUP;
     }
   }

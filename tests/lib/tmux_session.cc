@@ -75,9 +75,17 @@ TmuxSession::TmuxSession(const std::vector<std::string>& command, const TmuxOpti
   Tmux(args, &status);
   ok_ = status == 0;
   if (!ok_) ADD_FAILURE() << "tmux could not start " << (command.empty() ? "" : command[0]);
+  if (ok_) socket_path_ = Query("#{socket_path}");
 }
 
-TmuxSession::~TmuxSession() { Tmux({"kill-server"}); }
+TmuxSession::~TmuxSession() { Close(); }
+
+void TmuxSession::Close() {
+  if (!ok_) return;
+  ok_ = false;
+  Tmux({"kill-server"});
+  if (!socket_path_.empty()) unlink(socket_path_.c_str());
+}
 
 std::string TmuxSession::Tmux(const std::vector<std::string>& args, int* status) {
   std::vector<std::string> full = {"tmux", "-L", socket_, "-f", "/dev/null"};

@@ -32,6 +32,8 @@ class TmuxSession {
   TmuxSession& operator=(const TmuxSession&) = delete;
 
   bool ok() const { return ok_; }
+  // Kills the server now: the command's terminal goes away (it gets SIGHUP).
+  void Close();
 
   // Types text literally (UTF-8 as it is).
   void SendText(const std::string& text);
@@ -69,6 +71,7 @@ class TmuxSession {
   std::string Query(const std::string& format);
 
   std::string socket_;
+  std::string socket_path_;
   std::string target_;
   bool ok_ = false;
 };
