@@ -17,10 +17,13 @@ void ErrorTableHeading(Console& con) {
 }  // namespace
 
 void Help(Runtime& rt, const std::string& caal_prg, int line_num, const std::string& input_var) {
+  // The arguments may refer to the runtime's own procedure names, which entering HELP changes.
+  const Value caller = Value::Character(caal_prg);
+  const Value variable = Value::Character(input_var);
   ProcedureScope scope(rt, "HELP");
-  rt.vars().DeclarePrivate("CAAL_PRG", Value::Character(caal_prg));
+  rt.vars().DeclarePrivate("CAAL_PRG", caller);
   rt.vars().DeclarePrivate("LINE_NUM", Value::Number(line_num));
-  rt.vars().DeclarePrivate("INPUT_VAR", Value::Character(input_var));
+  rt.vars().DeclarePrivate("INPUT_VAR", variable);
   const Value* help_code = rt.vars().Find("HELP_CODE");
   if (help_code == nullptr || !help_code->is_character() ||
       !TextEquals(help_code->text, "01", rt.exact())) {

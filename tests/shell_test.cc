@@ -1,0 +1,295 @@
+// Start-up and the main menu loop: logon wait, configuration read, colours,
+// index rebuild, the menu screen and the dispatch of the task codes.
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/config/printer_codes.h"
+#include "app/shell/main_menu.h"
+#include "gtest/gtest.h"
+#include "platform/keys.h"
+#include "services/tables/work_area.h"
+#include "tests/lib/scenario.h"
+
+namespace quillaby {
+namespace {
+
+// An 80-column row holding `pieces` (column, text) over blanks.
+std::string RowWith(const std::vector<std::pair<int, std::string>>& pieces) {
+  std::string row(80, ' ');
+  for (const auto& [col, text] : pieces) row.replace(col, text.size(), text);
+  return row;
+}
+
+std::vector<std::string> Rows(const std::string& screen) {
+  std::vector<std::string> rows;
+  size_t start = 0;
+  while (start <= screen.size()) {
+    size_t end = screen.find('\n', start);
+    if (end == std::string::npos) end = screen.size();
+    rows.push_back(screen.substr(start, end - start));
+    start = end + 1;
+  }
+  return rows;
+}
+
+// A CONFIG.MEM as the configuration task leaves it, written through SAVE TO.
+void WriteConfig(Scenario& s, const std::string& colour, const std::string& path = "") {
+  s.Run([&](Runtime& rt) {
+    Toshiba(rt);
+    rt.vars().DeclarePublic("MPATH");
+    rt.Assign("MPATH", path);
+    rt.vars().DeclarePublic("MCOLOR1");
+    rt.Assign("MCOLOR1", colour);
+    rt.vars().DeclarePublic("COLOR");
+    rt.Assign("COLOR", Value::Logical(true));
+    rt.vars().DeclarePublic("MVER");
+    rt.Assign("MVER", "");
+    ASSERT_TRUE(rt.SaveTo("CONFIG"));
+    rt.vars().ReleaseAll();
+  });
+}
+
+void AddRecipes(const std::vector<std::pair<int, std::string>>& number_and_cat) {
+  FileLocator locator;
+  WorkArea area(locator);
+  ASSERT_TRUE(area.Use("RECIPE").ok());
+  for (const auto& [number, cat] : number_and_cat) {
+    ASSERT_TRUE(area.AppendBlank().ok());
+    ASSERT_TRUE(area.Replace("NUMBER", Value::Number(number)).ok());
+    ASSERT_TRUE(area.Replace("CAT", Value::Character(cat)).ok());
+  }
+  ASSERT_TRUE(area.Close().ok());
+}
+
+const std::string kV = "\xBA";
+
+std::vector<std::string> ExpectedMenu() {
+  std::vector<std::string> rows(25, std::string(80, ' '));
+  rows[2] = RowWith({{2, "\xC9" + std::string(75, '\xCD') + "\xBB"}});
+  rows[3] = RowWith(
+      {{2, kV}, {10, "*** RECIPE MANAGEMENT PROGRAM *** "}, {52, "06/14/88"}, {78, kV}});
+  rows[4] = RowWith({{2, kV}, {3, std::string(75, '\xC4')}, {78, kV}});
+  const std::vector<std::string> lines = {
+      "   1> ENTER NEW RECIPE  ",
+      "   2> REVIEW RECIPE OR RECIPES ",
+      "   3> SEARCH FOR RECIPE AND VIEW AND EDIT",
+      "   5> PRINT RECIPES ",
+      "   A> EXIT BACK TO DOS ",
+      "   B> DELETE RECIPE . ",
+      "   C> Set Confiquration,Printer,Color,Path .",
+      "   P> DISPLAY LIST OF CODES",
+      " F1> To display list of error codes & Logon Message"};
+  for (int row = 5; row <= 21; ++row) rows[row] = RowWith({{2, kV}, {78, kV}});
+  for (size_t i = 0; i < lines.size(); ++i) {
+    rows[5 + 2 * i] = RowWith({{2, kV}, {10, lines[i]}, {78, kV}});
+  }
+  rows[22] = RowWith({{2, kV}, {3, std::string(75, '\xC4')}, {78, kV}});
+  rows[23] = RowWith(
+      {{2, kV}, {3, " Enter Your Choice (type in task code) --  "}, {52, ": :"}, {78, kV}});
+  rows[24] = RowWith({{2, "\xC8" + std::string(75, '\xCD') + "\xBC"}});
+  return rows;
+}
+
+class ShellTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    s.CopyDataFiles();
+    WriteConfig(s, "W/N");
+  }
+  Scenario s;
+};
+
+TEST_F(ShellTest, LogonKeyEndsWaitAtOnceAndMenuIsDrawnExactly) {
+  std::string logon, menu;
+  int64_t logon_ends_at = -1;
+  s.terminal.Then([&] { logon = s.terminal.Text(); });
+  s.terminal.Type("x");  // ends the logon wait and is consumed
+  s.terminal.Then([&] {
+    menu = s.terminal.Text();
+    logon_ends_at = s.clock.NowMs();
+  });
+  s.terminal.Type("A");
+  EXPECT_EQ(s.Run(Recipe1), 0);
+
+  const std::vector<std::string> logon_rows = Rows(logon);
+  EXPECT_EQ(logon_rows[1], std::string(80, ' '));
+  EXPECT_EQ(logon_rows[2], RowWith({{0, "       QUILLABY -- RECIPE FILE MANAGEMENT"}}));
+  EXPECT_EQ(logon_rows[3], RowWith({{0, "       VERSION 1.01     SEPT. 29, 1986"}}));
+  EXPECT_LT(logon_ends_at, 20000);
+
+  const std::vector<std::string> menu_rows = Rows(menu);
+  const std::vector<std::string> expected = ExpectedMenu();
+  ASSERT_EQ(menu_rows.size(), 25u);
+  for (int row = 0; row < 25; ++row) EXPECT_EQ(menu_rows[row], expected[row]) << "row " << row;
+  EXPECT_EQ(s.terminal.cursor_row(), 23);
+  EXPECT_EQ(s.terminal.cursor_col(), 53);
+}
+
+TEST_F(ShellTest, LogonTextStaysTwentySecondsWithoutAKey) {
+  std::string menu;
+  int64_t menu_at = 0;
+  s.terminal.Pause();
+  s.terminal.Then([&] {
+    menu = s.terminal.Row(3);
+    menu_at = s.clock.NowMs();
+  });
+  s.terminal.Type("a");
+  EXPECT_EQ(s.Run(Recipe1), 0);
+  EXPECT_EQ(menu, ExpectedMenu()[3]);
+  EXPECT_GE(menu_at, 20000);
+}
+
+TEST_F(ShellTest, ExitTaskClearsScreenRestoresDefaultColoursAndEndsWithZero) {
+  std::filesystem::remove(s.Path("CONFIG.MEM"));
+  WriteConfig(s, "GR+/B");
+  s.terminal.Type("x");
+  s.terminal.Type("a");
+  EXPECT_EQ(s.Run(Recipe1), 0);
+  // The screen is blanked in the default colours.
+  for (const Cell& cell : s.rt->console().cells()) EXPECT_EQ(cell, (Cell{' ', 0x07}));
+}
+
+struct ColourCase {
+  int video_mode;
+  uint8_t menu_attribute;
+};
+
+class StartUpColourTest : public ::testing::TestWithParam<ColourCase> {};
+
+TEST_P(StartUpColourTest, StoredColoursOnlyOnAColourDisplay) {
+  Scenario s;
+  s.CopyDataFiles();
+  WriteConfig(s, "GR+/B");
+  s.terminal.set_video_mode(GetParam().video_mode);
+  uint8_t attribute = 0;
+  s.terminal.Type("x");
+  s.terminal.Then([&] { attribute = s.terminal.Attr(3, 10); });
+  s.terminal.Type("a");
+  EXPECT_EQ(s.Run(Recipe1), 0);
+  EXPECT_EQ(attribute, GetParam().menu_attribute);
+}
+
+INSTANTIATE_TEST_SUITE_P(Displays, StartUpColourTest,
+                         ::testing::Values(ColourCase{3, 0x1E}, ColourCase{7, 0x07}));
+
+TEST_F(ShellTest, StartUpRebuildsMissingAndStaleIndexes) {
+  AddRecipes({{30, "Soups"}, {10, "Baking"}, {20, "Apples"}});
+  std::ofstream(s.Path("REC-NO.NTX")) << "not an index";
+  s.terminal.Type("x");
+  s.terminal.Type("a");
+  EXPECT_EQ(s.Run(Recipe1), 0);
+
+  FileLocator locator;
+  WorkArea area(locator);
+  ASSERT_TRUE(area.Use("RECIPE").ok());
+  struct Order {
+    std::string index;
+    std::string field;
+    std::vector<std::string> values;
+  };
+  for (const Order& order : std::vector<Order>{{"REC-NO", "NUMBER", {"10", "20", "30"}},
+                                               {"REC-SORT", "CAT", {"Apples", "Baking", "Soups"}}}) {
+    ASSERT_TRUE(area.SetIndex({order.index}).ok()) << order.index;
+    std::vector<std::string> seen;
+    ASSERT_TRUE(area.GoTop().ok());
+    while (!area.eof()) {
+      const Value value = *area.Field(order.field);
+      seen.push_back(value.is_numeric() ? std::to_string(static_cast<int>(value.number))
+                                        : TrimRight(value.text));
+      ASSERT_TRUE(area.Skip(1).ok());
+    }
+    EXPECT_EQ(seen, order.values) << order.index;
+  }
+}
+
+TEST_F(ShellTest, StoredPathIsSearchedForTheTable) {
+  std::filesystem::create_directory(s.Path("recipes"));
+  std::filesystem::rename(s.Path("RECIPE.DBF"), s.Path("recipes/RECIPE.DBF"));
+  std::filesystem::remove(s.Path("CONFIG.MEM"));
+  WriteConfig(s, "W/N", s.Path("recipes"));
+  std::string menu_row0;
+  s.terminal.Type("x");
+  s.terminal.Then([&] { menu_row0 = s.terminal.Row(0); });
+  s.terminal.Type("a");
+  EXPECT_EQ(s.Run(Recipe1), 0);
+  EXPECT_EQ(menu_row0, std::string(80, ' '));  // no error line
+  EXPECT_TRUE(std::filesystem::exists(s.Path("REC-NO.NTX")));
+}
+
+// Each task code and what it shows; Esc (or a key for the list of codes)
+// goes back to the menu, which is then drawn again.
+struct DispatchCase {
+  std::string code;
+  int row;
+  std::string shown;  // the row as the task shows it (a prefix)
+};
+
+class DispatchTest : public ::testing::TestWithParam<DispatchCase> {};
+
+TEST_P(DispatchTest, TaskCodeRunsItsProcedureAndMenuComesBack) {
+  Scenario s;
+  s.CopyDataFiles();
+  WriteConfig(s, "W/N");
+  std::string task_row, menu_after;
+  s.terminal.Type("x");
+  s.terminal.Type(GetParam().code);
+  s.terminal.Then([&] { task_row = s.terminal.Row(GetParam().row); });
+  s.terminal.Press(key::kEsc);
+  s.terminal.Then([&] { menu_after = s.terminal.Text(); });
+  s.terminal.Type("A");
+  EXPECT_EQ(s.Run(Recipe1), 0);
+  EXPECT_EQ(task_row.substr(0, GetParam().shown.size()), GetParam().shown);
+  const std::vector<std::string> expected = ExpectedMenu();
+  const std::vector<std::string> rows = Rows(menu_after);
+  for (int row = 0; row < 25; ++row) EXPECT_EQ(rows[row], expected[row]) << "row " << row;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, DispatchTest,
+    ::testing::Values(
+        // Task 1 runs without delimiters: the number field shows at column 36 itself.
+        DispatchCase{"1", 15, RowWith({{2, kV}, {5, " Enter Recipe no. (0 to quit) "}, {36, "   1"}})
+                                  .substr(0, 40)},
+        // Task 2 with delimiters, task 3 without.
+        DispatchCase{"2", 10, " " + kV + "Start Recipe No." "  =  " ":         0:"},
+        DispatchCase{"3", 10, " " + kV + "Start Recipe No." "  =  " "         0 "},
+        DispatchCase{"b", 2, " " + kV + " Select  records for DELETIONS"},
+        DispatchCase{"B", 2, " " + kV + " Select  records for DELETIONS"},
+        DispatchCase{"p", 2, std::string(20, ' ') + " List of Codes "},
+        DispatchCase{"P", 2, std::string(20, ' ') + " List of Codes "}));
+
+TEST_F(ShellTest, FourEscAndUnknownCodesDoNothing) {
+  std::vector<std::string> menus;
+  s.terminal.Type("x");
+  for (int code : {int{'4'}, key::kEsc, int{'z'}, key::kEnter}) {
+    s.terminal.Press(code);
+    s.terminal.Then([&] { menus.push_back(s.terminal.Text()); });
+  }
+  s.terminal.Type("a");
+  EXPECT_EQ(s.Run(Recipe1), 0);
+  const std::vector<std::string> expected = ExpectedMenu();
+  ASSERT_EQ(menus.size(), 4u);
+  for (const std::string& menu : menus) EXPECT_EQ(Rows(menu), expected);
+}
+
+TEST_F(ShellTest, HelpCodeIsSetAndChoiceVisibleToTheTask) {
+  // CHOICE belongs to RECIPE and is seen by the task it calls; HELP_CODE is public.
+  std::string choice_in_task, help_code;
+  s.terminal.Type("x");
+  s.terminal.Type("2");
+  s.terminal.Then([&] {
+    choice_in_task = s.rt->Text("CHOICE");
+    help_code = s.rt->Text("HELP_CODE");
+  });
+  s.terminal.Press(key::kEsc);
+  s.terminal.Type("a");
+  EXPECT_EQ(s.Run(Recipe1), 0);
+  EXPECT_EQ(choice_in_task, "2");
+  EXPECT_EQ(help_code, "01");
+}
+
+}  // namespace
+}  // namespace quillaby
