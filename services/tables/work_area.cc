@@ -138,6 +138,12 @@ Status WorkArea::Close() {
 Status WorkArea::SetIndex(const std::vector<std::string>& names) {
   State& st = *state_;
   if (!st.table) return Status::Database("no dbf");
+  // The files may be the ones open now, so they are closed (and their
+  // pending changes written) before they are opened again.
+  Status result;
+  for (OpenIndex& index : st.indexes) result = FirstFailure(result, index.file->Close());
+  st.indexes.clear();
+  if (!result.ok()) return result;
   std::vector<OpenIndex> opened;
   for (const std::string& name : names) {
     std::string file = WithDefaultExtension(name, ".NTX");
@@ -155,10 +161,7 @@ Status WorkArea::SetIndex(const std::vector<std::string>& names) {
     if (!fits || !index.file->Covers(st.table->record_count())) return Status::Index("ntx header");
     opened.push_back(std::move(index));
   }
-  Status result;
-  for (OpenIndex& index : st.indexes) result = FirstFailure(result, index.file->Close());
   st.indexes = std::move(opened);
-  if (!result.ok()) return result;
   return GoTop();
 }
 

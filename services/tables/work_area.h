@@ -39,6 +39,7 @@ class WorkArea {
   const std::string& alias() const;  // "RECIPE"
 
   // SET INDEX TO a, b: closes the indexes, opens each (default ".NTX"), goes to the top.
+  // An index that cannot be opened, or does not cover the table's records, leaves none open.
   Status SetIndex(const std::vector<std::string>& names);
   // INDEX ON key TO f: creates f.NTX over every record (marked too) as the only index; goes to the top.
   // The key is a field name; any other key expression is "  Undefined " with its text.

@@ -246,12 +246,12 @@ TEST_F(WorkAreaTest, AppendFromSdf) {
                  "   3PIE\rX\r\n"
                  "1234567890\x1A  99LOST\n");
   ASSERT_TRUE(area_.AppendFromSdf("CONFIG.TXT").ok());
-  ASSERT_EQ(area_.reccount(), 4u);
+  ASSERT_EQ(area_.reccount(), 5u);
   struct Row {
     double number;
     const char* cat;
-  } rows[] = {{12, "SOUP  "}, {7, "CAKE  "}, {0, "      "}, {3, "PIEX  "}};
-  for (uint32_t r = 1; r <= 4; ++r) {
+  } rows[] = {{12, "SOUP  "}, {7, "CAKE  "}, {0, "      "}, {3, "PIEX  "}, {1234, "567890"}};
+  for (uint32_t r = 1; r <= 5; ++r) {
     ASSERT_TRUE(area_.Goto(r).ok());
     EXPECT_EQ(area_.Field("NUMBER")->number, rows[r - 1].number);
     EXPECT_EQ(area_.Field("CAT")->text, rows[r - 1].cat);
