@@ -37,6 +37,14 @@ int OpenDestination(const std::string& path) {
   return open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
 }
 
+// Whether a file could be appended to, without creating it just to ask.
+bool CanAppend(const std::string& path) {
+  if (access(path.c_str(), F_OK) == 0) return access(path.c_str(), W_OK) == 0;
+  size_t slash = path.rfind('/');
+  std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+  return access(dir.c_str(), W_OK | X_OK) == 0;
+}
+
 }  // namespace
 
 LinuxPrinterPort::LinuxPrinterPort(std::string destination, int time_limit_ms)
@@ -61,12 +69,14 @@ uint8_t LinuxPrinterPort::BiosStatus(int lp_status) {
 
 uint8_t LinuxPrinterPort::Status() {
   if (is_command()) return kPrinterReady;
-  if (fd_ >= 0 && !IsCharacterDevice(destination_)) return kPrinterReady;
+  if (!IsCharacterDevice(destination_)) {
+    return (fd_ >= 0 || CanAppend(destination_)) ? kPrinterReady : kPrinterNotReady;
+  }
   int fd = fd_ >= 0 ? fd_ : OpenDestination(destination_);
   if (fd < 0) return kPrinterNotReady;
   uint8_t status = kPrinterReady;
   int lp_status = 0;
-  if (IsCharacterDevice(destination_) && ioctl(fd, LPGETSTATUS, &lp_status) == 0) {
+  if (ioctl(fd, LPGETSTATUS, &lp_status) == 0) {
     status = BiosStatus(lp_status);
   }
   if (fd != fd_) close(fd);

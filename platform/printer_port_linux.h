@@ -1,6 +1,6 @@
 // LinuxPrinterPort: LPT1 on Linux. The destination is QUILLABY_PRINTER:
 //   a regular file or a path that does not exist yet: appended to; status 90h
-//     when it can be opened for appending;
+//     when it could be appended to (asking does not create it);
 //   a character device (/dev/usb/lp0, /dev/lp0): written as is; the status is
 //     the parallel-port status line mapped to the BIOS byte where the device
 //     has the LPGETSTATUS ioctl, else 90h when it opens for writing;

@@ -34,6 +34,7 @@ TEST_F(LinuxPrinterPortTest, FileIsReadyAndAppendedAcrossJobs) {
   std::string path = dir_ + "/LPT1.PRN";
   LinuxPrinterPort port(path);
   EXPECT_EQ(port.Status(), kPrinterReady);
+  EXPECT_FALSE(std::filesystem::exists(path));  // asking does not create it
   std::string bytes("card\r\n\x1B" "E\x00\x0C", 9);
   EXPECT_EQ(port.Write(bytes), 0);
   EXPECT_EQ(port.EndJob(), 0);

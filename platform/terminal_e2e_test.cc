@@ -37,13 +37,23 @@ class TerminalE2eTest : public ::testing::Test {
 };
 
 TEST_F(TerminalE2eTest, FrameAndAccentedLettersShowAsTheirGlyphs) {
-  TmuxSession tmux({QUILLABY_TERMINAL_DEMO});
-  ASSERT_TRUE(tmux.WaitFor("Keys:"));
-  std::string pane = tmux.Capture();
-  EXPECT_EQ(pane.rfind("╔═══", 0), 0u) << pane;  // at the top left
-  for (const char* text : {"═╗", "║ Terminal demo", "╚═══", "═╝", "Café crème brûlée, Señor Müller",
-                           "Glyphs: ☺☻♥♦⌂░▒▓█", "Video mode 3"}) {
-    EXPECT_NE(pane.find(text), std::string::npos) << text << " missing from\n" << pane;
+  // Under the C locale too: the terminal falls back to UTF-8 for the glyphs.
+  for (const char* lang : {"C.UTF-8", "C"}) {
+    SCOPED_TRACE(lang);
+    TmuxOptions options;
+    options.environment["LANG"] = lang;
+    options.environment["LC_ALL"] = lang;
+    TmuxSession tmux({QUILLABY_TERMINAL_DEMO}, options);
+    ASSERT_TRUE(tmux.WaitFor("Keys:"));
+    std::string pane = tmux.Capture();
+    EXPECT_EQ(pane.rfind("╔═══", 0), 0u) << pane;  // at the top left
+    for (const char* text : {"═╗", "║ Terminal demo", "╚═══", "═╝",
+                             "Café crème brûlée, Señor Müller", "Glyphs: ☺☻♥♦⌂░▒▓█",
+                             "Video mode 3"}) {
+      EXPECT_NE(pane.find(text), std::string::npos) << text << " missing from\n" << pane;
+    }
+    tmux.SendText("é");
+    EXPECT_TRUE(tmux.WaitFor("Keys: 130\n"));
   }
 }
 

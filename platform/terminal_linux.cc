@@ -1,6 +1,7 @@
 #include "platform/terminal_linux.h"
 
 #include <fcntl.h>
+#include <langinfo.h>
 #include <poll.h>
 #include <signal.h>
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include <cerrno>
 #include <chrono>
 #include <clocale>
+#include <cstring>
 #include <cstdlib>
 
 #include <curses.h>
@@ -62,8 +64,7 @@ short CursesColor(int pc) {
   return kMap[pc & 7];
 }
 
-// Pair 0 is the terminal's own white on black; every other pair is set up
-// once, so 64 pairs are enough.
+// Pair 0 is white on black; the others are set up once, so 64 pairs are enough.
 short PairFor(int fg, int bg) { return static_cast<short>(bg * 8 + (7 - fg)); }
 
 constexpr int kEscapeDelayMs = 25;
@@ -86,6 +87,9 @@ bool LinuxTerminal::Start(std::string* error) {
     return false;
   }
   std::setlocale(LC_ALL, "");
+  // The glyphs need UTF-8; a C or POSIX locale (common where LANG is unset)
+  // would show them as question marks.
+  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
   set_escdelay(kEscapeDelayMs);
   if (newterm(nullptr, stdout, stdin) == nullptr) {
     if (error) *error = "cannot use this terminal (is TERM set?)";
@@ -106,6 +110,7 @@ bool LinuxTerminal::Start(std::string* error) {
   monochrome_ = !has_colors() || NoColorRequested();
   if (!monochrome_) {
     start_color();
+    assume_default_colors(COLOR_WHITE, COLOR_BLACK);  // pair 0 is W/N, as on the PC
     if (COLOR_PAIRS < 64 || COLORS < 8) {
       monochrome_ = true;
     } else {
@@ -183,10 +188,14 @@ void LinuxTerminal::Draw(bool everything) {
       if (cell.attr & 0x08) attrs |= A_BOLD;
       if (cell.attr & 0x80) attrs |= A_BLINK;
       if (monochrome_) {
+        // The monochrome adapter's attributes: any background is inverse,
+        // blue underlines, black on black hides.
         if (bg != 0) {
           attrs |= A_REVERSE;
         } else if (fg == 1) {
           attrs |= A_UNDERLINE;
+        } else if (fg == 0) {
+          attrs |= A_INVIS;
         }
       } else {
         pair = PairFor(fg, bg);

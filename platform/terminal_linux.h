@@ -6,7 +6,8 @@
 // colours, or with NO_COLOR present and non-empty, the display is monochrome
 // (video mode 7): a cell with a non-black background shows in reverse video,
 // so input fields stay visible. A terminal smaller than 80x25 shows a notice
-// until it is resized.
+// until it is resized. Under a locale that is not UTF-8 the character type
+// falls back to C.UTF-8, since the glyphs need it.
 //
 // Input: raw mode, so Ctrl-C is key 3 (PgDn) and not a signal. Extended keys
 // map to the codes of platform/keys.h, Alt-C only as ESC followed by c. A
