@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <string>
 
+#include "tools/lib/recipe_form.h"
 #include "tools/lib/recipe_schema.h"
 
 int main(int argc, char** argv) {
@@ -11,6 +12,7 @@ int main(int argc, char** argv) {
   }
   const std::string directory = argv[1];
   quillaby::Status s = quillaby::WriteSuppliedTables(directory);
+  if (s.ok()) s = quillaby::WriteRecipeForm(directory);
   if (!s.ok()) {
     std::fprintf(stderr, "make_data: %s\n", s.Message().c_str());
     return 1;

@@ -1,0 +1,462 @@
+// Printing scenarios: the readiness wait, the print menu, the two recipe
+// printouts byte for byte, the index listing and the report-form facility.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/config/printer_codes.h"
+#include "app/printing/print_menu.h"
+#include "app/printing/report_form.h"
+#include "platform/keys.h"
+#include "services/tables/frm_file.h"
+#include "services/tables/work_area.h"
+#include "tests/lib/scenario.h"
+
+namespace quillaby {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uint8_t kNotReady = 0x10;  // busy
+
+std::string Bytes(std::initializer_list<int> codes) {
+  std::string out;
+  for (int c : codes) out += static_cast<char>(c);
+  return out;
+}
+
+// TOSHIBA's strings.
+const std::string kReset = Bytes({27, 26, 73});
+const std::string kLpi8 = Bytes({27, 76, 48, 54});
+const std::string kLpi6 = Bytes({27, 76, 48, 56});
+const std::string kCpi16 = Bytes({27, 91});
+const std::string kCpi16Res = Bytes({27, 93});
+const std::string kCpi12 = Bytes({27, 69, 49, 48});
+
+std::string Fit(const std::string& text, size_t width) {
+  std::string out = text.substr(0, width);
+  out.resize(width, ' ');
+  return out;
+}
+
+struct Recipe {
+  int number = 0;
+  std::string code, cat, sub_cat, name, by;
+  std::vector<std::string> ingredients = std::vector<std::string>(16);
+  std::vector<std::string> lines = std::vector<std::string>(8);
+};
+
+Recipe Sample(int number, const std::string& cat) {
+  Recipe r;
+  r.number = number;
+  r.code = "MEAT";
+  r.cat = cat;
+  r.sub_cat = "BEEF";
+  r.name = "Pot roast no. " + std::to_string(number);
+  r.by = "A. Cook";
+  for (int i = 0; i < 16; ++i) r.ingredients[i] = "ingredient " + std::to_string(i + 1);
+  for (int i = 0; i < 8; ++i) r.lines[i] = "Step " + std::to_string(i + 1) + " of the method.";
+  return r;
+}
+
+// Writes the recipes into the supplied table and builds both indexes.
+void WriteRecipes(Scenario& s, const std::vector<Recipe>& recipes, bool blank = false) {
+  WorkArea area(s.rt->files());
+  ASSERT_TRUE(area.Use("RECIPE").ok());
+  for (const Recipe& r : recipes) {
+    ASSERT_TRUE(area.AppendBlank().ok());
+    if (blank) continue;
+    ASSERT_TRUE(area.Replace("NUMBER", Value::Number(r.number)).ok());
+    ASSERT_TRUE(area.Replace("CODE", Value::Character(r.code)).ok());
+    ASSERT_TRUE(area.Replace("CAT", Value::Character(r.cat)).ok());
+    ASSERT_TRUE(area.Replace("SUB_CAT", Value::Character(r.sub_cat)).ok());
+    ASSERT_TRUE(area.Replace("NAME", Value::Character(r.name)).ok());
+    ASSERT_TRUE(area.Replace("BY", Value::Character(r.by)).ok());
+    for (int i = 0; i < 16; ++i) {
+      ASSERT_TRUE(area.Replace("I" + std::to_string(i + 1), Value::Character(r.ingredients[i])).ok());
+    }
+    for (int i = 0; i < 8; ++i) {
+      ASSERT_TRUE(area.Replace("RECIPE" + std::to_string(i + 1), Value::Character(r.lines[i])).ok());
+    }
+  }
+  ASSERT_TRUE(area.IndexOn("NUMBER", "REC-NO").ok());
+  ASSERT_TRUE(area.IndexOn("CAT", "REC-SORT").ok());
+  ASSERT_TRUE(area.Close().ok());
+}
+
+std::string Number4(int n) {
+  std::string text = std::to_string(n);
+  return std::string(4 - text.size(), ' ') + text;
+}
+
+// The card block as the printed layout gives it, line by line.
+std::vector<std::string> CardLines(const Recipe& r) {
+  const std::string rule(79, '=');
+  std::vector<std::string> l;
+  l.push_back(rule);
+  l.push_back("                    Recipe Printout" + std::string(43, ' ') + " |");
+  l.push_back("Recipe No.  " + Number4(r.number) + "   CODE-- " + Fit(r.code, 4) +
+              std::string(48, ' ') + " |");
+  l.push_back("Main Category-- " + Fit(r.cat, 50) + std::string(12, ' ') + " |");
+  l.push_back("Sub-Category--- " + Fit(r.sub_cat, 50) + std::string(12, ' ') + " |");
+  l.push_back("Recipe Name---- " + Fit(r.name, 50) + std::string(12, ' ') + " |");
+  l.push_back("Ingredient's: " + std::string(64, ' ') + " |");
+  l.push_back("1 " + Fit(r.ingredients[0], 39) + "  9 " + Fit(r.ingredients[8], 34) + "|");
+  for (int n = 2; n <= 8; ++n) {
+    l.push_back(std::to_string(n) + " " + Fit(r.ingredients[n - 1], 39) + " " +
+                std::to_string(n + 8) + " " + Fit(r.ingredients[n + 7], 34) + "|");
+  }
+  l.push_back(" Author of recipe:  " + Fit(r.by, 40) + std::string(19, ' ') + "|");
+  l.push_back("Recipe: " + std::string(71, ' ') + "|");
+  l.push_back(Fit(r.lines[0], 71) + std::string(8, ' ') + "|");
+  for (int n = 1; n < 8; ++n) l.push_back(Fit(r.lines[n], 79) + "|");
+  l.push_back(rule);
+  return l;
+}
+
+std::vector<std::string> TwelveCpiLines(const Recipe& r) {
+  const std::string rule(79, '=');
+  std::vector<std::string> l;
+  l.push_back(rule);
+  l.push_back("                    Recipe Printout");
+  l.push_back("Recipe No.  " + Number4(r.number) + "   CODE-- " + Fit(r.code, 4));
+  l.push_back("Main Category-- " + Fit(r.cat, 50));
+  l.push_back("Sub-Category--- " + Fit(r.sub_cat, 50));
+  l.push_back("Recipe Name---- " + Fit(r.name, 50));
+  l.push_back("Ingredient's: " + std::string(64, ' '));
+  l.push_back("1 " + Fit(r.ingredients[0], 39) + " 9 " + Fit(r.ingredients[8], 34));
+  for (int n = 2; n <= 8; ++n) {
+    l.push_back(std::to_string(n) + " " + Fit(r.ingredients[n - 1], 39) + " " +
+                std::to_string(n + 8) + " " + Fit(r.ingredients[n + 7], 34));
+  }
+  l.push_back(" Author of recipe:  " + Fit(r.by, 40));
+  l.push_back("Recipe: ");
+  l.push_back(Fit(r.lines[0], 71));
+  for (int n = 1; n < 8; ++n) l.push_back(Fit(r.lines[n], 79));
+  l.push_back(rule);
+  return l;
+}
+
+std::string Block(const std::vector<std::string>& lines, int margin) {
+  std::string out;
+  for (const std::string& line : lines) out += "\r\n" + std::string(margin, ' ') + line;
+  return out;
+}
+
+// The stream of a printout: set-up, the blocks with their page bytes, closing, form feed.
+std::string Expected(const std::vector<Recipe>& recipes, bool card) {
+  std::string out = kReset + kLpi8 + (card ? kCpi16 : kCpi12);
+  for (size_t i = 0; i < recipes.size(); ++i) {
+    out += Block(card ? CardLines(recipes[i]) : TwelveCpiLines(recipes[i]), card ? 10 : 7);
+    out += (i % 3 == 2) ? "\x0C\x0D" : "\x0A\x0D";
+  }
+  return out + (card ? kReset : kLpi6) + kCpi16Res + "\x0C";
+}
+
+// Task 5 from the readiness wait through the print menu's `choice` and the
+// select-all criteria to the end of the printout.
+void ScriptPrintout(Scenario& s, char choice) {
+  s.terminal.Type("x");
+  s.terminal.Type(std::string(1, choice));
+  s.terminal.Press(key::kPgDn);  // no criteria: every recipe
+  s.terminal.Type(" ");  // "Align Paper in printer to the top"
+}
+
+void UseToshiba(Runtime& rt) { FillPrinterCodes(rt, PrinterCodeSetFor(2)); }
+
+TEST(Printout, ByteStreams) {
+  struct Case {
+    const char* what;
+    char choice;
+    int recipes;
+  };
+  const Case cases[] = {
+      {"one card", '1', 1},
+      {"four cards", '1', 4},
+      {"one 12-CPI block", '2', 1},
+      {"four 12-CPI blocks", '2', 4},
+  };
+  for (const Case& c : cases) {
+    Scenario s;
+    s.CopyDataFiles();
+    std::vector<Recipe> recipes;
+    for (int i = 0; i < c.recipes; ++i) recipes.push_back(Sample(10 + i, "MEAT DISHES"));
+    WriteRecipes(s, recipes);
+    ScriptPrintout(s, c.choice);
+    ASSERT_EQ(s.Run([](Runtime& rt) {
+                UseToshiba(rt);
+                Printer(rt);
+              }),
+              -1)
+        << c.what;
+    EXPECT_EQ(s.printer.bytes(), Expected(recipes, c.choice == '1')) << c.what;
+    // Left as the printouts leave it: console on, printer off, margin 0.
+    Console& con = s.rt->console();
+    EXPECT_TRUE(con.console_on()) << c.what;
+    EXPECT_FALSE(con.print_on()) << c.what;
+  }
+}
+
+TEST(Printout, CardLinesAreEightyWideWithTheFrameLast) {
+  for (const std::string& line : CardLines(Sample(1, "X"))) {
+    if (line[0] == '=') {
+      EXPECT_EQ(line, std::string(79, '='));
+    } else {
+      EXPECT_EQ(line.size(), 80u) << line;
+      EXPECT_EQ(line.back(), '|') << line;
+    }
+  }
+}
+
+TEST(Printout, AllBlankRecipePrintsItsWholeBlock) {
+  Scenario s;
+  s.CopyDataFiles();
+  WriteRecipes(s, {Recipe()}, /*blank=*/true);
+  ScriptPrintout(s, '1');
+  s.Run([](Runtime& rt) {
+    UseToshiba(rt);
+    Printer(rt);
+  });
+  Recipe blank;  // NUMBER reads 0 in a blank record
+  EXPECT_EQ(s.printer.bytes(), Expected({blank}, true));
+}
+
+TEST(Printout, EmptySelectionSendsOnlyTheClosingFormFeed) {
+  for (char choice : {'1', '2'}) {
+    Scenario s;
+    s.CopyDataFiles();
+    WriteRecipes(s, {Sample(10, "MEAT")});
+    std::string message;
+    s.terminal.Type("x");
+    s.terminal.Type(std::string(1, choice));
+    s.terminal.Type("9999");  // a start number no recipe has
+    s.terminal.Press(key::kPgDn);
+    s.terminal.Then([&] { message = s.Row(11); });
+    s.terminal.Type(" ");
+    ASSERT_EQ(s.Run([](Runtime& rt) {
+                UseToshiba(rt);
+                Printer(rt);
+              }),
+              -1);
+    EXPECT_NE(message.find("The Selected Record's Cannot be found"), std::string::npos);
+    EXPECT_EQ(s.printer.bytes(), "\x0C") << choice;
+  }
+}
+
+TEST(Printout, CancelledSelectionReturnsToTheMainMenu) {
+  Scenario s;
+  s.CopyDataFiles();
+  WriteRecipes(s, {Sample(10, "MEAT")});
+  s.terminal.Type("x1");
+  s.terminal.Press(key::kEsc);
+  EXPECT_EQ(s.Run([](Runtime& rt) {
+              UseToshiba(rt);
+              Printer(rt);
+            }),
+            -1);
+  EXPECT_EQ(s.printer.bytes(), "");
+}
+
+// The stored OKIDATA CPI16RES is a lone escape; it goes out as byte 30 so the
+// form feed after it still ejects the page.
+TEST(Printout, OkidataLoneEscapeGoesOutAsItsTenCpiCode) {
+  Scenario s;
+  s.CopyDataFiles();
+  const std::vector<Recipe> recipes = {Sample(10, "MEAT")};
+  WriteRecipes(s, recipes);
+  ScriptPrintout(s, '1');
+  s.Run([](Runtime& rt) {
+    FillPrinterCodes(rt, PrinterCodeSetFor(3));
+    Printer(rt);
+  });
+  EXPECT_EQ(s.rt->Text("CPI16RES"), "\x1B");  // the stored set keeps its byte
+  const std::string& bytes = s.printer.bytes();
+  EXPECT_EQ(bytes.substr(0, 5), Bytes({27, 24, 27, 56, 29}));
+  EXPECT_EQ(bytes.substr(bytes.size() - 4), Bytes({27, 24, 30, 12}));
+}
+
+TEST(ReadinessWait, KeysAndPrinterStatus) {
+  struct Case {
+    const char* what;
+    uint8_t status;
+    std::string keys;  // before the printer comes ready, if it was not
+    bool menu;
+  };
+  const Case cases[] = {
+      {"A aborts a ready printer", 0x90, "A", false},
+      {"a aborts a printer that is not ready", kNotReady, "a", false},
+      {"keys are ignored until the printer is ready", kNotReady, "xy", true},
+      {"F1 is an ordinary key", 0x90, "", true},
+  };
+  for (const Case& c : cases) {
+    Scenario s;
+    s.CopyDataFiles();
+    s.printer.set_status(c.status);
+    std::string waiting, menu_row;
+    s.terminal.Type(c.keys);
+    if (c.menu) {
+      s.terminal.Then([&] {
+        waiting = s.Row(10);
+        s.printer.set_status(0x90);
+      });
+      s.terminal.Press(c.keys.empty() ? key::kF1 : 'z');
+      s.terminal.Then([&] { menu_row = s.Row(2); });
+      s.terminal.Type("7");
+    }
+    ASSERT_EQ(s.Run([](Runtime& rt) { Printer(rt); }), -1) << c.what;
+    if (c.menu) {
+      EXPECT_EQ(waiting.substr(5, 48), "Ready the Printer and press any key to continue,") << c.what;
+      EXPECT_EQ(menu_row.substr(10, 43), "********* REPORT PRINTING MENU ************") << c.what;
+    }
+    EXPECT_TRUE(s.terminal.script_empty()) << c.what;
+    EXPECT_EQ(s.Row(10), std::string(80, ' ')) << c.what;  // cleared on the way out
+  }
+}
+
+TEST(PrintMenu, ScreenAndAnswers) {
+  Scenario s;
+  s.CopyDataFiles();
+  WriteRecipes(s, {Sample(10, "MEAT")});
+  std::vector<std::string> first, redrawn;
+  s.terminal.Type("x");
+  s.terminal.Then([&] {
+    for (int row : {2, 4, 8, 10, 12, 14, 21}) first.push_back(s.Row(row));
+  });
+  s.terminal.Type("9");  // not an answer: drawn again
+  s.terminal.Then([&] {
+    for (int row : {2, 4, 8, 10, 12, 14, 21}) redrawn.push_back(s.Row(row));
+  });
+  s.terminal.Type("7");
+  ASSERT_EQ(s.Run([](Runtime& rt) {
+              UseToshiba(rt);
+              Printer(rt);
+            }),
+            -1);
+  ASSERT_EQ(first.size(), 7u);
+  EXPECT_EQ(first[0].substr(10, 43), "********* REPORT PRINTING MENU ************");
+  EXPECT_EQ(first[1].substr(10, 48), "The Current Printer Selection is The : [TOSHIBA]");
+  EXPECT_EQ(first[2].substr(10, 39), "   1> RECIPE PRINTING 16 CPI CARD SIZE ");
+  EXPECT_EQ(first[3].substr(10, 29), "   2> RECIPE PRINTING 12 CPI ");
+  EXPECT_EQ(first[4].substr(10, 28), "   3> PRINT INDEX IF RECIPES");
+  EXPECT_EQ(first[5].substr(10, 26), "   7> RETURN TO MAIN MENU ");
+  EXPECT_EQ(first[6].substr(10, 25), " TYPE YOUR SELECTION --  ");
+  EXPECT_EQ(redrawn, first);
+  EXPECT_EQ(s.printer.bytes(), "");
+}
+
+std::string IndexLine(const Recipe& r) {
+  return Number4(r.number) + " " + Fit(r.code, 4) + " " + Fit(r.cat, 30) + " " + Fit(r.name, 40);
+}
+
+// Choice 3: every recipe in main-category order through RECIPE.FRM, then the
+// menu again; an earlier selection does not limit it.
+TEST(IndexListing, PrintsEveryRecipeInCategoryOrderAndReturnsToTheMenu) {
+  Scenario s;
+  s.CopyDataFiles();
+  const std::vector<Recipe> recipes = {Sample(3, "SOUPS"), Sample(1, "MEAT DISHES AND OTHER ROASTS"),
+                                       Sample(2, "DESERTS")};
+  WriteRecipes(s, recipes);
+  std::string menu_after;
+  s.terminal.Type("x3");
+  s.terminal.Type(" ");  // "Make sure that the Printer is Aligned "
+  s.terminal.Then([&] { menu_after = s.Row(2); });
+  s.terminal.Type("7");
+  ASSERT_EQ(s.Run([](Runtime& rt) {
+              UseToshiba(rt);
+              Printer(rt);
+            }),
+            -1);
+  std::string expected = kReset + kCpi12;
+  expected += "\r\nPage No.    1\r\n06/14/88\r\n";
+  expected += "\r\n" + std::string(42, ' ') + "RECIPE INDEX\r\n";
+  expected += "\r\n" + Fit(" No.", 4) + " Code " + Fit("Main Category", 30) + " " +
+              Fit("Recipe Name", 40) + "\r\n";
+  for (int i : {2, 1, 0}) expected += "\r\n" + IndexLine(recipes[i]);
+  expected += "\x0C" + kReset;
+  EXPECT_EQ(s.printer.bytes(), expected);
+  EXPECT_EQ(menu_after.substr(10, 43), "********* REPORT PRINTING MENU ************");
+}
+
+// The facility on forms of other shapes: pages of a few lines, double
+// spacing, totals, a plain form with its eject flags.
+TEST(ReportForm, PagesTotalsAndFlags) {
+  Scenario s;
+  s.CopyDataFiles();
+  WriteRecipes(s, {Sample(5, "A"), Sample(7, "B"), Sample(9, "C")});
+  FrmForm form;
+  form.page_heading = "NUMBERS;by cat";
+  form.page_width = 20;
+  form.left_margin = 2;
+  form.right_margin = 2;
+  form.lines_per_page = 10;
+  form.double_space = true;
+  form.flags = kFrmPlain | kFrmEjectBefore | kFrmEjectAfter;
+  form.columns = {{6, true, 1, "NUMBER * 2", "Twice;No."}, {3, false, 0, "CAT", "Cat"}};
+  ASSERT_TRUE(WriteFrmFile(s.Path("NUMBERS.FRM"), form).ok());
+  Status status;
+  s.Run([&](Runtime& rt) {
+    rt.Check(rt.area().Use("RECIPE"));
+    rt.Check(rt.area().SetIndex({"REC-SORT"}));
+    status = PrintReportForm(rt, "NUMBERS");
+  });
+  ASSERT_TRUE(status.ok()) << status.Message();
+  // Six head lines (centred within 16 after the 2-blank margin), then two
+  // lines per record: two records fill a page of ten; the totals fit under the third.
+  const std::string head =
+      "\r\n      NUMBERS\r\n       by cat\r\n"
+      "\r\n   Twice Cat\r\n     No.    \r\n";
+  const std::string expected = "\x0C" + head + "\r\n    10.0 A  \r\n" + "\r\n    14.0 B  \r\n" +
+                               "\x0C" + head + "\r\n    18.0 C  \r\n" +
+                               "\r\n  *** Total ***\r\n    42.0    " + "\x0C";
+  EXPECT_EQ(s.printer.bytes(), expected);
+  EXPECT_TRUE(s.rt->console().console_on());
+  EXPECT_FALSE(s.rt->console().print_on());
+}
+
+TEST(ReportForm, FailuresAreReportedOnTheErrorLine) {
+  struct Case {
+    const char* what;
+    std::function<void(Scenario&)> prepare;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"missing form", [](Scenario& s) { fs::remove(s.Path("RECIPE.FRM")); },
+       "  DOS error 2 RECIPE.FRM"},
+      {"damaged form",
+       [](Scenario& s) { fs::resize_file(s.Path("RECIPE.FRM"), 1000); },
+       "  DOS error 13 RECIPE.FRM"},
+      {"unknown function",
+       [](Scenario& s) {
+         FrmForm form;
+         form.columns = {{10, false, 0, "NOSUCH(NAME)", "Name"}};
+         ASSERT_TRUE(WriteFrmFile(s.Path("RECIPE.FRM"), form).ok());
+       },
+       "  Undefined NOSUCH"},
+  };
+  for (const Case& c : cases) {
+    Scenario s;
+    s.CopyDataFiles();
+    WriteRecipes(s, {Sample(1, "A")});
+    c.prepare(s);
+    std::string error_row;
+    s.terminal.Type("x3 ");
+    s.terminal.Then([&] { error_row = s.Row(0); });
+    s.terminal.Type("I");  // ignore: the listing is abandoned, the menu comes back
+    s.terminal.Type("7");
+    ASSERT_EQ(s.Run([](Runtime& rt) {
+                UseToshiba(rt);
+                Printer(rt);
+              }),
+              -1)
+        << c.what;
+    EXPECT_NE(error_row.find(c.message), std::string::npos) << c.what << ": " << error_row;
+    EXPECT_NE(error_row.find("QUIT? (Q/A/I)"), std::string::npos) << c.what;
+    // The closing steps still run: form feed and reset after the set-up.
+    EXPECT_EQ(s.printer.bytes(), kReset + kCpi12 + "\x0C" + kReset) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace quillaby

@@ -1,0 +1,50 @@
+#include "tools/lib/recipe_form.h"
+
+#include <cstdio>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace quillaby {
+namespace {
+
+std::string ReadAll(const std::string& path) {
+  std::string bytes;
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) return bytes;
+  char buffer[4096];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
+  std::fclose(f);
+  return bytes;
+}
+
+TEST(RecipeForm, CommittedFormIsWhatTheGeneratorWrites) {
+  const std::string dir = ::testing::TempDir();
+  ASSERT_TRUE(WriteRecipeForm(dir).ok());
+  const std::string generated = ReadAll(dir + "/RECIPE.FRM");
+  std::remove((dir + "/RECIPE.FRM").c_str());
+  const std::string committed = ReadAll(std::string(QUILLABY_SOURCE_DIR) + "/data/RECIPE.FRM");
+  ASSERT_EQ(committed.size(), kFrmFileSize);
+  EXPECT_TRUE(committed == generated);
+
+  FrmForm form;
+  ASSERT_TRUE(DecodeFrm(committed, "RECIPE.FRM", &form).ok());
+  EXPECT_EQ(form.page_heading, "RECIPE INDEX");
+  EXPECT_EQ(form.page_width, 96);
+  EXPECT_EQ(form.lines_per_page, 60);
+  EXPECT_EQ(form.left_margin, 0);
+  ASSERT_EQ(form.columns.size(), 4u);
+  const char* contents[] = {"NUMBER", "CODE", "CAT", "NAME"};
+  const char* headings[] = {"No.", "Code", "Main Category", "Recipe Name"};
+  const int widths[] = {4, 4, 30, 40};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(form.columns[i].contents, contents[i]);
+    EXPECT_EQ(form.columns[i].heading, headings[i]);
+    EXPECT_EQ(form.columns[i].width, widths[i]);
+    EXPECT_FALSE(form.columns[i].total);
+  }
+}
+
+}  // namespace
+}  // namespace quillaby
