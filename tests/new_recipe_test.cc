@@ -176,6 +176,8 @@ struct ProposalCase {
   int bells;
 };
 
+void PrintTo(const ProposalCase& c, std::ostream* out) { *out << c.name; }
+
 class ProposalTest : public ::testing::TestWithParam<ProposalCase> {};
 
 TEST_P(ProposalTest, NumberScreen) {

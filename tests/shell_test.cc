@@ -157,6 +157,8 @@ struct ColourCase {
   uint8_t menu_attribute;
 };
 
+void PrintTo(const ColourCase& c, std::ostream* out) { *out << "video mode " << c.video_mode; }
+
 class StartUpColourTest : public ::testing::TestWithParam<ColourCase> {};
 
 TEST_P(StartUpColourTest, StoredColoursOnlyOnAColourDisplay) {
@@ -226,6 +228,8 @@ struct DispatchCase {
   int row;
   std::string shown;  // the row as the task shows it (a prefix)
 };
+
+void PrintTo(const DispatchCase& c, std::ostream* out) { *out << "code " << c.code; }
 
 class DispatchTest : public ::testing::TestWithParam<DispatchCase> {};
 
