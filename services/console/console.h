@@ -19,7 +19,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <source_location>
 #include <string>
 #include <string_view>
 
@@ -28,6 +27,7 @@
 #include "platform/terminal.h"
 #include "services/console/colour.h"
 #include "services/console/screen.h"
+#include "services/console/source_line.h"
 #include "services/tables/status.h"
 #include "services/tables/value.h"
 
@@ -56,7 +56,7 @@ struct ConsoleHooks {
 
 class Console {
  public:
-  using Where = std::source_location;
+  using Where = SourceLine;
 
   Console(Terminal& terminal, Clock& clock, PrinterPort& printer, GetTargets& targets);
   ~Console();

@@ -12,7 +12,6 @@
 
 #include <functional>
 #include <memory>
-#include <source_location>
 #include <string>
 #include <string_view>
 
@@ -35,7 +34,7 @@ struct ProgramExit {
 
 class Runtime {
  public:
-  using Where = std::source_location;
+  using Where = SourceLine;
   using HelpProcedure = std::function<void(Runtime& rt, const std::string& procedure, int line,
                                            const std::string& variable)>;
 
