@@ -75,10 +75,9 @@ TEST_F(DosCommandsTest, UnredirectedOutputGoesToTheConsole) {
 
 TEST_F(DosCommandsTest, AnythingElseIsABadCommandAndWritesNothing) {
   DosCommands commands(dir_);
-  for (const char* line :
-       {"DIR >OUT.TXT", "CD .. >OUT.TXT", "CDX >OUT.TXT", "VER >OUT.TXT extra", "CD >",
-        "CD > OUT.TXT | cat", "echo hi >OUT.TXT; touch OUT.TXT", "", "   ", "CD <OUT.TXT",
-        "rm -rf / >OUT.TXT"}) {
+  for (const char* line : {"DIR >OUT.TXT", "CD .. >OUT.TXT", "CDX >OUT.TXT", "VER >OUT.TXT extra",
+                           "CD >", "CD > OUT.TXT | cat", "echo hi >OUT.TXT; touch OUT.TXT", "",
+                           "   ", "CD <OUT.TXT", "rm -rf / >OUT.TXT"}) {
     SCOPED_TRACE(line);
     EXPECT_EQ(commands.Run(line), kBadCommand);
     EXPECT_FALSE(Exists("OUT.TXT"));

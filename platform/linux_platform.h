@@ -40,8 +40,7 @@ class LinuxPlatform {
 
  private:
   explicit LinuxPlatform(std::unique_ptr<LinuxTerminal> terminal)
-      : terminal_(std::move(terminal)),
-        printer_(LinuxPrinterPort::DestinationFromEnvironment()) {}
+      : terminal_(std::move(terminal)), printer_(LinuxPrinterPort::DestinationFromEnvironment()) {}
 
   std::unique_ptr<LinuxTerminal> terminal_;
   LinuxClock clock_;

@@ -35,7 +35,10 @@ TEST_F(LinuxPrinterPortTest, FileIsReadyAndAppendedAcrossJobs) {
   LinuxPrinterPort port(path);
   EXPECT_EQ(port.Status(), kPrinterReady);
   EXPECT_FALSE(std::filesystem::exists(path));  // asking does not create it
-  std::string bytes("card\r\n\x1B" "E\x00\x0C", 9);
+  std::string bytes(
+      "card\r\n\x1B"
+      "E\x00\x0C",
+      9);
   EXPECT_EQ(port.Write(bytes), 0);
   EXPECT_EQ(port.EndJob(), 0);
   EXPECT_EQ(port.Write("second"), 0);

@@ -47,9 +47,9 @@ TEST_F(TerminalE2eTest, FrameAndAccentedLettersShowAsTheirGlyphs) {
     ASSERT_TRUE(tmux.WaitFor("Keys:"));
     std::string pane = tmux.Capture();
     EXPECT_EQ(pane.rfind("╔═══", 0), 0u) << pane;  // at the top left
-    for (const char* text : {"═╗", "║ Terminal demo", "╚═══", "═╝",
-                             "Café crème brûlée, Señor Müller", "Glyphs: ☺☻♥♦⌂░▒▓█",
-                             "Video mode 3"}) {
+    for (const char* text :
+         {"═╗", "║ Terminal demo", "╚═══", "═╝", "Café crème brûlée, Señor Müller",
+          "Glyphs: ☺☻♥♦⌂░▒▓█", "Video mode 3"}) {
       EXPECT_NE(pane.find(text), std::string::npos) << text << " missing from\n" << pane;
     }
     tmux.SendText("é");
@@ -68,8 +68,8 @@ TEST_F(TerminalE2eTest, KeysArriveAsThePcCodes) {
   tmux.SendKeys({"Escape"});
   std::this_thread::sleep_for(std::chrono::milliseconds(100));  // a lone Esc, not Alt-
   tmux.SendKeys({"M-c"});
-  EXPECT_TRUE(tmux.WaitFor(
-      "Keys: 28 3 18 3 18 23 1 6 22 7 5 24 19 4 8 8 13 9 130 4097 65 27 302\n"));
+  EXPECT_TRUE(
+      tmux.WaitFor("Keys: 28 3 18 3 18 23 1 6 22 7 5 24 19 4 8 8 13 9 130 4097 65 27 302\n"));
 }
 
 TEST_F(TerminalE2eTest, SmallTerminalShowsTheNoticeUntilResized) {
@@ -118,8 +118,8 @@ TEST_F(TerminalE2eTest, TerminationSignalsEndItAndRestoreTheTerminal) {
 }
 
 TEST_F(TerminalE2eTest, HangUpWithTheTerminalGoneStillEndsIt) {
-  std::string done = std::filesystem::temp_directory_path() /
-                     ("terminal_e2e_hup_" + std::to_string(getpid()));
+  std::string done =
+      std::filesystem::temp_directory_path() / ("terminal_e2e_hup_" + std::to_string(getpid()));
   std::filesystem::remove(done);
   TmuxSession tmux({"/bin/sh", "-c", "trap '' HUP; \"$0\" 2>/dev/null; echo $? > \"$1\"",
                     QUILLABY_TERMINAL_DEMO, done});

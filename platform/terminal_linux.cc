@@ -1,5 +1,6 @@
 #include "platform/terminal_linux.h"
 
+#include <curses.h>
 #include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
@@ -9,10 +10,8 @@
 #include <cerrno>
 #include <chrono>
 #include <clocale>
-#include <cstring>
 #include <cstdlib>
-
-#include <curses.h>
+#include <cstring>
 
 #include "platform/cp437.h"
 #include "platform/keys.h"
@@ -59,7 +58,7 @@ bool NoColorRequested() {
 
 // PC colour bits (1 blue, 2 green, 4 red) to curses colour numbers.
 short CursesColor(int pc) {
-  static constexpr short kMap[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN, COLOR_CYAN,
+  static constexpr short kMap[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                                     COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
   return kMap[pc & 7];
 }
@@ -68,6 +67,18 @@ short CursesColor(int pc) {
 short PairFor(int fg, int bg) { return static_cast<short>(bg * 8 + (7 - fg)); }
 
 constexpr int kEscapeDelayMs = 25;
+
+struct KeyPair {
+  int curses_key;
+  int code;
+};
+constexpr KeyPair kExtendedKeys[] = {
+    {KEY_F(1), key::kF1},     {KEY_PPAGE, key::kPgUp},  {KEY_NPAGE, key::kPgDn},
+    {KEY_HOME, key::kHome},   {KEY_END, key::kEnd},     {KEY_IC, key::kIns},
+    {KEY_DC, key::kDel},      {KEY_UP, key::kUp},       {KEY_DOWN, key::kDown},
+    {KEY_LEFT, key::kLeft},   {KEY_RIGHT, key::kRight}, {KEY_BACKSPACE, key::kBackspace},
+    {KEY_ENTER, key::kEnter},
+};
 
 }  // namespace
 
@@ -216,36 +227,19 @@ void LinuxTerminal::Draw(bool everything) {
 
 int LinuxTerminal::Decode(int status, unsigned int wide) {
   if (status == KEY_CODE_YES) {
-    switch (wide) {
-      case KEY_F(1): return key::kF1;
-      case KEY_PPAGE: return key::kPgUp;
-      case KEY_NPAGE: return key::kPgDn;
-      case KEY_HOME: return key::kHome;
-      case KEY_END: return key::kEnd;
-      case KEY_IC: return key::kIns;
-      case KEY_DC: return key::kDel;
-      case KEY_UP: return key::kUp;
-      case KEY_DOWN: return key::kDown;
-      case KEY_LEFT: return key::kLeft;
-      case KEY_RIGHT: return key::kRight;
-      case KEY_BACKSPACE: return key::kBackspace;
-      case KEY_ENTER: return key::kEnter;
-      case KEY_RESIZE:
-        clearok(curscr, TRUE);
-        Draw(true);
-        return -1;
-      default:
-        return -1;  // a key the PC keyboard of the program never had
+    if (wide == KEY_RESIZE) {
+      clearok(curscr, TRUE);
+      Draw(true);
+      return -1;
     }
+    for (const auto& [curses_key, code] : kExtendedKeys) {
+      if (static_cast<unsigned int>(curses_key) == wide) return code;
+    }
+    return -1;  // a key the program's keyboard never had
   }
-  switch (wide) {
-    case 0: return -1;
-    case 8:
-    case 127: return key::kBackspace;
-    case 10:
-    case 13: return key::kEnter;
-    default: break;
-  }
+  if (wide == 0) return -1;
+  if (wide == 8 || wide == 127) return key::kBackspace;
+  if (wide == 10 || wide == 13) return key::kEnter;
   if (wide < 32) return static_cast<int>(wide);  // Ctrl keys: 3 PgDn, 18 PgUp, 23 ...
   std::optional<uint8_t> byte = cp437::FromUnicode(static_cast<char32_t>(wide));
   if (!byte) {

@@ -61,11 +61,14 @@ int Run() {
   DrawFrame(screen, 0, 0, 6, 40);
   screen.Put(1, 2, "Terminal demo");
   // "Café crème brûlée, Señor Müller" in code page 437.
-  screen.Put(2, 2, "Caf\x82 cr\x8Ame br\x96l\x82" "e, Se\xA4or M\x81ller");
+  screen.Put(2, 2,
+             "Caf\x82 cr\x8Ame br\x96l\x82"
+             "e, Se\xA4or M\x81ller");
   screen.Put(3, 2, "Glyphs: \x01\x02\x03\x04\x7F\xB0\xB1\xB2\xDB");
   screen.Put(4, 2, "Enhanced", 0x70);
-  screen.Put(5, 2, "Video mode " + std::to_string(terminal->VideoMode()) + ", pid " +
-                       std::to_string(getpid()));
+  screen.Put(
+      5, 2,
+      "Video mode " + std::to_string(terminal->VideoMode()) + ", pid " + std::to_string(getpid()));
   screen.Put(8, 0, "Press keys; q quits.");
   std::string codes = "Keys:";
   screen.Put(10, 0, codes);

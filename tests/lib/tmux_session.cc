@@ -59,13 +59,35 @@ void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)
 
 TmuxSession::TmuxSession(const std::vector<std::string>& command, const TmuxOptions& options)
     : socket_(UniqueSocket()), target_("main") {
-  std::vector<std::string> args = {"start-server", ";", "set", "-g", "remain-on-exit", "on", ";",
-                                   "set",          "-s", "escape-time", "0", ";",
-                                   "set", "-g", "default-terminal", "tmux-256color", ";",
-                                   "new-session", "-d", "-s", target_,
-                                   "-x", std::to_string(options.columns),
-                                   "-y", std::to_string(options.rows),
-                                   "-c", options.working_directory, "-e", "LANG=C.UTF-8"};
+  std::vector<std::string> args = {"start-server",
+                                   ";",
+                                   "set",
+                                   "-g",
+                                   "remain-on-exit",
+                                   "on",
+                                   ";",
+                                   "set",
+                                   "-s",
+                                   "escape-time",
+                                   "0",
+                                   ";",
+                                   "set",
+                                   "-g",
+                                   "default-terminal",
+                                   "tmux-256color",
+                                   ";",
+                                   "new-session",
+                                   "-d",
+                                   "-s",
+                                   target_,
+                                   "-x",
+                                   std::to_string(options.columns),
+                                   "-y",
+                                   std::to_string(options.rows),
+                                   "-c",
+                                   options.working_directory,
+                                   "-e",
+                                   "LANG=C.UTF-8"};
   for (const auto& [name, value] : options.environment) {
     args.push_back("-e");
     args.push_back(name + "=" + value);
@@ -110,8 +132,7 @@ void TmuxSession::SendKeys(const std::vector<std::string>& keys) {
 }
 
 void TmuxSession::Resize(int columns, int rows) {
-  Tmux({"resize-window", "-t", target_, "-x", std::to_string(columns), "-y",
-        std::to_string(rows)});
+  Tmux({"resize-window", "-t", target_, "-x", std::to_string(columns), "-y", std::to_string(rows)});
 }
 
 int TmuxSession::pid() {
