@@ -1,0 +1,291 @@
+// Review (task 2) and view and edit (task 3): the two layouts, paging with
+// PgDn, PgUp, Enter, typed answers, "A" and Esc, and edits written in place.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/recipes/review.h"
+#include "gtest/gtest.h"
+#include "platform/keys.h"
+#include "services/tables/expression.h"
+#include "services/tables/work_area.h"
+#include "tests/lib/scenario.h"
+
+namespace quillaby {
+namespace {
+
+std::string RowWith(const std::vector<std::pair<int, std::string>>& pieces) {
+  std::string row(80, ' ');
+  for (const auto& [col, text] : pieces) row.replace(col, text.size(), text);
+  return row;
+}
+
+std::vector<std::string> Snapshot(const FakeTerminal& terminal) {
+  std::vector<std::string> rows;
+  for (int row = 0; row < 25; ++row) rows.push_back(terminal.Row(row));
+  return rows;
+}
+
+// The last instruction line fills its row to the last column.
+const std::string kLastLine = std::string(78, '-') + "|";
+
+struct Card {
+  int number;
+  std::string code, cat;
+  bool marked = false;
+};
+
+// Recipes with every field filled: ingredient n reads "ing n", line n "Step n".
+void MakeTable(const std::vector<Card>& cards) {
+  FileLocator locator;
+  WorkArea area(locator);
+  ASSERT_TRUE(area.Use("RECIPE").ok());
+  for (const Card& card : cards) {
+    ASSERT_TRUE(area.AppendBlank().ok());
+    ASSERT_TRUE(area.Replace("NUMBER", Value::Number(card.number)).ok());
+    ASSERT_TRUE(area.Replace("CODE", Value::Character(card.code)).ok());
+    ASSERT_TRUE(area.Replace("CAT", Value::Character(card.cat)).ok());
+    ASSERT_TRUE(area.Replace("SUB_CAT", Value::Character("Layer")).ok());
+    ASSERT_TRUE(area.Replace("NAME", Value::Character("Chocolate cake")).ok());
+    ASSERT_TRUE(area.Replace("BY", Value::Character("Grandma")).ok());
+    for (int i = 1; i <= 16; ++i) {
+      ASSERT_TRUE(
+          area.Replace("I" + std::to_string(i), Value::Character("ing " + std::to_string(i))).ok());
+    }
+    for (int i = 1; i <= 7; ++i) {
+      ASSERT_TRUE(area.Replace("RECIPE" + std::to_string(i),
+                               Value::Character("Step " + std::to_string(i)))
+                      .ok());
+    }
+    ASSERT_TRUE(area.Replace("RECIPE8", Value::Character(kLastLine)).ok());
+    if (card.marked) ASSERT_TRUE(area.Delete().ok());
+  }
+  ASSERT_TRUE(area.IndexOn("NUMBER", "REC-NO").ok());
+  ASSERT_TRUE(area.IndexOn("CAT", "REC-SORT").ok());
+  ASSERT_TRUE(area.Close().ok());
+}
+
+// Runs RECSORT as task 2 (delimiters on) or task 3 (delimiters off).
+int RunTask(Scenario& s, const std::string& choice) {
+  return s.Run([&](Runtime& rt) {
+    rt.Assign("CHOICE", choice);
+    rt.console().SetDelimiterChars("::");
+    rt.console().SetDelimiters(choice == "2");
+    RecSort(rt);
+  });
+}
+
+void SelectAll(Scenario& s) { s.terminal.Press(key::kPgDn); }
+
+// Code "misc" for every card: category order.
+void SelectByCode(Scenario& s) {
+  s.terminal.Press(key::kDown);
+  s.terminal.Press(key::kDown);
+  s.terminal.Type("misc");
+  s.terminal.Press(key::kPgDn);
+}
+
+TEST(ReviewTest, ReviewScreenLayout) {
+  Scenario s;
+  s.CopyDataFiles();
+  MakeTable({{42, "CAKE", "Baking"}});
+  std::vector<std::string> rows;
+  SelectAll(s);
+  s.terminal.Then([&] { rows = Snapshot(s.terminal); });
+  s.terminal.Press(key::kEsc);
+  EXPECT_EQ(RunTask(s, "2"), -1);
+  std::vector<std::string> expected(25, std::string(80, ' '));
+  expected[0] = RowWith({{1, "Record No. "}, {11, "      1"}, {70, "06/14/88"}});
+  expected[1] = RowWith({{25, " Recipe Display Screen"}});
+  expected[2] = RowWith({{1, "Recipe No. "}, {14, "  42"}, {25, "Code "}, {40, "CAKE"}});
+  expected[3] = RowWith({{1, "Main Category-- "}, {18, "Baking"}});
+  expected[4] = RowWith({{1, "Sub-Category--- "}, {18, "Layer"}});
+  expected[5] = RowWith({{1, "Recipe Name---- "}, {18, "Chocolate cake"}});
+  expected[6] = RowWith({{1, "Ingredient's:           BY: Grandma"}});
+  for (int i = 1; i <= 8; ++i) {
+    const std::string right = i == 1 ? "9" : i == 8 ? "i16" : std::to_string(i + 8);
+    expected[6 + i] = RowWith({{1, " " + std::to_string(i)},
+                               {4, "ing " + std::to_string(i)},
+                               {43, right},
+                               {46, "ing " + std::to_string(i + 8)}});
+  }
+  expected[15] = RowWith({{1, "Recipe: Step 1"}});
+  for (int i = 2; i <= 7; ++i) expected[14 + i] = RowWith({{1, "Step " + std::to_string(i)}});
+  expected[22] = RowWith({{1, kLastLine}});
+  expected[24] =
+      RowWith({{1, "Instr: (Esc) END,(Pg Up) go Up , (Pg Dwn) go Down"}, {51, ": :"}});
+  ASSERT_EQ(rows.size(), 25u);
+  for (int row = 0; row < 25; ++row) EXPECT_EQ(rows[row], expected[row]) << "row " << row;
+}
+
+TEST(ReviewTest, EditScreenLayout) {
+  Scenario s;
+  s.CopyDataFiles();
+  MakeTable({{42, "CAKE", "Baking"}});
+  std::vector<std::string> rows;
+  SelectAll(s);
+  s.terminal.Then([&] { rows = Snapshot(s.terminal); });
+  s.terminal.Press(key::kEsc);
+  EXPECT_EQ(RunTask(s, "3"), -1);
+  std::vector<std::string> expected(25, std::string(80, ' '));
+  expected[0] = RowWith({{1, "Record No. "}, {12, "      1"}, {72, "06/14/88"}});
+  expected[1] = RowWith({{28, " RECIPE Viewing and Editing SCREEN "}});
+  expected[3] = RowWith({{1, "Recipe No. "}, {13, "  42"}, {25, "Code "}, {31, "CAKE"}});
+  expected[4] = RowWith({{1, "Main Category-- "}, {18, "Baking"}});
+  expected[5] = RowWith({{1, "Sub-Category--- "}, {18, "Layer"}});
+  expected[6] = RowWith({{1, "Recipe Name---- "}, {18, "Chocolate cake"}});
+  expected[7] = RowWith({{1, "Ingredient's:            BY: "}, {31, "Grandma"}});
+  for (int i = 1; i <= 8; ++i) {
+    expected[7 + i] = RowWith({{1, std::to_string(i)},
+                               {3, "ing " + std::to_string(i)},
+                               {43, std::to_string(i + 8)},
+                               {i == 1 ? 45 : 46, "ing " + std::to_string(i + 8)}});
+  }
+  expected[16] = RowWith({{1, "Recipe:"}, {9, "Step 1"}});
+  for (int i = 2; i <= 7; ++i) expected[15 + i] = RowWith({{1, "Step " + std::to_string(i)}});
+  expected[23] = RowWith({{1, kLastLine}});
+  expected[24] = RowWith({{1, "Instr: (Esc) END,(Pg Up) go Up , (Pg Dwn) go Down"}});
+  ASSERT_EQ(rows.size(), 25u);
+  for (int row = 0; row < 25; ++row) EXPECT_EQ(rows[row], expected[row]) << "row " << row;
+}
+
+// Keys on successive recipes and the recipe number each key was pressed on.
+struct PagingCase {
+  std::string name;
+  std::string choice;
+  std::vector<int> keys;
+  std::vector<std::string> shown;
+  // The review always ends on a cleared screen; the edit task only when the selection is passed.
+  bool cleared;
+};
+
+void PrintTo(const PagingCase& c, std::ostream* out) { *out << c.name; }
+
+class PagingTest : public ::testing::TestWithParam<PagingCase> {};
+
+TEST_P(PagingTest, OneReadPerRecipe) {
+  const PagingCase& c = GetParam();
+  Scenario s;
+  s.CopyDataFiles();
+  // Recipe 2 is marked: it is shown like the others.
+  MakeTable({{3, "MISC", "Cheese"}, {1, "MISC", "Apples"}, {2, "MISC", "Baking", true}});
+  SelectAll(s);
+  std::vector<std::string> shown;
+  const int number_row = c.choice == "2" ? 2 : 3;
+  const int number_col = c.choice == "2" ? 14 : 13;
+  for (int k : c.keys) {
+    s.terminal.Then([&] { shown.push_back(s.terminal.Row(number_row).substr(number_col, 4)); });
+    s.terminal.Press(k);
+  }
+  EXPECT_EQ(RunTask(s, c.choice), -1);  // the task returned once the keys were used up
+  EXPECT_EQ(shown, c.shown);
+  EXPECT_EQ(s.Row(number_row) == std::string(80, ' '), c.cleared);
+}
+
+constexpr int kPgDn = key::kPgDn, kPgUp = key::kPgUp, kEsc = key::kEsc, kEnter = key::kEnter;
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, PagingTest,
+    ::testing::Values(
+        PagingCase{"ReviewPgDnThroughTheEnd", "2", {kPgDn, kPgDn, kPgDn}, {"   1", "   2", "   3"},
+                   true},
+        PagingCase{"ReviewPgUpOnFirstShowsItAgain", "2", {kPgUp, kPgDn, kPgUp, kEsc},
+                   {"   1", "   1", "   2", "   1"}, true},
+        PagingCase{"ReviewEnterAndTypedCharacterGoOn", "2", {kEnter, 'x', kEnter},
+                   {"   1", "   2", "   3"}, true},
+        PagingCase{"ReviewSmallAEnds", "2", {kPgDn, 'a'}, {"   1", "   2"}, true},
+        PagingCase{"ReviewCapitalAEnds", "2", {'A'}, {"   1"}, true},
+        PagingCase{"EditPgDnThroughTheEnd", "3", {kPgDn, kPgDn, kPgDn}, {"   1", "   2", "   3"},
+                   true},
+        PagingCase{"EditPgUpOnFirstShowsItAgain", "3", {kPgUp, kEsc}, {"   1", "   1"}, false},
+        PagingCase{"EditEscEndsAtOnce", "3", {kPgDn, kEsc}, {"   1", "   2"}, false}),
+    [](const ::testing::TestParamInfo<PagingCase>& info) { return info.param.name; });
+
+struct Stored {
+  int number;
+  std::string code, cat;
+  bool operator==(const Stored&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Stored& r) {
+  return out << r.number << " [" << r.code << "] [" << r.cat << "]";
+}
+
+// The records in the order of `index`, once the task's tables are closed.
+std::vector<Stored> InOrder(Scenario& s, const std::string& index) {
+  EXPECT_TRUE(s.rt->areas().CloseAll().ok());
+  FileLocator locator;
+  WorkArea area(locator);
+  std::vector<Stored> records;
+  EXPECT_TRUE(area.Use("RECIPE").ok());
+  EXPECT_TRUE(area.SetIndex({index}).ok());
+  while (!area.eof()) {
+    records.push_back({static_cast<int>(area.Field("NUMBER")->number),
+                       TrimRight(area.Field("CODE")->text), TrimRight(area.Field("CAT")->text)});
+    EXPECT_TRUE(area.Skip(1).ok());
+  }
+  return records;
+}
+
+TEST(EditTest, ChangedCategoryMovesTheRecipeInCategoryOrder) {
+  Scenario s;
+  s.CopyDataFiles();
+  MakeTable({{1, "MISC", "Apples"}, {2, "MISC", "Baking"}, {3, "MISC", "Cheese"}});
+  SelectByCode(s);
+  std::vector<std::string> shown;
+  auto note = [&] { s.terminal.Then([&] { shown.push_back(s.terminal.Row(4).substr(18, 8)); }); };
+  note();
+  s.terminal.Press(key::kEnter);  // NUMBER
+  s.terminal.Press(key::kEnter);  // CODE
+  s.terminal.Type("Bz");  // CAT "Apples" becomes "Bzples"
+  s.terminal.Press(key::kPgDn);
+  note();
+  s.terminal.Press(key::kPgUp);
+  note();
+  s.terminal.Press(key::kPgUp);
+  note();
+  s.terminal.Press(key::kEsc);
+  EXPECT_EQ(RunTask(s, "3"), -1);
+  EXPECT_EQ(shown, (std::vector<std::string>{"Apples  ", "Cheese  ", "Bzples  ", "Baking  "}));
+  EXPECT_EQ(InOrder(s, "REC-SORT"),
+            (std::vector<Stored>{{2, "MISC", "Baking"}, {1, "MISC", "Bzples"},
+                                 {3, "MISC", "Cheese"}}));
+}
+
+TEST(EditTest, EditTakingRecipeOutOfSelectionPassesItOver) {
+  Scenario s;
+  s.CopyDataFiles();
+  MakeTable({{1, "MISC", "Apples"}, {2, "MISC", "Baking"}});
+  SelectByCode(s);
+  std::vector<std::string> shown;
+  auto note = [&] { s.terminal.Then([&] { shown.push_back(s.terminal.Row(3).substr(13, 4)); }); };
+  note();
+  s.terminal.Press(key::kEnter);
+  s.terminal.Type("CAKE");  // fills CODE and moves on
+  s.terminal.Press(key::kPgDn);
+  note();
+  s.terminal.Press(key::kPgUp);  // recipe 1 no longer passes: 2 is the first
+  note();
+  s.terminal.Press(key::kEsc);
+  EXPECT_EQ(RunTask(s, "3"), -1);
+  EXPECT_EQ(shown, (std::vector<std::string>{"   1", "   2", "   2"}));
+}
+
+TEST(EditTest, EscKeepsFieldsAlreadyLeftAndRestoresTheOneBeingEdited) {
+  Scenario s;
+  s.CopyDataFiles();
+  MakeTable({{1, "MISC", "Apples"}, {2, "MISC", "Baking"}});
+  SelectAll(s);
+  s.terminal.Type("50");  // the first character clears the number
+  s.terminal.Press(key::kEnter);
+  s.terminal.Type("CAKE");
+  s.terminal.Type("Zz");  // CAT is being edited when Esc comes
+  s.terminal.Press(key::kEsc);
+  EXPECT_EQ(RunTask(s, "3"), -1);
+  // The changed NUMBER is already in the number order.
+  EXPECT_EQ(InOrder(s, "REC-NO"),
+            (std::vector<Stored>{{2, "MISC", "Baking"}, {50, "CAKE", "Apples"}}));
+}
+
+}  // namespace
+}  // namespace quillaby
