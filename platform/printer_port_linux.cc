@@ -47,8 +47,10 @@ bool CanAppend(const std::string& path) {
 
 }  // namespace
 
-LinuxPrinterPort::LinuxPrinterPort(std::string destination, int time_limit_ms)
-    : destination_(std::move(destination)), time_limit_ms_(time_limit_ms) {
+LinuxPrinterPort::LinuxPrinterPort(std::string destination, int time_limit_ms, int finish_limit_ms)
+    : destination_(std::move(destination)),
+      time_limit_ms_(time_limit_ms),
+      finish_limit_ms_(finish_limit_ms) {
   if (destination_.empty()) destination_ = "LPT1.PRN";
   // A print command that exits early must give EPIPE, not end the program.
   signal(SIGPIPE, SIG_IGN);
@@ -166,8 +168,8 @@ int LinuxPrinterPort::EndJob() {
     fd_ = -1;
   }
   if (child_ > 0) {
-    // The command has its end of input; give it the time limit to finish.
-    int64_t deadline = MonotonicMs() + time_limit_ms_;
+    // The command has its end of input; a failed job is not worth waiting for.
+    int64_t deadline = MonotonicMs() + (result == 0 ? finish_limit_ms_ : 0);
     int status = 0;
     pid_t done = 0;
     while ((done = waitpid(child_, &status, WNOHANG)) == 0 && MonotonicMs() < deadline) {

@@ -14,7 +14,10 @@
 // error, not selected, busy) and its writes fail with the errno. Every write
 // is checked; a write that makes no progress for the time limit fails with
 // ETIMEDOUT; SIGPIPE is ignored so a dead command gives EPIPE. The file or
-// device stays open for the job and is closed by EndJob.
+// device stays open for the job and is closed by EndJob. A print command gets
+// the finish limit to end once its input is closed (it may be feeding a slow
+// printer); past it, or at once when the job has already failed, it is
+// killed. The first failure of a job is what EndJob returns.
 #ifndef QUILLABY_PLATFORM_PRINTER_PORT_LINUX_H_
 #define QUILLABY_PLATFORM_PRINTER_PORT_LINUX_H_
 
@@ -28,11 +31,13 @@ namespace quillaby {
 
 inline constexpr uint8_t kPrinterNotReady = 0x08;
 inline constexpr int kPrinterTimeLimitMs = 10000;
+inline constexpr int kPrinterFinishLimitMs = 120000;
 
 class LinuxPrinterPort : public PrinterPort {
  public:
   // `destination` as QUILLABY_PRINTER gives it.
-  explicit LinuxPrinterPort(std::string destination, int time_limit_ms = kPrinterTimeLimitMs);
+  explicit LinuxPrinterPort(std::string destination, int time_limit_ms = kPrinterTimeLimitMs,
+                            int finish_limit_ms = kPrinterFinishLimitMs);
   ~LinuxPrinterPort() override;
   LinuxPrinterPort(const LinuxPrinterPort&) = delete;
   LinuxPrinterPort& operator=(const LinuxPrinterPort&) = delete;
@@ -54,6 +59,7 @@ class LinuxPrinterPort : public PrinterPort {
 
   std::string destination_;
   int time_limit_ms_;
+  int finish_limit_ms_;
   int fd_ = -1;
   pid_t child_ = -1;
   int job_error_ = 0;  // the first failure of the open job

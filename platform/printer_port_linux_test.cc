@@ -96,10 +96,16 @@ TEST_F(LinuxPrinterPortTest, DeadCommandGivesAnErrorNotASignal) {
 }
 
 TEST_F(LinuxPrinterPortTest, WriteThatMakesNoProgressTimesOut) {
-  LinuxPrinterPort port("|sleep 30", 200);
+  LinuxPrinterPort port("|sleep 30", 200, 60000);
   std::string page(1 << 20, 'x');  // more than a pipe holds
   EXPECT_EQ(port.Write(page), ETIMEDOUT);
-  EXPECT_EQ(port.EndJob(), ETIMEDOUT);  // and the command is ended, not left behind
+  EXPECT_EQ(port.EndJob(), ETIMEDOUT);  // the failed job's command is ended at once
+}
+
+TEST_F(LinuxPrinterPortTest, CommandThatDoesNotFinishIsEnded) {
+  LinuxPrinterPort port("|cat > /dev/null; sleep 30", 10000, 200);
+  EXPECT_EQ(port.Write("x"), 0);
+  EXPECT_EQ(port.EndJob(), ETIMEDOUT);
 }
 
 TEST(LinuxPrinterPortStatusTest, ParallelPortLinesMapToTheBiosByte) {

@@ -272,10 +272,7 @@ int LinuxTerminal::TakeKey() {
     }
     return key::kEsc;
   }
-  int code = Decode(status, wide);
-  // Keys typed while the screen cannot be shown are not taken blind.
-  if (code != -1 && TooSmall()) return -1;
-  return code;
+  return Decode(status, wide);
 }
 
 int LinuxTerminal::ReadKey(int timeout_ms) {
@@ -283,8 +280,11 @@ int LinuxTerminal::ReadKey(int timeout_ms) {
   int64_t deadline = timeout_ms < 0 ? -1 : MonotonicMs() + timeout_ms;
   while (g_signal == 0) {
     int code = TakeKey();
-    if (code > 0) return code;
     if (code == -1) continue;  // consumed; look again before waiting
+    if (code != key::kNone) {
+      if (!TooSmall()) return code;
+      continue;  // keys typed while the screen cannot be shown are not taken blind
+    }
     int wait_ms = -1;
     if (deadline >= 0) {
       int64_t left = deadline - MonotonicMs();

@@ -16,7 +16,10 @@
 // bell and is dropped.
 //
 // SIGTERM, SIGHUP and SIGINT only set a flag (TerminationSignal) and wake
-// ReadKey, which then returns key::kNone at once; SIGPIPE is ignored.
+// ReadKey, which then returns key::kNone at once; SIGPIPE is ignored. A
+// terminal that goes away without a signal (stdin hangs up) counts as SIGHUP.
+// Keys typed while the terminal is too small are dropped. After Restore,
+// Present does nothing and ReadKey returns key::kNone at once.
 #ifndef QUILLABY_PLATFORM_TERMINAL_LINUX_H_
 #define QUILLABY_PLATFORM_TERMINAL_LINUX_H_
 
