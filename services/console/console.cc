@@ -389,20 +389,20 @@ int Console::Wait(std::string_view prompt, Where where) {
   }
 }
 
-int Console::Inkey() {
+int Console::Inkey(Where where) {
   State& s = *state_;
   bool signalled = false;
   int code = s.NextKey(kPollMs, &signalled);
   if (signalled || code == key::kNone) return key::kNone;
   if (code == key::kAltC) {
-    if (s.hooks.break_key) s.hooks.break_key(0);
+    if (s.hooks.break_key) s.hooks.break_key(static_cast<int>(where.line()));
     return key::kNone;
   }
   s.last_key = code;
   return code;
 }
 
-int Console::Inkey(double seconds) {
+int Console::Inkey(double seconds, Where where) {
   State& s = *state_;
   const bool unlimited = !(seconds > 0);
   const int64_t deadline = s.clock.NowMs() + (unlimited ? 0 : static_cast<int64_t>(seconds * 1000));
@@ -418,7 +418,7 @@ int Console::Inkey(double seconds) {
     if (signalled) return key::kNone;
     if (code == key::kNone) continue;
     if (code == key::kAltC) {
-      if (s.hooks.break_key) s.hooks.break_key(0);
+      if (s.hooks.break_key) s.hooks.break_key(static_cast<int>(where.line()));
       continue;
     }
     s.last_key = code;

@@ -109,9 +109,10 @@ class Console {
   void ClearGets();
   int Wait(std::string_view prompt = "Press any key to continue...", Where where = Where::current());
   // INKEY(): the code of a waiting key, else 0 (waits a few milliseconds, never spins).
-  int Inkey();
+  // F1 is an ordinary key here; Alt-C asks the break question (with the caller's line).
+  int Inkey(Where where = Where::current());
   // INKEY(n): waits up to n seconds for a key (0: no limit).
-  int Inkey(double seconds);
+  int Inkey(double seconds, Where where = Where::current());
   int LastKey() const;
   void Bell();  // rings when the bell is wanted (console output of byte 7 always rings)
 

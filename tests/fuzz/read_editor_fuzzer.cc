@@ -81,7 +81,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     console.SaveScreen();
     console.Clear();
     console.Say(10, 10, "help");
-    console.Wait();
+    try {
+      console.Wait();
+    } catch (const ScriptExhausted&) {
+      console.RestoreScreen();  // as the page would have, had its key come
+      throw;
+    }
     console.RestoreScreen();
   };
   hooks.report = [](const Status&, int) {};
