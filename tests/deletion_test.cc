@@ -1,0 +1,232 @@
+// Deletion (task B): the deletion screen, marking and unmarking, paging and
+// the final question that packs the table or removes the marks.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/recipes/deletion.h"
+#include "gtest/gtest.h"
+#include "platform/keys.h"
+#include "services/tables/expression.h"
+#include "services/tables/work_area.h"
+#include "tests/lib/scenario.h"
+
+namespace quillaby {
+namespace {
+
+std::string RowWith(const std::vector<std::pair<int, std::string>>& pieces) {
+  std::string row(80, ' ');
+  for (const auto& [col, text] : pieces) row.replace(col, text.size(), text);
+  return row;
+}
+
+const std::string kV = "\xBA";
+const std::string kMarked = "This Record Marked for Deletion ";
+
+// Recipes 5, 7 and 9 (file order 9, 5, 7), codes and categories after them.
+void MakeTable() {
+  FileLocator locator;
+  WorkArea area(locator);
+  ASSERT_TRUE(area.Use("RECIPE").ok());
+  for (int number : {9, 5, 7}) {
+    ASSERT_TRUE(area.AppendBlank().ok());
+    ASSERT_TRUE(area.Replace("NUMBER", Value::Number(number)).ok());
+    ASSERT_TRUE(area.Replace("CODE", Value::Character("C" + std::to_string(number))).ok());
+    ASSERT_TRUE(area.Replace("CAT", Value::Character("Cat " + std::to_string(number))).ok());
+    ASSERT_TRUE(area.Replace("SUB_CAT", Value::Character("Sub " + std::to_string(number))).ok());
+    ASSERT_TRUE(area.Replace("NAME", Value::Character("Name " + std::to_string(number))).ok());
+  }
+  ASSERT_TRUE(area.IndexOn("NUMBER", "REC-NO").ok());
+  ASSERT_TRUE(area.IndexOn("CAT", "REC-SORT").ok());
+  ASSERT_TRUE(area.Close().ok());
+}
+
+int RunRecDel(Scenario& s) {
+  return s.Run([](Runtime& rt) {
+    rt.console().SetDelimiterChars("::");
+    rt.console().SetDelimiters(true);
+    RecDel(rt);
+  });
+}
+
+struct Left {
+  std::vector<int> numbers;  // file order
+  int marked = 0;
+  std::vector<int> by_number;  // REC-NO order
+};
+
+Left WhatIsLeft(Scenario& s) {
+  EXPECT_TRUE(s.rt->areas().CloseAll().ok());
+  FileLocator locator;
+  WorkArea area(locator);
+  Left left;
+  EXPECT_TRUE(area.Use("RECIPE").ok());
+  for (uint32_t recno = 1; recno <= area.reccount(); ++recno) {
+    EXPECT_TRUE(area.Goto(recno).ok());
+    left.numbers.push_back(static_cast<int>(area.Field("NUMBER")->number));
+    if (area.deleted()) ++left.marked;
+  }
+  EXPECT_TRUE(area.SetIndex({"REC-NO"}).ok());
+  while (!area.eof()) {
+    left.by_number.push_back(static_cast<int>(area.Field("NUMBER")->number));
+    EXPECT_TRUE(area.Skip(1).ok());
+  }
+  return left;
+}
+
+TEST(DeletionTest, DeletionScreenLayoutAndTheMarkMessage) {
+  Scenario s;
+  s.CopyDataFiles();
+  MakeTable();
+  std::vector<std::string> rows;
+  std::string after_d, after_r;
+  s.terminal.Press(key::kPgDn);  // all recipes, in number order
+  s.terminal.Then([&] {
+    for (int row = 0; row < 25; ++row) rows.push_back(s.terminal.Row(row));
+  });
+  s.terminal.Type("D");
+  s.terminal.Then([&] { after_d = s.terminal.Row(1); });
+  s.terminal.Type("R");
+  s.terminal.Then([&] { after_r = s.terminal.Row(1); });
+  s.terminal.Type("A");
+  s.terminal.Type("NO");
+  s.terminal.Press(key::kEnter);
+  EXPECT_EQ(RunRecDel(s), -1);
+
+  std::vector<std::string> expected(25, std::string(80, ' '));
+  expected[1] = RowWith({{70, "06/14/88"}});
+  expected[2] = RowWith({{2, "\xC9" + std::string(76, '\xCD') + "\xBB"}});
+  for (int row = 3; row <= 22; ++row) expected[row] = RowWith({{2, kV}, {79, kV}});
+  expected[3] = RowWith({{2, kV}, {28, " RECIPE Deleting Screen"}, {79, kV}});
+  expected[4] = RowWith({{2, kV}, {3, std::string(76, '\xC4')}, {79, kV}});
+  expected[7] = RowWith({{2, kV}, {3, "Record No. "}, {16, "         2"}, {79, kV}});
+  expected[9] = RowWith({{2, kV}, {3, "Recipe No. "}, {16, "   5"}, {25, "Code C5  "}, {79, kV}});
+  expected[10] = RowWith({{2, kV}, {3, "Main Category-- Cat 5"}, {79, kV}});
+  expected[11] = RowWith({{2, kV}, {3, "Sub-Category--- Sub 5"}, {79, kV}});
+  expected[12] = RowWith({{2, kV}, {3, "Recipe Name---- Name 5"}, {79, kV}});
+  expected[16] = RowWith({{2, kV}, {3, std::string(76, '\xC4')}, {79, kV}});
+  expected[18] = RowWith({{2, kV}, {3, "Instructions:"}, {79, kV}});
+  expected[19] = RowWith({{2, kV}, {3, "(D) TO DELETE RECORD ; (R) TO UNDELETE RECORD "}, {79, kV}});
+  expected[20] = RowWith(
+      {{2, kV}, {3, "(A) TO ABORT DELETION PROCESS ; (Pg Dwn) selects next record. "}, {79, kV}});
+  expected[21] =
+      RowWith({{2, kV}, {3, "(Pg Up) selects previous record"}, {55, ": :"}, {79, kV}});
+  expected[23] = RowWith({{2, "\xC8" + std::string(76, '\xCD') + "\xBC"}});
+  ASSERT_EQ(rows.size(), 25u);
+  for (int row = 0; row < 25; ++row) EXPECT_EQ(rows[row], expected[row]) << "row " << row;
+  EXPECT_EQ(after_d, RowWith({{1, kMarked}, {70, "06/14/88"}}));
+  EXPECT_EQ(after_r, expected[1]);
+}
+
+TEST(DeletionTest, FinalQuestionScreen) {
+  Scenario s;
+  s.CopyDataFiles();
+  MakeTable();
+  std::vector<std::string> question, refused;
+  s.terminal.Press(key::kPgDn);
+  s.terminal.Type("A");
+  s.terminal.Then([&] {
+    for (int row = 9; row <= 11; ++row) question.push_back(s.terminal.Row(row));
+  });
+  s.terminal.Type("NO");
+  s.terminal.Press(key::kEnter);
+  EXPECT_EQ(RunRecDel(s), -1);
+  ASSERT_EQ(question.size(), 3u);
+  EXPECT_EQ(question[0], RowWith({{2, "\xC9" + std::string(75, '\xCD') + "\xBB"}}));
+  EXPECT_EQ(question[1],
+            RowWith({{2, kV},
+                     {5, "Do You Want To Delete The Marked Record's (YES)or(NO)"},
+                     {59, ":   :"},
+                     {78, kV}}));
+  EXPECT_EQ(question[2], RowWith({{2, "\xC8" + std::string(75, '\xCD') + "\xBC"}}));
+  for (int row = 0; row < 25; ++row) EXPECT_EQ(s.Row(row), std::string(80, ' '));
+}
+
+// Keys from the selection form on, and what the table holds afterwards.
+struct DeletionCase {
+  std::string name;
+  std::vector<int> keys;
+  std::vector<int> numbers_left;  // file order
+};
+
+void PrintTo(const DeletionCase& c, std::ostream* out) { *out << c.name; }
+
+class DeletionFlowTest : public ::testing::TestWithParam<DeletionCase> {};
+
+TEST_P(DeletionFlowTest, MarksAndFinalAnswer) {
+  Scenario s;
+  s.CopyDataFiles();
+  MakeTable();
+  for (int k : GetParam().keys) s.terminal.Press(k);
+  EXPECT_EQ(RunRecDel(s), -1);
+  const Left left = WhatIsLeft(s);
+  EXPECT_EQ(left.numbers, GetParam().numbers_left);
+  EXPECT_EQ(left.marked, 0);
+  std::vector<int> sorted = GetParam().numbers_left;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(left.by_number, sorted);  // the index follows the pack
+}
+
+// Keys as typed: a string of characters, or extended keys.
+std::vector<int> Keys(std::initializer_list<std::vector<int>> parts) {
+  std::vector<int> keys;
+  for (const std::vector<int>& part : parts) keys.insert(keys.end(), part.begin(), part.end());
+  return keys;
+}
+std::vector<int> Typed(const std::string& text) { return {text.begin(), text.end()}; }
+
+constexpr int kPgDn = key::kPgDn, kPgUp = key::kPgUp, kEsc = key::kEsc, kEnter = key::kEnter;
+
+INSTANTIATE_TEST_SUITE_P(
+    Flows, DeletionFlowTest,
+    ::testing::Values(
+        // Select all: recipes come in number order 5, 7, 9.
+        DeletionCase{"MarkFirstPageToEndYes", Keys({{kPgDn}, Typed("D"), {kPgDn, kPgDn, kPgDn},
+                                                    Typed("YES")}),
+                     {9, 7}},
+        DeletionCase{"UnmarkBeforeYes", Keys({{kPgDn}, Typed("DR"), {kPgDn}, Typed("D"), Typed("A"),
+                                              Typed("yes")}),
+                     {9, 5}},
+        DeletionCase{"SmallDDoesNotMark", Keys({{kPgDn}, Typed("d"), Typed("a"), Typed("YES")}),
+                     {9, 5, 7}},
+        DeletionCase{"NoKeepsEverythingUnmarked",
+                     Keys({{kPgDn}, Typed("D"), {kPgDn}, Typed("D"), Typed("A"), Typed("NO"),
+                           {kEnter}}),
+                     {9, 5, 7}},
+        // Y, N and an empty answer are asked again.
+        DeletionCase{"OnlyYesOrNoEndTheQuestion",
+                     Keys({{kPgDn}, Typed("D"), Typed("A"), Typed("Y"), {kEnter}, Typed("N"),
+                           {kEnter}, {kEnter}, Typed("yEs")}),
+                     {9, 7}},
+        // Esc, Enter and other characters leave the same recipe on the screen.
+        DeletionCase{"EscDoesNotLeaveTheScreen",
+                     Keys({{kPgDn}, {kEsc, kEnter}, Typed("x"), Typed("D"), Typed("A"),
+                           Typed("YES")}),
+                     {9, 7}},
+        DeletionCase{"PgUpOnFirstStaysThere",
+                     Keys({{kPgDn}, {kPgUp}, Typed("D"), Typed("A"), Typed("YES")}), {9, 7}},
+        DeletionCase{"PgUpGoesBack",
+                     Keys({{kPgDn}, {kPgDn, kPgDn, kPgUp}, Typed("D"), Typed("A"), Typed("YES")}),
+                     {9, 5}},
+        // A range selection: only 7 and 9 are offered.
+        DeletionCase{"RangeSelection",
+                     Keys({Typed("7"), {kEnter}, Typed("9"), {kEnter}, Typed("D"), {kPgDn},
+                           Typed("D"), {kPgDn}, Typed("YES")}),
+                     {5}},
+        DeletionCase{"EscOnTheFormLeaves", Keys({{kEsc}}), {9, 5, 7}}),
+    [](const ::testing::TestParamInfo<DeletionCase>& info) { return info.param.name; });
+
+TEST(DeletionTest, NothingSelectedReturnsAfterTheMessage) {
+  Scenario s;
+  s.CopyDataFiles();
+  MakeTable();
+  s.terminal.Type("100");
+  s.terminal.Press(key::kEnter);
+  s.terminal.Press(key::kEnter);
+  s.terminal.Type(" ");
+  EXPECT_EQ(RunRecDel(s), -1);
+  EXPECT_EQ(WhatIsLeft(s).numbers, (std::vector<int>{9, 5, 7}));
+}
+
+}  // namespace
+}  // namespace quillaby
