@@ -15,7 +15,8 @@ namespace quillaby {
 bool IsColor(const Terminal& terminal);  // video mode 7 is monochrome
 bool IsPrinter(PrinterPort& printer);  // status byte exactly 90h
 // Numeric, no decimals, width 10 (wider when the figure has more digits).
-// One numeric argument picks the drive; anything else measures the default drive.
+// One numeric argument picks the drive (its integer part); anything else
+// measures the default drive. A drive that is rejected gives 0.
 Value DiskSpace(Disk& disk, const std::vector<Value>& arguments = {});
 
 }  // namespace quillaby
