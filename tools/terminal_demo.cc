@@ -79,7 +79,8 @@ int Run() {
     if (terminal->TerminationSignal() != 0) break;
     if (code == 'q') break;
     if (code == key::kNone) continue;
-    std::string item = " " + std::to_string(code);
+    std::string item(1, ' ');
+    item += std::to_string(code);
     if (codes.size() + item.size() > kScreenColumns) codes = "Keys:";
     codes += item;
     screen.ClearRow(10);
