@@ -1,5 +1,7 @@
 #include "platform/cp437.h"
 
+#include <clocale>
+#include <cwchar>
 #include <string>
 
 #include "gtest/gtest.h"
@@ -29,6 +31,17 @@ TEST(Cp437Test, NoByteShowsAsAControlCode) {
     char32_t glyph = cp437::ToUnicode(static_cast<uint8_t>(b));
     EXPECT_FALSE(glyph < 0x20 || (glyph >= 0x7F && glyph < 0xA0)) << "byte " << b;
   }
+}
+
+// A glyph of another width would shift the rest of its row on the terminal.
+TEST(Cp437Test, EveryGlyphIsOneColumnWide) {
+  std::string saved = std::setlocale(LC_CTYPE, nullptr);
+  ASSERT_NE(std::setlocale(LC_CTYPE, "C.UTF-8"), nullptr);
+  for (int b = 0; b < 256; ++b) {
+    EXPECT_EQ(wcwidth(static_cast<wchar_t>(cp437::ToUnicode(static_cast<uint8_t>(b)))), 1)
+        << "byte " << b;
+  }
+  std::setlocale(LC_CTYPE, saved.c_str());
 }
 
 TEST(Cp437Test, EveryGlyphTypesBackToItsByte) {
