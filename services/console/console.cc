@@ -118,6 +118,16 @@ struct Console::State {
     DrawGet(get, editor.Format(shown));
   }
 
+  // The help procedure; while it runs, F1 is an ordinary key.
+  void CallHelp(int line, const std::string& variable) {
+    struct Running {
+      bool& flag;
+      explicit Running(bool& f) : flag(f) { flag = true; }
+      ~Running() { flag = false; }
+    } running(in_help);
+    hooks.help(line, variable);
+  }
+
   void Read(int line);
 
   Terminal& terminal;
@@ -146,6 +156,10 @@ struct Console::State {
 };
 
 void Console::State::Read(int line) {
+  // The read works on its own list: a help page called from it may clear the
+  // screen (which drops pending inputs) or place and read inputs of its own.
+  std::vector<PendingGet> gets;
+  gets.swap(this->gets);
   size_t index = 0;
   bool insert = false;
   bool done = false;
@@ -167,9 +181,7 @@ void Console::State::Read(int line) {
       }
       last_key = code;
       if (code == key::kF1 && !in_help && hooks.help) {
-        in_help = true;
-        hooks.help(line, get.name);
-        in_help = false;
+        CallHelp(line, get.name);
         DrawGet(get, editor.text());
         continue;
       }
@@ -242,7 +254,7 @@ void Console::State::Read(int line) {
     }
     index = next;
   }
-  gets.clear();
+  this->gets.clear();
 }
 
 Console::Console(Terminal& terminal, Clock& clock, PrinterPort& printer, GetTargets& targets)
@@ -375,9 +387,7 @@ int Console::Wait(std::string_view prompt, Where where) {
     if (code == key::kNone) continue;
     s.last_key = code;
     if (code == key::kF1 && !s.in_help && s.hooks.help) {
-      s.in_help = true;
-      s.hooks.help(static_cast<int>(where.line()), "");
-      s.in_help = false;
+      s.CallHelp(static_cast<int>(where.line()), "");
       continue;
     }
     if (code == key::kAltC) {

@@ -349,6 +349,32 @@ TEST_F(ReadTest, F1CallsHelpAndTheReadGoesOnWhereItWas) {
   EXPECT_EQ(console.RowText(0), Pad(""));
 }
 
+TEST_F(ReadTest, AHelpPageWithItsOwnInputsLeavesTheInterruptedReadIntact) {
+  targets.values["A"] = Value::Character("aa");
+  targets.values["B"] = Value::Character("bb");
+  targets.values["PAGE"] = Value::Character(" ");
+  hooks.help = [&](int, const std::string&) {
+    console.SaveScreen();
+    console.Clear();  // drops the pending inputs: not those of the read going on
+    console.Get(0, 0, "PAGE");
+    console.Read();
+    console.RestoreScreen();
+  };
+  console.set_hooks(hooks);
+  console.Get(0, 0, "A");
+  console.Get(1, 0, "B");
+  terminal.Type("x");
+  terminal.Press(key::kF1);
+  terminal.Type("p");  // the help page's own input
+  terminal.Press(key::kEnter);
+  terminal.Type("yz");
+  console.Read();
+  EXPECT_EQ(Text("PAGE"), "p");
+  EXPECT_EQ(Text("A"), "xa");
+  EXPECT_EQ(Text("B"), "yz");
+  EXPECT_EQ(console.pending_gets(), 0);
+}
+
 TEST_F(ReadTest, AltCAsksTheBreakQuestionAndTheReadGoesOn) {
   targets.values["A"] = Value::Character("ab");
   int breaks = 0;
