@@ -142,6 +142,24 @@ TEST(ConfigFirstRun, LongWorkingDirectoryIsKeptWhole) {
   ASSERT_EQ(chdir(previous.c_str()), 0);
 }
 
+// A directory too long for DATAPATH would be captured cut, which is a wrong
+// path: none is taken (MPATH empty: the current directory is searched first anyway).
+TEST(ConfigFirstRun, DirectoryLongerThanTheScratchFieldIsNotUsed) {
+  Scenario s;
+  s.CopyDataFiles();
+  std::string deep = s.dir();
+  while (deep.size() <= 260) deep += "/" + std::string(40, 'd');
+  fs::create_directories(deep);
+  const std::string previous = fs::current_path();
+  ASSERT_EQ(chdir(deep.c_str()), 0);
+  fs::copy_file(s.Path("TEMPDIR.DBF"), deep + "/TEMPDIR.DBF");
+  s.terminal.Type("AY");
+  s.Run([](Runtime& rt) { Config1(rt); });
+  EXPECT_EQ(s.rt->Text("MPATH"), "");
+  EXPECT_FALSE(fs::exists(deep + "/CONFIG.TXT"));
+  ASSERT_EQ(chdir(previous.c_str()), 0);
+}
+
 // Rows left in TEMPDIR by an interrupted run are not taken for the answer.
 TEST(ConfigFirstRun, StaleScratchRowsAreNotTakenForThePath) {
   Scenario s;
