@@ -15,7 +15,7 @@
 namespace quillaby {
 namespace {
 
-// The standard output of a command run without a shell's help for quoting.
+// The standard output of a shell command.
 std::string Output(const std::string& command) {
   std::string out;
   std::FILE* pipe = popen(command.c_str(), "r");
@@ -123,6 +123,16 @@ TEST(RecipesE2eTest, EnterSearchEditDeleteThenAnIndependentReaderAgrees) {
   EXPECT_EQ(*status, 0);
 
   EXPECT_EQ(Output("cd '" + s.dir() + "' && " + kReader), "0\n17 SOUP Broths Leek soup\n");
+}
+
+// Without a terminal at all (no TERM, no tty): the answers go to standard output.
+TEST(CommandLineTest, VersionAndHelpNeedNoTerminal) {
+  const std::string run = std::string("env -u TERM ") + QUILLABY_BINARY;
+  EXPECT_EQ(Output(run + " --version < /dev/null; echo \"exit $?\""), "quillaby 1.01\nexit 0\n");
+  const std::string help = Output(run + " --help < /dev/null; echo \"exit $?\"");
+  EXPECT_EQ(help.substr(0, 16), "Usage: quillaby\n");
+  EXPECT_NE(help.find("--version"), std::string::npos);
+  EXPECT_EQ(help.substr(help.size() - 7), "exit 0\n");
 }
 
 }  // namespace
