@@ -1,5 +1,6 @@
 // Printing scenarios: the readiness wait, the print menu, the two recipe
 // printouts byte for byte, the index listing and the report-form facility.
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -275,6 +276,27 @@ TEST(Printout, OkidataLoneEscapeGoesOutAsItsTenCpiCode) {
   const std::string& bytes = s.printer.bytes();
   EXPECT_EQ(bytes.substr(0, 5), Bytes({27, 24, 27, 56, 29}));
   EXPECT_EQ(bytes.substr(bytes.size() - 4), Bytes({27, 24, 30, 12}));
+}
+
+// A printer that fails mid-printout is reported, never passed over as printed.
+TEST(Printout, PrinterWriteFailureShowsTheErrorQuestion) {
+  Scenario s;
+  s.CopyDataFiles();
+  WriteRecipes(s, {Sample(10, "MEAT")});
+  s.terminal.Type("x1");
+  s.terminal.Press(key::kPgDn);
+  s.terminal.Then([&] { s.printer.set_write_error(EIO); });  // at the paper alignment
+  s.terminal.Type(" ");
+  std::string error_row;
+  s.terminal.Then([&] { error_row = s.Row(0); });
+  s.terminal.Type("Q");
+  EXPECT_EQ(s.Run([](Runtime& rt) {
+              UseToshiba(rt);
+              Printer(rt);
+            }),
+            0);
+  EXPECT_NE(error_row.find("  DOS error 29 "), std::string::npos) << error_row;
+  EXPECT_NE(error_row.find("QUIT? (Q/A/I)"), std::string::npos) << error_row;
 }
 
 TEST(ReadinessWait, KeysAndPrinterStatus) {
