@@ -75,6 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       {"CLIPPED", 24, 75, "", Value::Character("0123456789")},
   };
   for (const Input& input : inputs) targets.values[input.name] = input.value;
+  targets.values["PAGE"] = Value::Character("  ");
 
   ConsoleHooks hooks;
   hooks.help = [&](int, const std::string&) {
@@ -82,6 +83,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     console.Clear();
     console.Say(10, 10, "help");
     try {
+      // A page with an input of its own: the interrupted read must not see it.
+      console.Get(11, 10, "PAGE");
+      console.Read();
       console.Wait();
     } catch (const ScriptExhausted&) {
       console.RestoreScreen();  // as the page would have, had its key come
