@@ -328,9 +328,9 @@ class Evaluator {
       }
       case Function::kStr: {
         if (!number_arg(0) || !number_arg(1) || !number_arg(2)) return Conflict(node);
-        const int width =
-            a.size() > 1 ? static_cast<int>(std::clamp<int64_t>(ToCount(a[1].number), 1, 255))
-                         : kDefaultNumberWidth;
+        const int width = a.size() > 1
+                              ? static_cast<int>(std::clamp<int64_t>(ToCount(a[1].number), 1, 255))
+                              : kDefaultNumberWidth;
         const int decimals =
             a.size() > 2
                 ? static_cast<int>(std::clamp<int64_t>(ToCount(a[2].number), 0, kMaxDecimals))
@@ -397,7 +397,9 @@ std::string UpperText(std::string_view text) {
   return out;
 }
 
-std::string TrimRight(std::string_view text) { return std::string(text.substr(0, TrimmedLength(text))); }
+std::string TrimRight(std::string_view text) {
+  return std::string(text.substr(0, TrimmedLength(text)));
+}
 
 Status Expression::Evaluate(const EvalContext& context, Value* result) const {
   if (root_ == nullptr) return Status::Macro(text_);

@@ -19,7 +19,7 @@ struct DotKeyword {
   TokenKind kind;
 };
 constexpr DotKeyword kDotKeywords[] = {
-    {".AND.", TokenKind::kAnd}, {".OR.", TokenKind::kOr}, {".NOT.", TokenKind::kNot},
+    {".AND.", TokenKind::kAnd}, {".OR.", TokenKind::kOr},   {".NOT.", TokenKind::kNot},
     {".T.", TokenKind::kTrue},  {".F.", TokenKind::kFalse}, {".Y.", TokenKind::kTrue},
     {".N.", TokenKind::kFalse},
 };
@@ -96,13 +96,27 @@ bool LexExpression(std::string_view text, std::vector<Token>* tokens) {
     TokenKind kind;
     size_t len = 1;
     switch (c) {
-      case '(': kind = TokenKind::kLParen; break;
-      case ')': kind = TokenKind::kRParen; break;
-      case ',': kind = TokenKind::kComma; break;
-      case '+': kind = TokenKind::kPlus; break;
-      case '*': kind = TokenKind::kStar; break;
-      case '/': kind = TokenKind::kSlash; break;
-      case '#': kind = TokenKind::kNotEqual; break;
+      case '(':
+        kind = TokenKind::kLParen;
+        break;
+      case ')':
+        kind = TokenKind::kRParen;
+        break;
+      case ',':
+        kind = TokenKind::kComma;
+        break;
+      case '+':
+        kind = TokenKind::kPlus;
+        break;
+      case '*':
+        kind = TokenKind::kStar;
+        break;
+      case '/':
+        kind = TokenKind::kSlash;
+        break;
+      case '#':
+        kind = TokenKind::kNotEqual;
+        break;
       case '-':
         kind = next == '>' ? TokenKind::kArrow : TokenKind::kMinus;
         len = next == '>' ? 2 : 1;

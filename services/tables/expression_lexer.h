@@ -20,7 +20,7 @@ enum class TokenKind {
   kFalse,
   kAnd,
   kOr,
-  kNot,      // .NOT. and !
+  kNot,  // .NOT. and !
   kLParen,
   kRParen,
   kComma,

@@ -51,8 +51,7 @@ std::string UpperWritten(std::string_view text) {
 
 class Parser {
  public:
-  Parser(std::string_view text, const std::vector<Token>& tokens)
-      : text_(text), tokens_(tokens) {}
+  Parser(std::string_view text, const std::vector<Token>& tokens) : text_(text), tokens_(tokens) {}
 
   Status Parse(NodePtr* root) {
     NodePtr node;

@@ -71,7 +71,7 @@ TEST_F(ExpressionTest, SelectionDialogConditions) {
       {" UPPER(CODE)  = UPPER(TRIM(MEM_CODE))", "T"},  // a blank criterion matches all
       {" UPPER(CAT)  = UPPER(TRIM(MEM_CAT))", "T"},
       {" UPPER(SUB_CAT)  = UPPER(TRIM(MEM_SUB_CAT))", "T"},  // MEM_SUB_CAT is MEM_SUB_CA
-      {" UPPER(NAME)  = UPPER(TRIM(MEM_NAME))", "F"},       // inner blanks count
+      {" UPPER(NAME)  = UPPER(TRIM(MEM_NAME))", "F"},        // inner blanks count
       {"TEST = \" \" ", "T"},
       {" NUMBER  =   MEM_NUMBER.OR.UPPER(CAT)  = UPPER(TRIM(MEM_CAT))", "T"},
       // A range under OR stays one unit: .AND. binds tighter.
@@ -88,13 +88,13 @@ TEST_F(ExpressionTest, CriterionTextNeverBecomesStructure) {
 
 TEST_F(ExpressionTest, TextComparisonUnderExactOff) {
   const Case cases[] = {
-      {"\"a\" = \"\"", "T"},       {"\"ABC\" = \"AB\"", "T"},   {"\"AB\" = \"ABC\"", "F"},
-      {"\"AB\" <> \"ABC\"", "T"},  {"\"ABC\" # \"AB\"", "F"},   {"\"ABC\" != \"AB\"", "F"},
-      {"\"AB \" = \"AB\"", "T"},   {"\"AB\" = \"AB \"", "F"},   {"\"AB \" == \"AB\"", "F"},
-      {"\"AB\" == \"AB\"", "T"},   {"MVER == \"\"", "T"},       {"\"x\" == \"\"", "F"},
-      {"\"ABC\" < \"ABD\"", "T"},  {"\"ABC\" >= \"AB\"", "T"},  {"\"ABC\" <= \"AB\"", "T"},
-      {"\"ABC\" > \"AB\"", "F"},   {"\"AB\" < \"ABC\"", "T"},   {"\"B\" > \"ABC\"", "T"},
-      {"\"a\" > \"Z\"", "T"},      {"'single' = [single]", "T"},
+      {"\"a\" = \"\"", "T"},      {"\"ABC\" = \"AB\"", "T"},    {"\"AB\" = \"ABC\"", "F"},
+      {"\"AB\" <> \"ABC\"", "T"}, {"\"ABC\" # \"AB\"", "F"},    {"\"ABC\" != \"AB\"", "F"},
+      {"\"AB \" = \"AB\"", "T"},  {"\"AB\" = \"AB \"", "F"},    {"\"AB \" == \"AB\"", "F"},
+      {"\"AB\" == \"AB\"", "T"},  {"MVER == \"\"", "T"},        {"\"x\" == \"\"", "F"},
+      {"\"ABC\" < \"ABD\"", "T"}, {"\"ABC\" >= \"AB\"", "T"},   {"\"ABC\" <= \"AB\"", "T"},
+      {"\"ABC\" > \"AB\"", "F"},  {"\"AB\" < \"ABC\"", "T"},    {"\"B\" > \"ABC\"", "T"},
+      {"\"a\" > \"Z\"", "T"},     {"'single' = [single]", "T"},
   };
   Check(cases);
 }
@@ -102,10 +102,11 @@ TEST_F(ExpressionTest, TextComparisonUnderExactOff) {
 TEST_F(ExpressionTest, TextComparisonUnderExactOn) {
   ctx_.exact = true;
   const Case cases[] = {
-      {"\"ABC\" = \"AB\"", "F"},  {"\"AB  \" = \"AB\"", "T"}, {"\"AB\" = \"AB  \"", "T"},
-      {"\"a\" = \"\"", "F"},      {"\"   \" = \"\"", "T"},    {"\"ABC\" <> \"AB\"", "T"},
-      {"\"AB \" == \"AB\"", "F"}, {"\"ABC\" > \"AB\"", "T"},  {"TEST = \" \"", "T"},
-      {" UPPER(CAT)  = UPPER(TRIM(MEM_CAT))", "F"},
+      {"\"ABC\" = \"AB\"", "F"},  {"\"AB  \" = \"AB\"", "T"},
+      {"\"AB\" = \"AB  \"", "T"}, {"\"a\" = \"\"", "F"},
+      {"\"   \" = \"\"", "T"},    {"\"ABC\" <> \"AB\"", "T"},
+      {"\"AB \" == \"AB\"", "F"}, {"\"ABC\" > \"AB\"", "T"},
+      {"TEST = \" \"", "T"},      {" UPPER(CAT)  = UPPER(TRIM(MEM_CAT))", "F"},
   };
   Check(cases);
 }
@@ -274,12 +275,12 @@ TEST(ExpandMacrosTest, SubstitutesCharacterVariables) {
       {"UPPER(CODE) &S1 UPPER(TRIM(MEM_CODE))", "UPPER(CODE)  = UPPER(TRIM(MEM_CODE))"},
       {"&MCOLOR1", "GR+/R,W/R,GR"},
       {"&mpath", "/home/cook/recipes"},
-      {"A&S1.B", "A =B"},     // the dot ends the name and is consumed
+      {"A&S1.B", "A =B"},  // the dot ends the name and is consumed
       {"A&S1..B", "A =.B"},
       {"&S1(", " =("},
-      {"& S1 &", "& S1 &"},    // "&" without a name stays
+      {"& S1 &", "& S1 &"},  // "&" without a name stays
       {"a&&S1", "a& ="},
-      {"&INNER", "&S1"},       // a replacement is not expanded again
+      {"&INNER", "&S1"},  // a replacement is not expanded again
       {"&MEM_SUB_CAT", "x"},
       {"", ""},
   };

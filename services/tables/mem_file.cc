@@ -1,14 +1,14 @@
 #include "services/tables/mem_file.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <memory>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "services/tables/file_lock.h"
 #include "services/tables/memory_variables.h"
@@ -162,7 +162,9 @@ Status WriteMemFile(const std::string& path, const StoredVariables& variables) {
   const std::string name = BaseName(path);
   const std::string bytes = EncodeMem(variables);
   std::unique_ptr<LockedFile> file;
-  if (Status s = LockedFile::CreateReplacement(path, name, /*held_by_caller=*/false, &file); !s.ok()) return s;
+  if (Status s = LockedFile::CreateReplacement(path, name, /*held_by_caller=*/false, &file);
+      !s.ok())
+    return s;
   if (Status s = file->WriteAt(0, bytes.data(), bytes.size()); !s.ok()) return s;
   if (Status s = file->Commit(); !s.ok()) return s;
   return file->Close();

@@ -1,7 +1,6 @@
 #include "services/tables/mem_file.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -49,9 +48,8 @@ TEST(MemFileTest, EncodesTheLayoutByteForByte) {
       {"MDAY", Value::Date(2447327)},
   };
   const std::string expected =
-      Header("MRESET", 0xC3, 4, 0) + Bytes({27, 26, 73, 0}) +
-      Header("MEM_NUMBER", 0xCE, 10, 2) + Bytes({0, 0, 0, 0, 0, 0, 0x29, 0x40}) +
-      Header("COLOR", 0xCC, 1, 0) + Bytes({1}) +
+      Header("MRESET", 0xC3, 4, 0) + Bytes({27, 26, 73, 0}) + Header("MEM_NUMBER", 0xCE, 10, 2) +
+      Bytes({0, 0, 0, 0, 0, 0, 0x29, 0x40}) + Header("COLOR", 0xCC, 1, 0) + Bytes({1}) +
       // 2447327.0 as a little-endian IEEE double.
       Header("MDAY", 0xC4, 1, 0) + Bytes({0x00, 0x00, 0x00, 0x80, 0xEF, 0xAB, 0x42, 0x41}) +
       Bytes({0x1A});
@@ -63,12 +61,9 @@ TEST(MemFileTest, RoundTripKeepsEveryByteOfTexts) {
   for (int b = 0; b < 256; ++b) all_bytes.push_back(static_cast<char>(b));
   const std::string long_text(300, 'x');
   const StoredVariables vars = {
-      {"ALLBYTES", Value::Character(all_bytes)},
-      {"LONG", Value::Character(long_text)},
-      {"EMPTY", Value::Character("")},
-      {"MVER", Value::Logical(false)},
-      {"NEG", Value::Number(-41.25, 7, 2)},
-      {"BLANKDAY", Value::Date(0)},
+      {"ALLBYTES", Value::Character(all_bytes)}, {"LONG", Value::Character(long_text)},
+      {"EMPTY", Value::Character("")},           {"MVER", Value::Logical(false)},
+      {"NEG", Value::Number(-41.25, 7, 2)},      {"BLANKDAY", Value::Date(0)},
   };
   const std::string encoded = EncodeMem(vars);
   // A text longer than 255 uses the high length byte: 301 = 0x12D.
@@ -122,7 +117,11 @@ TEST(MemFileTest, DamagedInputIsInvalidData) {
       Header("N", 0xCE, 10, 0) + "1234",    // number cut short
       Header("L", 0xCC, 1, 0),              // logical without its byte
       good.substr(0, 20),                   // header cut short
-      dated, unnamed, long_name, bad_char, bad_type,
+      dated,
+      unnamed,
+      long_name,
+      bad_char,
+      bad_type,
   };
   for (const std::string& bytes : cases) {
     StoredVariables vars = {{"KEEP", Value::Logical(true)}};
@@ -132,9 +131,8 @@ TEST(MemFileTest, DamagedInputIsInvalidData) {
 }
 
 TEST(MemFileTest, EveryTruncationIsCompleteEntriesOrAnError) {
-  const std::string full = EncodeMem({{"A", Value::Character("hello")},
-                                      {"B", Value::Number(3)},
-                                      {"C", Value::Logical(true)}});
+  const std::string full = EncodeMem(
+      {{"A", Value::Character("hello")}, {"B", Value::Number(3)}, {"C", Value::Logical(true)}});
   for (size_t n = 0; n < full.size(); ++n) {
     StoredVariables vars;
     Status s = DecodeMem(std::string_view(full).substr(0, n), "X.MEM", &vars);

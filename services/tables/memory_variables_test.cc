@@ -25,12 +25,12 @@ TEST(MemoryVariablesTest, NamesAreCaseInsensitiveAndSignificantToTen) {
 
 TEST(MemoryVariablesTest, PrivatesAreSeenByCalleesAndReleasedOnReturn) {
   MemoryVariables vars;
-  vars.PushFrame();                                 // main menu
-  vars.Assign("CHOICE", Value::Character("3"));     // private of the menu
-  vars.PushFrame();                                 // the task it calls
+  vars.PushFrame();                              // main menu
+  vars.Assign("CHOICE", Value::Character("3"));  // private of the menu
+  vars.PushFrame();                              // the task it calls
   EXPECT_EQ(TextOf(vars, "CHOICE"), "3");
-  vars.Assign("CHOICE", Value::Character("4"));     // the menu's variable, not a new one
-  vars.Assign("CONDIT", Value::Character(" "));     // new: private of the task
+  vars.Assign("CHOICE", Value::Character("4"));  // the menu's variable, not a new one
+  vars.Assign("CONDIT", Value::Character(" "));  // new: private of the task
   vars.PopFrame();
   EXPECT_EQ(TextOf(vars, "CHOICE"), "4");
   EXPECT_FALSE(vars.Exists("CONDIT"));

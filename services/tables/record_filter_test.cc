@@ -22,9 +22,7 @@ class VariableFilterTest : public ::testing::Test {
     return s.ok() ? (pass ? "T" : "F") : s.Message();
   }
 
-  void SetCondit(std::string_view text) {
-    ctx_.variables.Assign("CONDIT", Value::Character(text));
-  }
+  void SetCondit(std::string_view text) { ctx_.variables.Assign("CONDIT", Value::Character(text)); }
 
   TestContext ctx_;
   VariableFilter filter_{"condit", ctx_};
