@@ -168,9 +168,11 @@ bool TmuxSession::Exited() { return Query("#{pane_dead}") == "1"; }
 
 std::optional<int> TmuxSession::WaitForExit(int timeout_ms) {
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  std::string state;
+  int dead_polls = 0;
   while (true) {
     // "dead:status:signal"; the status may show a moment after the pane dies.
-    std::string state = Query("#{pane_dead}:#{pane_dead_status}:#{pane_dead_signal}");
+    state = Query("#{pane_dead}:#{pane_dead_status}:#{pane_dead_signal}");
     size_t first = state.find(':');
     size_t second = state.find(':', first + 1);
     if (first != std::string::npos && second != std::string::npos && state[0] == '1') {
@@ -180,11 +182,16 @@ std::optional<int> TmuxSession::WaitForExit(int timeout_ms) {
         ADD_FAILURE() << "the command was killed by signal " << state.substr(second + 1);
         return std::nullopt;
       }
+      // Under load the server can miss the command's SIGCHLD and leave it a
+      // zombie with no status; a child of its own that exits makes it reap.
+      if (++dead_polls % 10 == 0) Tmux({"run-shell", "true"});
     }
     if (std::chrono::steady_clock::now() >= deadline) break;
     SleepMs(20);
   }
-  ADD_FAILURE() << "timed out waiting for the command to exit; the pane shows:\n" << Capture();
+  ADD_FAILURE() << "timed out waiting for the command to exit (pane state \"" << state
+                << "\"); the pane shows:\n"
+                << Capture();
   return std::nullopt;
 }
 
