@@ -3,9 +3,10 @@
 #include <utility>
 #include <vector>
 
-#include "app/recipes/review.h"
+#include "app/config/printer_codes.h"
 #include "app/shell/help.h"
 #include "app/shell/list_of_codes.h"
+#include "app/shell/main_menu.h"
 #include "gtest/gtest.h"
 #include "platform/keys.h"
 #include "tests/lib/scenario.h"
@@ -154,6 +155,39 @@ TEST(HelpTest, FivePagesExactlyThenTheInterruptedReadGoesOn) {
   EXPECT_EQ(after_col, 25);
 }
 
+TEST(HelpTest, F1OnTheMainMenuAndTheMenuComesBackUnchanged) {
+  Scenario s;
+  s.CopyDataFiles();
+  s.Run([](Runtime& rt) {
+    Toshiba(rt);
+    for (const char* name : {"MPATH", "MCOLOR1", "COLOR", "MVER"}) rt.vars().DeclarePublic(name);
+    rt.Assign("MPATH", "");
+    rt.Assign("MCOLOR1", "W/N");
+    rt.Assign("COLOR", Value::Logical(true));
+    rt.Assign("MVER", "");
+    ASSERT_TRUE(rt.SaveTo("CONFIG"));
+    rt.vars().ReleaseAll();
+  });
+  std::string menu, page1, after;
+  int row = 0, col = 0;
+  s.terminal.Type("x");
+  s.terminal.Then([&] { menu = s.terminal.Text(); });
+  s.terminal.Press(key::kF1);
+  s.terminal.Then([&] { page1 = s.terminal.Text(); });
+  for (int page = 0; page < 5; ++page) s.terminal.Type(" ");
+  s.terminal.Then([&] {
+    after = s.terminal.Text();
+    row = s.terminal.cursor_row();
+    col = s.terminal.cursor_col();
+  });
+  s.terminal.Type("a");
+  EXPECT_EQ(s.Run(Recipe1), 0);
+  EXPECT_EQ(page1, ExpectedPages()[0]);
+  EXPECT_EQ(after, menu);
+  EXPECT_EQ(row, 23);
+  EXPECT_EQ(col, 53);
+}
+
 TEST(HelpTest, NothingShownUnlessHelpCodeIsZeroOne) {
   for (const char* help_code : {static_cast<const char*>(nullptr), "02"}) {
     Scenario s;
@@ -205,7 +239,9 @@ TEST(ListOfCodesTest, ListExactlyAndF1DuringItsWaitComesBackToIt) {
   for (int row = 0; row < 25; ++row) EXPECT_EQ(s.Row(row), std::string(80, ' '));
 }
 
-TEST(HelpTest, PagesShowWhileConsoleOutputIsOffAndTheSettingComesBack) {
+// As during a card printout: console off, printer on. The pages show on the
+// screen and never reach the printer; both settings come back.
+TEST(HelpTest, PagesShowOnScreenOnlyWhilePrintingAndTheSettingsComeBack) {
   Scenario s;
   std::string page1;
   s.terminal.Press(key::kF1);
@@ -215,10 +251,13 @@ TEST(HelpTest, PagesShowWhileConsoleOutputIsOffAndTheSettingComesBack) {
   s.Run([](Runtime& rt) {
     ArmHelp(rt);
     rt.console().SetConsole(false);
+    rt.console().SetPrint(true);
     rt.console().Wait();
     EXPECT_FALSE(rt.console().console_on());
+    EXPECT_TRUE(rt.console().print_on());
   });
   EXPECT_EQ(page1.substr(0, 38), "       VERSION 1.01     SEPT. 29, 1986");
+  EXPECT_EQ(s.printer.bytes().find("QUILLABY"), std::string::npos);
 }
 
 }  // namespace

@@ -279,6 +279,29 @@ TEST_F(ShellTest, FourEscAndUnknownCodesDoNothing) {
   for (const std::string& menu : menus) EXPECT_EQ(Rows(menu), expected);
 }
 
+TEST_F(ShellTest, ConfigurationTaskReadsTheStoreAgain) {
+  bool marker_before = false, marker_after = true;
+  std::string help_code_after, menu_after;
+  s.terminal.Type("x");
+  s.terminal.Then([&] {
+    s.rt->vars().DeclarePublic("MARKER");  // not in the store
+    marker_before = s.rt->vars().Exists("MARKER");
+  });
+  s.terminal.Type("c");
+  s.terminal.Type("AY");  // leaves the configuration menu through its status log
+  s.terminal.Then([&] {
+    marker_after = s.rt->vars().Exists("MARKER");
+    help_code_after = s.rt->Text("HELP_CODE");
+    menu_after = s.terminal.Text();
+  });
+  s.terminal.Type("a");
+  EXPECT_EQ(s.Run(Recipe1), 0);
+  EXPECT_TRUE(marker_before);
+  EXPECT_FALSE(marker_after);  // every variable was released by the read
+  EXPECT_EQ(help_code_after, "01");
+  EXPECT_EQ(Rows(menu_after), ExpectedMenu());
+}
+
 TEST_F(ShellTest, HelpCodeIsSetAndChoiceVisibleToTheTask) {
   // CHOICE belongs to RECIPE and is seen by the task it calls; HELP_CODE is public.
   std::string choice_in_task, help_code;
