@@ -104,9 +104,8 @@ Colours ApplyColourSpec(std::string_view spec, const Colours& current) {
   size_t start = 0;
   for (int slot = 0; slot < 4 && start <= spec.size(); ++slot) {
     size_t comma = spec.find(',', start);
-    std::string_view item =
-        Trim(spec.substr(start, comma == std::string_view::npos ? std::string_view::npos
-                                                                : comma - start));
+    std::string_view item = Trim(spec.substr(
+        start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
     if (!item.empty()) {
       if (std::optional<uint8_t> attr = ParseColourItem(item)) *slots[slot] = *attr;
     }

@@ -348,8 +348,7 @@ bool Console::console_on() const { return state_->console; }
 bool Console::print_on() const { return state_->print; }
 bool Console::delimiters_on() const { return state_->delimiters; }
 
-void Console::Get(int row, int col, std::string_view name, std::string_view picture,
-                  Where where) {
+void Console::Get(int row, int col, std::string_view name, std::string_view picture, Where where) {
   State& s = *state_;
   if (s.device_print) return;
   std::optional<Value> value = s.targets.Load(name);
@@ -358,8 +357,8 @@ void Console::Get(int row, int col, std::string_view name, std::string_view pict
     return;
   }
   s.screen.MoveTo(row, col);
-  State::PendingGet get{std::string(name), std::string(picture), s.screen.position(),
-                        s.delimiters, *value};
+  State::PendingGet get{std::string(name), std::string(picture), s.screen.position(), s.delimiters,
+                        *value};
   ReadEditor editor(get.value, get.picture);
   s.DrawGet(get, editor.text());
   s.gets.push_back(std::move(get));

@@ -66,7 +66,7 @@ class Console {
   void set_hooks(ConsoleHooks hooks);
 
   // Screen.
-  void Clear();  // CLEAR: blanks the screen, cursor 0,0, drops pending inputs
+  void Clear();                      // CLEAR: blanks the screen, cursor 0,0, drops pending inputs
   void ClearFrom(int row, int col);  // @ y,x CLEAR: rows y-24, columns x-79
   void Say(int row, int col, const Value& value, Where where = Where::current());
   void Say(int row, int col, std::string_view text, Where where = Where::current());
@@ -107,7 +107,8 @@ class Console {
   void Read(Where where = Where::current());  // READ, then drops the pending inputs
   int pending_gets() const;
   void ClearGets();
-  int Wait(std::string_view prompt = "Press any key to continue...", Where where = Where::current());
+  int Wait(std::string_view prompt = "Press any key to continue...",
+           Where where = Where::current());
   // INKEY(): the code of a waiting key, else 0 (waits a few milliseconds, never spins).
   // F1 is an ordinary key here; Alt-C asks the break question (with the caller's line).
   int Inkey(Where where = Where::current());

@@ -199,12 +199,17 @@ TEST_F(ConsoleTest, PrintedLinesStartWithCrLfAndTheMargin) {
   console.SetPrint(true);
   console.SetMargin(3);
   console.QOut("ab");
-  console.QQOut("\x1b" "E");  // between lines: no margin
+  console.QQOut(
+      "\x1b"
+      "E");  // between lines: no margin
   console.QOut(Value::Number(7, 2));
   console.QOut();
-  EXPECT_EQ(printer.bytes(), "\r\n   ab\x1b" "E\r\n    7\r\n   ");
+  EXPECT_EQ(printer.bytes(),
+            "\r\n   ab\x1b"
+            "E\r\n    7\r\n   ");
   // The screen shows the same lines, margin not applied.
-  EXPECT_EQ(console.RowText(1), Pad("ab\x1b" "E"));
+  EXPECT_EQ(console.RowText(1), Pad("ab\x1b"
+                                    "E"));
   EXPECT_EQ(console.RowText(2), Pad(" 7"));
 }
 
@@ -226,9 +231,8 @@ TEST_F(ConsoleTest, SayToThePrinterPositionsTheHead) {
   console.Say(2, 3, "z");   // left of the head: CR first
   console.Say(1, 0, "w");   // a row above: eject, then down again
   console.SetMargin(4);
-  console.Say(1, 2, "m");   // the margin counts on paper
-  EXPECT_EQ(printer.bytes(),
-            "\r\n\r\n     x    y\r   z\f\r\nw     m");
+  console.Say(1, 2, "m");  // the margin counts on paper
+  EXPECT_EQ(printer.bytes(), "\r\n\r\n     x    y\r   z\f\r\nw     m");
   EXPECT_EQ(console.RowText(2), Pad(""));  // nothing on the screen
   console.SetMargin(0);
   console.Eject();

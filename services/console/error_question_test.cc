@@ -38,9 +38,8 @@ TEST_F(ErrorQuestionTest, AsksOnRow0AndRestoresItAfterTheAnswer) {
                         Case{"i", QuitAnswer::kIgnore}, Case{"I", QuitAnswer::kIgnore}}) {
     terminal.Type(c.keys);
     EXPECT_EQ(AskQuit(console, "RECFIND", 42, "  DOS error 2 RECIPE.DBF"), c.answer) << c.keys;
-    EXPECT_EQ(terminal.Row(0),
-              "proc:RECFIND line:42  DOS error 2 RECIPE.DBF" + std::string(16, ' ') +
-                  "QUIT? (Q/A/I) " + std::string(6, ' '));
+    EXPECT_EQ(terminal.Row(0), "proc:RECFIND line:42  DOS error 2 RECIPE.DBF" +
+                                   std::string(16, ' ') + "QUIT? (Q/A/I) " + std::string(6, ' '));
     EXPECT_EQ(console.RowText(0), row0);
     EXPECT_EQ(console.RowText(5).substr(5, 4), "form");
     EXPECT_EQ(console.row(), 5);

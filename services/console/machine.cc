@@ -19,8 +19,8 @@ Value DiskSpace(Disk& disk, const std::vector<Value>& arguments) {
   // A rejected drive has no free space to offer: 0.
   uint64_t bytes = drive < 0 ? 0 : disk.FreeBytes(drive).value_or(0);
   int digits = static_cast<int>(std::to_string(bytes).size());
-  return Value::Number(static_cast<double>(bytes), digits > kDefaultNumberWidth ? digits
-                                                                                : kDefaultNumberWidth);
+  return Value::Number(static_cast<double>(bytes),
+                       digits > kDefaultNumberWidth ? digits : kDefaultNumberWidth);
 }
 
 }  // namespace quillaby

@@ -13,7 +13,7 @@
 namespace quillaby {
 
 bool IsColor(const Terminal& terminal);  // video mode 7 is monochrome
-bool IsPrinter(PrinterPort& printer);  // status byte exactly 90h
+bool IsPrinter(PrinterPort& printer);    // status byte exactly 90h
 // Numeric, no decimals, width 10 (wider when the figure has more digits).
 // One numeric argument picks the drive (its integer part); anything else
 // measures the default drive. A drive that is rejected gives 0.

@@ -28,7 +28,7 @@ class PrinterOutput {
   int row() const { return row_; }
   int col() const { return col_; }
 
-  Status NewLine();  // CR LF and the margin
+  Status NewLine();                     // CR LF and the margin
   Status Text(std::string_view bytes);  // at the current position
   // Text at row, col (the margin is added to the column by the caller).
   Status TextAt(int row, int col, std::string_view bytes);

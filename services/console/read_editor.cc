@@ -71,7 +71,8 @@ bool ReadEditor::Accepts(int position, int code) const {
     case ValueType::kCharacter: {
       std::string_view tmpl = Template(picture_);
       char slot = position < static_cast<int>(tmpl.size()) ? tmpl[position] : 'X';
-      if (slot == '9' || slot == '#') return IsDigit(code) || code == ' ' || code == '-' || code == '.';
+      if (slot == '9' || slot == '#')
+        return IsDigit(code) || code == ' ' || code == '-' || code == '.';
       if (slot == 'A') return IsLetter(code) || code == ' ';
       return true;
     }

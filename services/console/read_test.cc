@@ -63,17 +63,20 @@ struct EditCase {
 
 TEST_F(ReadTest, EditingKeysInATextInput) {
   const std::vector<EditCase> cases = {
-      {"abcd", {'x', 'y'}, "xycd"},                                // typing overwrites
-      {"abcd", {key::kIns, 'z'}, "zabc"},                          // insert shifts, drops the last
-      {"abcd", {key::kIns, key::kIns, 'z'}, "zbcd"},               // Ins toggles back
-      {"abcd", {key::kEnd, key::kLeft, 'X'}, "abXd"},              // End on a full field: last place
-      {"ab  ", {key::kEnd, 'c'}, "abc "},                          // End: after the last non-blank
+      {"abcd", {'x', 'y'}, "xycd"},                    // typing overwrites
+      {"abcd", {key::kIns, 'z'}, "zabc"},              // insert shifts, drops the last
+      {"abcd", {key::kIns, key::kIns, 'z'}, "zbcd"},   // Ins toggles back
+      {"abcd", {key::kEnd, key::kLeft, 'X'}, "abXd"},  // End on a full field: last place
+      {"ab  ", {key::kEnd, 'c'}, "abc "},              // End: after the last non-blank
       {"abcd", {key::kRight, key::kRight, key::kHome, 'H'}, "Hbcd"},
       {"abcd", {key::kRight, key::kDel}, "acd "},
       {"abcd", {key::kRight, key::kRight, key::kBackspace}, "acd "},
-      {"abcd", {key::kBackspace, key::kLeft, 'q'}, "qbcd"},        // nothing before the start
+      {"abcd", {key::kBackspace, key::kLeft, 'q'}, "qbcd"},          // nothing before the start
       {"abcd", {key::kControlGlyphBase + 0x0C, 0x7F, 'k'}, "kbcd"},  // control glyphs refused
-      {"abcd", {0x82, 0xE1}, "\x82\xE1" "cd"},                     // code page 437 letters taken
+      {"abcd",
+       {0x82, 0xE1},
+       "\x82\xE1"
+       "cd"},  // code page 437 letters taken
   };
   for (const EditCase& c : cases) {
     targets.values["T"] = Value::Character(c.initial);
@@ -93,7 +96,7 @@ TEST_F(ReadTest, TypingPastTheEndMovesOnAndPastTheLastEndsTheRead) {
   console.Get(0, 0, "A");
   console.Get(1, 0, "B");
   terminal.Type("xyz");  // x y fill A, z goes into B
-  terminal.Type("w");     // fills B: the read ends
+  terminal.Type("w");    // fills B: the read ends
   console.Read();
   EXPECT_EQ(Text("A"), "xy");
   EXPECT_EQ(Text("B"), "zw");
@@ -117,7 +120,8 @@ TEST_F(ReadTest, AOneCharacterFieldEndsTheReadWhenFilled) {
   console.SetDelimiterChars("::");
   console.Say(23, 20, "choice");
   console.Get(23, 52, "CHOICE");
-  EXPECT_EQ(console.RowText(23), Pad(std::string(20, ' ') + "choice" + std::string(26, ' ') + ": :"));
+  EXPECT_EQ(console.RowText(23),
+            Pad(std::string(20, ' ') + "choice" + std::string(26, ' ') + ": :"));
   EXPECT_EQ(console.col(), 55);
   terminal.Type("1");
   console.Read();
@@ -157,7 +161,7 @@ TEST_F(ReadTest, EnterDownAndUpMoveBetweenInputsAndStopAtTheEnds) {
   terminal.Press(key::kDown);
   terminal.Press(key::kDown);
   terminal.Press(key::kUp);
-  terminal.Type("Q");  // fills B and moves on to C
+  terminal.Type("Q");           // fills B and moves on to C
   terminal.Press(key::kEnter);  // Enter on the last ends the read
   console.Read();
   EXPECT_EQ(Text("A"), "a");
@@ -257,8 +261,8 @@ TEST_F(ReadTest, LogicalAndDateInputs) {
   console.Get(0, 0, "OK");
   console.Get(1, 0, "D");
   EXPECT_EQ(console.RowText(1), Pad("06/14/88"));
-  terminal.Type("q");  // not a logical answer
-  terminal.Type("y");  // fills the logical: on to the date
+  terminal.Type("q");     // not a logical answer
+  terminal.Type("y");     // fills the logical: on to the date
   terminal.Type("1225");  // the slashes are stepped over
   terminal.Press(key::kEnter);
   console.Read();

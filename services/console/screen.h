@@ -38,7 +38,7 @@ class Screen {
   // Cursor to column 0 of the next row; on row 24 it stays on row 24.
   void NewLine();
   void CarriageReturn();  // column 0 of the cursor's row
-  void LineFeed();  // the next row, same column; row 24 stays
+  void LineFeed();        // the next row, same column; row 24 stays
 
   // Frame string order: top-left, top, top-right, right, bottom-right,
   // bottom, bottom-left, left; a shorter string repeats its last byte, a

@@ -11,8 +11,8 @@ TEST(ScreenTest, PositionsOutsideTheModel) {
     int position;
   };
   const Case cases[] = {
-      {0, 0, 0},         {-3, 5, 5},    {2, -1, 160},  {0, 85, 85},  // column past 79: next row
-      {24, 79, 1999},    {25, 0, 2000}, {99, 99, 2000}, {1 << 30, 1 << 30, 2000},
+      {0, 0, 0},      {-3, 5, 5},    {2, -1, 160},   {0, 85, 85},  // column past 79: next row
+      {24, 79, 1999}, {25, 0, 2000}, {99, 99, 2000}, {1 << 30, 1 << 30, 2000},
   };
   Screen screen;
   for (const Case& c : cases) {

@@ -57,8 +57,8 @@ class Runtime {
 
   // Variables by name (for procedure code): the value, or a blank of the type asked.
   std::string Text(std::string_view name) const;  // "" when missing or not text
-  double Number(std::string_view name) const;  // 0 when missing or not numeric
-  bool Logical(std::string_view name) const;  // false when missing or not logical
+  double Number(std::string_view name) const;     // 0 when missing or not numeric
+  bool Logical(std::string_view name) const;      // false when missing or not logical
   void Assign(std::string_view name, const Value& value) { vars_.Assign(name, value); }
   void Assign(std::string_view name, std::string_view text);
   void AssignNumber(std::string_view name, double number, int width = kDefaultNumberWidth,

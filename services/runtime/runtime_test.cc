@@ -36,9 +36,10 @@ TEST(RuntimeTest, TheErrorQuestionsAnswersAndTheirExitCodes) {
     });
     EXPECT_EQ(code, c.exit_code) << c.key;
     EXPECT_EQ(went_on, c.exit_code == -1);
-    EXPECT_EQ(s.terminal.Row(0), Pad("proc:RECFIND line:" + std::to_string(line) +
-                                     "  DOS error 2 RECIPE.DBF") .substr(0, 60) +
-                                     "QUIT? (Q/A/I)       ");
+    EXPECT_EQ(s.terminal.Row(0),
+              Pad("proc:RECFIND line:" + std::to_string(line) + "  DOS error 2 RECIPE.DBF")
+                      .substr(0, 60) +
+                  "QUIT? (Q/A/I)       ");
     EXPECT_EQ(s.Row(0), Pad(" Record No. "));  // row 0 as it was
     EXPECT_EQ(s.terminal.restores(), c.exit_code == -1 ? 0 : 1);
   }

@@ -46,10 +46,28 @@ struct Input {
 };
 
 const int kSpecialKeys[] = {
-    key::kHome, key::kPgDn, key::kRight, key::kUp, key::kEnd, key::kDel, key::kBackspace,
-    key::kTab,  key::kEnter, key::kPgUp, key::kLeft, key::kIns, key::kCtrlW, key::kDown,
-    key::kEsc,  key::kF1,   key::kAltC, key::kControlGlyphBase + 0x0C, key::kControlGlyphBase,
-    127,        0,          400,
+    key::kHome,
+    key::kPgDn,
+    key::kRight,
+    key::kUp,
+    key::kEnd,
+    key::kDel,
+    key::kBackspace,
+    key::kTab,
+    key::kEnter,
+    key::kPgUp,
+    key::kLeft,
+    key::kIns,
+    key::kCtrlW,
+    key::kDown,
+    key::kEsc,
+    key::kF1,
+    key::kAltC,
+    key::kControlGlyphBase + 0x0C,
+    key::kControlGlyphBase,
+    127,
+    0,
+    400,
 };
 
 [[noreturn]] void Fail() { std::abort(); }
@@ -141,7 +159,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   try {
     while (!terminal.script_empty()) {
-      for (const Input& input : inputs) console.Get(input.row, input.col, input.name, input.picture);
+      for (const Input& input : inputs)
+        console.Get(input.row, input.col, input.name, input.picture);
       console.Read();
     }
   } catch (const ScriptExhausted&) {
