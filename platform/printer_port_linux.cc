@@ -7,6 +7,7 @@
 #include <spawn.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -30,6 +31,14 @@ int64_t MonotonicMs() {
 bool IsCharacterDevice(const std::string& path) {
   struct stat st;
   return stat(path.c_str(), &st) == 0 && S_ISCHR(st.st_mode);
+}
+
+// The USB printer class devices (/dev/usb/lp*) have the USB character major.
+bool IsUsbDevice(const std::string& path) {
+  constexpr unsigned kUsbCharacterMajor = 180;
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISCHR(st.st_mode) &&
+         major(st.st_rdev) == kUsbCharacterMajor;
 }
 
 int OpenDestination(const std::string& path) {
@@ -69,6 +78,16 @@ uint8_t LinuxPrinterPort::BiosStatus(int lp_status) {
   return static_cast<uint8_t>((lp_status & 0xF8) ^ 0x48);
 }
 
+uint8_t LinuxPrinterPort::UsbBiosStatus(int port_status) {
+  // Only "not error", "selected" and "paper empty" are reported; a USB
+  // printer that answers is not busy and has nothing to acknowledge.
+  uint8_t status = 0x80;
+  if (port_status & 0x10) status |= 0x10;
+  if (port_status & 0x20) status |= 0x20;
+  if (!(port_status & 0x08)) status |= 0x08;
+  return status;
+}
+
 uint8_t LinuxPrinterPort::Status() {
   if (is_command()) return kPrinterReady;
   if (!IsCharacterDevice(destination_)) {
@@ -79,7 +98,7 @@ uint8_t LinuxPrinterPort::Status() {
   uint8_t status = kPrinterReady;
   int lp_status = 0;
   if (ioctl(fd, LPGETSTATUS, &lp_status) == 0) {
-    status = BiosStatus(lp_status);
+    status = IsUsbDevice(destination_) ? UsbBiosStatus(lp_status) : BiosStatus(lp_status);
   }
   if (fd != fd_) close(fd);
   return status;
@@ -134,6 +153,7 @@ int LinuxPrinterPort::Write(std::string_view bytes) {
     if (err != 0) return err;  // not kept: the printer may come on line
   }
   int64_t deadline = MonotonicMs() + time_limit_ms_;
+  bool said_ready = false;  // poll said writable, yet the write would block
   while (!bytes.empty()) {
     ssize_t n = write(fd_, bytes.data(), bytes.size());
     if (n > 0) {
@@ -151,11 +171,18 @@ int LinuxPrinterPort::Write(std::string_view bytes) {
       job_error_ = ETIMEDOUT;
       return job_error_;
     }
+    if (said_ready) {
+      // A driver without poll support always says writable: wait a little
+      // instead of spinning on it.
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
     struct pollfd pfd = {fd_, POLLOUT, 0};
-    if (poll(&pfd, 1, static_cast<int>(left)) < 0 && errno != EINTR) {
+    int ready = poll(&pfd, 1, static_cast<int>(left));
+    if (ready < 0 && errno != EINTR) {
       job_error_ = errno;
       return job_error_;
     }
+    said_ready = ready > 0;
   }
   return 0;
 }

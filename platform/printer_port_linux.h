@@ -2,8 +2,9 @@
 //   a regular file or a path that does not exist yet: appended to; status 90h
 //     when it could be appended to (asking does not create it);
 //   a character device (/dev/usb/lp0, /dev/lp0): written as is; the status is
-//     the parallel-port status line mapped to the BIOS byte where the device
-//     has the LPGETSTATUS ioctl, else 90h when it opens for writing;
+//     the port status mapped to the BIOS byte where the device has the
+//     LPGETSTATUS ioctl (parallel and USB printers report it differently),
+//     else 90h when it opens for writing;
 //   "|command": the bytes are piped to `/bin/sh -c command`, started at the
 //     first byte of a job, its output sent to /dev/null so it cannot disturb
 //     the screen; EndJob closes its input, waits for it and checks its exit
@@ -51,6 +52,9 @@ class LinuxPrinterPort : public PrinterPort {
 
   // The BIOS status byte for a Linux parallel-port status (LPGETSTATUS).
   static uint8_t BiosStatus(int lp_status);
+  // The same for a USB printer's port status (LPGETSTATUS on /dev/usb/lp*),
+  // which has only the error, select and paper-empty bits.
+  static uint8_t UsbBiosStatus(int port_status);
 
  private:
   bool is_command() const { return !destination_.empty() && destination_[0] == '|'; }

@@ -125,6 +125,22 @@ TEST(LinuxPrinterPortStatusTest, ParallelPortLinesMapToTheBiosByte) {
   }
 }
 
+TEST(LinuxPrinterPortStatusTest, UsbPortStatusMapsToTheBiosByte) {
+  struct Case {
+    int port_status;
+    uint8_t bios;
+  } cases[] = {
+      {0x18, 0x90},  // selected, no error: ready
+      {0x08, 0x80},  // not selected
+      {0x10, 0x98},  // error
+      {0x38, 0xB0},  // paper empty
+      {0x00, 0x88},  // nothing good to say
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(LinuxPrinterPort::UsbBiosStatus(c.port_status), c.bios) << std::hex << c.port_status;
+  }
+}
+
 TEST(LinuxPrinterPortEnvironmentTest, DestinationDefaultsToLpt1Prn) {
   unsetenv("QUILLABY_PRINTER");
   EXPECT_EQ(LinuxPrinterPort::DestinationFromEnvironment(), "LPT1.PRN");
