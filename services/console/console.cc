@@ -158,13 +158,13 @@ struct Console::State {
 void Console::State::Read(int line) {
   // The read works on its own list: a help page called from it may clear the
   // screen (which drops pending inputs) or place and read inputs of its own.
-  std::vector<PendingGet> gets;
-  gets.swap(this->gets);
+  std::vector<PendingGet> inputs;
+  inputs.swap(gets);
   size_t index = 0;
   bool insert = false;
   bool done = false;
-  while (!done && index < gets.size()) {
-    PendingGet& get = gets[index];
+  while (!done && index < inputs.size()) {
+    PendingGet& get = inputs[index];
     // The value as it stands when the input is entered (an earlier input may have changed it).
     if (std::optional<Value> now = targets.Load(get.name)) get.value = *now;
     ReadEditor editor(get.value, get.picture);
@@ -205,7 +205,7 @@ void Console::State::Read(int line) {
           }
           if (bell) terminal.Bell();
           Leave(get, editor, line);
-          if (index + 1 < gets.size()) {
+          if (index + 1 < inputs.size()) {
             next = index + 1;
           } else {
             done = true;
@@ -219,7 +219,7 @@ void Console::State::Read(int line) {
         case key::kEnter:
         case key::kDown:
           Leave(get, editor, line);
-          if (index + 1 < gets.size()) {
+          if (index + 1 < inputs.size()) {
             next = index + 1;
           } else if (code == key::kEnter) {
             done = true;
@@ -254,7 +254,7 @@ void Console::State::Read(int line) {
     }
     index = next;
   }
-  this->gets.clear();
+  gets.clear();
 }
 
 Console::Console(Terminal& terminal, Clock& clock, PrinterPort& printer, GetTargets& targets)
