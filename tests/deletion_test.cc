@@ -1,10 +1,11 @@
 // Deletion (task B): the deletion screen, marking and unmarking, paging and
 // the final question that packs the table or removes the marks.
+#include "app/recipes/deletion.h"
+
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "app/recipes/deletion.h"
 #include "gtest/gtest.h"
 #include "platform/keys.h"
 #include "services/tables/expression.h"
@@ -106,11 +107,11 @@ TEST(DeletionTest, DeletionScreenLayoutAndTheMarkMessage) {
   expected[12] = RowWith({{2, kV}, {3, "Recipe Name---- Name 5"}, {79, kV}});
   expected[16] = RowWith({{2, kV}, {3, std::string(76, '\xC4')}, {79, kV}});
   expected[18] = RowWith({{2, kV}, {3, "Instructions:"}, {79, kV}});
-  expected[19] = RowWith({{2, kV}, {3, "(D) TO DELETE RECORD ; (R) TO UNDELETE RECORD "}, {79, kV}});
+  expected[19] =
+      RowWith({{2, kV}, {3, "(D) TO DELETE RECORD ; (R) TO UNDELETE RECORD "}, {79, kV}});
   expected[20] = RowWith(
       {{2, kV}, {3, "(A) TO ABORT DELETION PROCESS ; (Pg Dwn) selects next record. "}, {79, kV}});
-  expected[21] =
-      RowWith({{2, kV}, {3, "(Pg Up) selects previous record"}, {55, ": :"}, {79, kV}});
+  expected[21] = RowWith({{2, kV}, {3, "(Pg Up) selects previous record"}, {55, ": :"}, {79, kV}});
   expected[23] = RowWith({{2, "\xC8" + std::string(76, '\xCD') + "\xBC"}});
   ASSERT_EQ(rows.size(), 25u);
   for (int row = 0; row < 25; ++row) EXPECT_EQ(rows[row], expected[row]) << "row " << row;
@@ -133,11 +134,10 @@ TEST(DeletionTest, FinalQuestionScreen) {
   EXPECT_EQ(RunRecDel(s), -1);
   ASSERT_EQ(question.size(), 3u);
   EXPECT_EQ(question[0], RowWith({{2, "\xC9" + std::string(75, '\xCD') + "\xBB"}}));
-  EXPECT_EQ(question[1],
-            RowWith({{2, kV},
-                     {5, "Do You Want To Delete The Marked Record's (YES)or(NO)"},
-                     {59, ":   :"},
-                     {78, kV}}));
+  EXPECT_EQ(question[1], RowWith({{2, kV},
+                                  {5, "Do You Want To Delete The Marked Record's (YES)or(NO)"},
+                                  {59, ":   :"},
+                                  {78, kV}}));
   EXPECT_EQ(question[2], RowWith({{2, "\xC8" + std::string(75, '\xCD') + "\xBC"}}));
   for (int row = 0; row < 25; ++row) EXPECT_EQ(s.Row(row), std::string(80, ' '));
 }
@@ -181,40 +181,55 @@ INSTANTIATE_TEST_SUITE_P(
     Flows, DeletionFlowTest,
     ::testing::Values(
         // Select all: recipes come in number order 5, 7, 9.
-        DeletionCase{"MarkFirstPageToEndYes", Keys({{kPgDn}, Typed("D"), {kPgDn, kPgDn, kPgDn},
-                                                    Typed("YES")}),
+        DeletionCase{"MarkFirstPageToEndYes",
+                     Keys({{kPgDn}, Typed("D"), {kPgDn, kPgDn, kPgDn}, Typed("YES")}),
                      {9, 7}},
-        DeletionCase{"UnmarkBeforeYes", Keys({{kPgDn}, Typed("DR"), {kPgDn}, Typed("D"), Typed("A"),
-                                              Typed("yes")}),
+        DeletionCase{"UnmarkBeforeYes",
+                     Keys({{kPgDn}, Typed("DR"), {kPgDn}, Typed("D"), Typed("A"), Typed("yes")}),
                      {9, 5}},
-        DeletionCase{"SmallDDoesNotMark", Keys({{kPgDn}, Typed("d"), Typed("a"), Typed("YES")}),
-                     {9, 5, 7}},
-        DeletionCase{"NoKeepsEverythingUnmarked",
-                     Keys({{kPgDn}, Typed("D"), {kPgDn}, Typed("D"), Typed("A"), Typed("NO"),
-                           {kEnter}}),
-                     {9, 5, 7}},
+        DeletionCase{
+            "SmallDDoesNotMark", Keys({{kPgDn}, Typed("d"), Typed("a"), Typed("YES")}), {9, 5, 7}},
+        DeletionCase{
+            "NoKeepsEverythingUnmarked",
+            Keys({{kPgDn}, Typed("D"), {kPgDn}, Typed("D"), Typed("A"), Typed("NO"), {kEnter}}),
+            {9, 5, 7}},
         // Y, N and an empty answer are asked again.
         DeletionCase{"OnlyYesOrNoEndTheQuestion",
-                     Keys({{kPgDn}, Typed("D"), Typed("A"), Typed("Y"), {kEnter}, Typed("N"),
-                           {kEnter}, {kEnter}, Typed("yEs")}),
+                     Keys({{kPgDn},
+                           Typed("D"),
+                           Typed("A"),
+                           Typed("Y"),
+                           {kEnter},
+                           Typed("N"),
+                           {kEnter},
+                           {kEnter},
+                           Typed("yEs")}),
                      {9, 7}},
         // Esc, Enter and other characters leave the same recipe on the screen.
-        DeletionCase{"EscDoesNotLeaveTheScreen",
-                     Keys({{kPgDn}, {kEsc, kEnter}, Typed("x"), Typed("D"), Typed("A"),
-                           Typed("YES")}),
-                     {9, 7}},
+        DeletionCase{
+            "EscDoesNotLeaveTheScreen",
+            Keys({{kPgDn}, {kEsc, kEnter}, Typed("x"), Typed("D"), Typed("A"), Typed("YES")}),
+            {9, 7}},
         DeletionCase{"PgUpOnFirstStaysThere",
-                     Keys({{kPgDn}, {kPgUp}, Typed("D"), Typed("A"), Typed("YES")}), {9, 7}},
+                     Keys({{kPgDn}, {kPgUp}, Typed("D"), Typed("A"), Typed("YES")}),
+                     {9, 7}},
         DeletionCase{"PgUpGoesBack",
                      Keys({{kPgDn}, {kPgDn, kPgDn, kPgUp}, Typed("D"), Typed("A"), Typed("YES")}),
                      {9, 5}},
         // A range selection: only 7 and 9 are offered.
         DeletionCase{"RangeSelection",
-                     Keys({Typed("7"), {kEnter}, Typed("9"), {kEnter}, Typed("D"), {kPgDn},
-                           Typed("D"), {kPgDn}, Typed("YES")}),
+                     Keys({Typed("7"),
+                           {kEnter},
+                           Typed("9"),
+                           {kEnter},
+                           Typed("D"),
+                           {kPgDn},
+                           Typed("D"),
+                           {kPgDn},
+                           Typed("YES")}),
                      {5}},
         DeletionCase{"EscOnTheFormLeaves", Keys({{kEsc}}), {9, 5, 7}}),
-    [](const ::testing::TestParamInfo<DeletionCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<DeletionCase>& case_info) { return case_info.param.name; });
 
 TEST(DeletionTest, NothingSelectedReturnsAfterTheMessage) {
   Scenario s;

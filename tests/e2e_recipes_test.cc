@@ -32,7 +32,8 @@ constexpr char kReader[] =
     "import dbfread\n"
     "t = dbfread.DBF(\"RECIPE.DBF\", ignore_missing_memofile=True)\n"
     "print(len(t.deleted))\n"
-    "for r in t: print(int(r[\"NUMBER\"]), r[\"CODE\"].strip(), r[\"CAT\"].strip(), r[\"NAME\"].strip())\n"
+    "for r in t: print(int(r[\"NUMBER\"]), r[\"CODE\"].strip(), r[\"CAT\"].strip(), "
+    "r[\"NAME\"].strip())\n"
     "'";
 
 TEST(RecipesE2eTest, EnterSearchEditDeleteThenAnIndependentReaderAgrees) {

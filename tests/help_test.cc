@@ -1,10 +1,11 @@
 // The F1 help pages and the list of codes.
+#include "app/shell/help.h"
+
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/config/printer_codes.h"
-#include "app/shell/help.h"
 #include "app/shell/list_of_codes.h"
 #include "app/shell/main_menu.h"
 #include "gtest/gtest.h"
@@ -199,7 +200,8 @@ TEST(HelpTest, NothingShownUnlessHelpCodeIsZeroOne) {
       ArmHelp(rt, help_code);
       RecDes(rt);
     });
-    EXPECT_EQ(during.substr(0, 28), "Press any key to continue...") << (help_code ? help_code : "absent");
+    EXPECT_EQ(during.substr(0, 28), "Press any key to continue...")
+        << (help_code ? help_code : "absent");
   }
 }
 
@@ -215,7 +217,8 @@ TEST(ListOfCodesTest, ListExactlyAndF1DuringItsWaitComesBackToIt) {
   EXPECT_EQ(s.Run([](Runtime& rt) {
     ArmHelp(rt);
     RecDes(rt);
-  }), -1);
+  }),
+            -1);
   const std::string expected = ScreenWith({{2, std::string(20, ' ') + " List of Codes "},
                                            {3, " "},
                                            {4, " MEAT=MEAT"},

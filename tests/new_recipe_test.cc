@@ -1,10 +1,11 @@
 // New recipe entry: the number screen with its proposals and refusals, the
 // entry screen and the record it fills in.
+#include "app/recipes/new_recipe.h"
+
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "app/recipes/new_recipe.h"
 #include "gtest/gtest.h"
 #include "platform/keys.h"
 #include "services/tables/expression.h"
@@ -32,7 +33,9 @@ void MakeTable(const std::vector<int>& numbers, const std::vector<int>& marked =
     ASSERT_TRUE(area.AppendBlank().ok());
     ASSERT_TRUE(area.Replace("NUMBER", Value::Number(number)).ok());
     for (int m : marked) {
-      if (m == number) ASSERT_TRUE(area.Delete().ok());
+      if (m == number) {
+        ASSERT_TRUE(area.Delete().ok());
+      }
     }
   }
   ASSERT_TRUE(area.IndexOn("NUMBER", "REC-NO").ok());
@@ -96,7 +99,7 @@ TEST_F(NewRecipeTest, EmptyTableProposesOneAndBothScreensAreLaidOutExactly) {
   s.terminal.Press(key::kEnter);
   snapshot(&entry_screen);
   s.terminal.Press(key::kEnter);  // NUMBER kept
-  s.terminal.Type("MEAT");  // fills CODE and moves on
+  s.terminal.Type("MEAT");        // fills CODE and moves on
   s.terminal.Type("Beef");
   s.terminal.Press(key::kEnter);
   s.terminal.Type("Stew");
@@ -107,11 +110,11 @@ TEST_F(NewRecipeTest, EmptyTableProposesOneAndBothScreensAreLaidOutExactly) {
   std::vector<std::string> expected(25, std::string(80, ' '));
   expected[10] = RowWith({{2, "\xC9" + std::string(74, '\xCD') + "\xBB"}});
   for (int row = 11; row <= 19; ++row) expected[row] = RowWith({{2, kV}, {77, kV}});
-  expected[11] = RowWith({{2, kV}, {10, "Select .or. Leave Computer Select Recipe Number "}, {77, kV}});
+  expected[11] =
+      RowWith({{2, kV}, {10, "Select .or. Leave Computer Select Recipe Number "}, {77, kV}});
   expected[12] = RowWith({{2, kV}, {3, std::string(74, '\xC4')}, {77, kV}});
   expected[13] = RowWith({{2, kV}, {4, "To abort .or. quit this selection Hit (Esc)"}, {77, kV}});
-  expected[15] =
-      RowWith({{2, kV}, {5, " Enter Recipe no. (0 to quit) "}, {36, "   1"}, {77, kV}});
+  expected[15] = RowWith({{2, kV}, {5, " Enter Recipe no. (0 to quit) "}, {36, "   1"}, {77, kV}});
   expected[17] = RowWith({{2, kV}, {5, "Press Return to accept number displayed "}, {77, kV}});
   expected[20] = RowWith({{2, "\xC8" + std::string(74, '\xCD') + "\xBC"}});
   ASSERT_EQ(number_screen.size(), 25u);
@@ -124,7 +127,9 @@ TEST_F(NewRecipeTest, EmptyTableProposesOneAndBothScreensAreLaidOutExactly) {
   expected[4] = RowWith({{1, "Main Category-- "}});
   expected[5] = RowWith({{1, "Sub-Category--- "}});
   expected[6] = RowWith({{1, "Recipe Name---- "}});
-  expected[7] = RowWith({{1, "Ingredient's: " "           BY: "}});
+  expected[7] = RowWith({{1,
+                          "Ingredient's: "
+                          "           BY: "}});
   for (int i = 1; i <= 8; ++i) expected[7 + i] = RowWith({{1, std::to_string(i)}});
   expected[8] = RowWith({{1, "1"}, {43, "9"}});
   for (int i = 10; i <= 16; ++i) {
@@ -163,7 +168,7 @@ TEST_F(NewRecipeTest, InstructionLinesFollowOneAnotherOnConsecutiveRows) {
 // Answers on successive number screens and what they leave behind.
 struct Answer {
   std::string typed;  // "" accepts the proposal
-  bool accepted;  // an entry screen follows (left with PgDn)
+  bool accepted;      // an entry screen follows (left with PgDn)
 };
 
 struct ProposalCase {
@@ -172,7 +177,7 @@ struct ProposalCase {
   std::vector<int> marked;
   std::vector<Answer> answers;
   std::vector<int> numbers_after;  // NUMBER of every record, in file order
-  std::string last_proposal;  // the number field on the final number screen
+  std::string last_proposal;       // the number field on the final number screen
   int bells;
 };
 
@@ -203,22 +208,21 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ProposalCase{"EmptyTable", {}, {}, {{"", true}}, {1}, "   2", 0},
         // The next proposal follows the number just used, not the highest.
-        ProposalCase{"FollowsNumberJustUsed", {41}, {}, {{"", true}, {"7", true}}, {41, 42, 7},
-                     "   8", 0},
-        ProposalCase{"NumberInUseIsRefusedWithTheBell", {5, 9}, {}, {{"5", false}}, {5, 9}, "   6",
-                     1},
+        ProposalCase{
+            "FollowsNumberJustUsed", {41}, {}, {{"", true}, {"7", true}}, {41, 42, 7}, "   8", 0},
+        ProposalCase{
+            "NumberInUseIsRefusedWithTheBell", {5, 9}, {}, {{"5", false}}, {5, 9}, "   6", 1},
         ProposalCase{"MarkedRecordStillCounts", {12}, {12}, {{"12", false}}, {12}, "  13", 1},
         // A fraction is checked as the whole number the field stores.
         ProposalCase{"FractionCheckedAsStored", {42}, {}, {{"41.6", false}}, {42}, "  43", 1},
         ProposalCase{"FractionStoredRounded", {}, {}, {{"41.6", true}}, {42}, "  43", 0},
         ProposalCase{"NegativeNumbersFit", {3}, {}, {{"-5", true}}, {3, -5}, "  -4", 0},
         // Past 9999 the proposal is the lowest free number.
-        ProposalCase{"PastHighestWrapsToLowestFree", {1, 2, 4, 9999}, {}, {}, {1, 2, 4, 9999},
-                     "   3", 0},
-        ProposalCase{"AfterUsing9999", {1, 2, 3}, {}, {{"9999", true}}, {1, 2, 3, 9999}, "   4",
-                     0},
+        ProposalCase{
+            "PastHighestWrapsToLowestFree", {1, 2, 4, 9999}, {}, {}, {1, 2, 4, 9999}, "   3", 0},
+        ProposalCase{"AfterUsing9999", {1, 2, 3}, {}, {{"9999", true}}, {1, 2, 3, 9999}, "   4", 0},
         ProposalCase{"Refusing9999", {9999, 1}, {}, {{"9999", false}}, {9999, 1}, "   2", 1}),
-    [](const ::testing::TestParamInfo<ProposalCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<ProposalCase>& case_info) { return case_info.param.name; });
 
 TEST_F(NewRecipeTest, EveryNumberTakenSaysSoAndZeroLeaves) {
   {
@@ -264,8 +268,8 @@ TEST_F(NewRecipeTest, EscOnEntryScreenKeepsRecordAndFieldsAlreadyLeft) {
   EXPECT_EQ(s.Run(RecFind), -1);
   // "Record No." is the record's position, not the recipe number.
   EXPECT_EQ(record_row, " Record No.       3");
-  EXPECT_EQ(ReadTable(s), (std::vector<Stored>{{10, "", "", ""}, {20, "", "", ""},
-                                               {21, "CAKE", "Baking", ""}}));
+  EXPECT_EQ(ReadTable(s),
+            (std::vector<Stored>{{10, "", "", ""}, {20, "", "", ""}, {21, "CAKE", "Baking", ""}}));
   for (int row = 0; row < 25; ++row) EXPECT_EQ(s.Row(row), std::string(80, ' '));
 }
 

@@ -1,10 +1,11 @@
 // Review (task 2) and view and edit (task 3): the two layouts, paging with
 // PgDn, PgUp, Enter, typed answers, "A" and Esc, and edits written in place.
+#include "app/recipes/review.h"
+
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "app/recipes/review.h"
 #include "gtest/gtest.h"
 #include "platform/keys.h"
 #include "services/tables/expression.h"
@@ -53,12 +54,14 @@ void MakeTable(const std::vector<Card>& cards) {
           area.Replace("I" + std::to_string(i), Value::Character("ing " + std::to_string(i))).ok());
     }
     for (int i = 1; i <= 7; ++i) {
-      ASSERT_TRUE(area.Replace("RECIPE" + std::to_string(i),
-                               Value::Character("Step " + std::to_string(i)))
-                      .ok());
+      ASSERT_TRUE(
+          area.Replace("RECIPE" + std::to_string(i), Value::Character("Step " + std::to_string(i)))
+              .ok());
     }
     ASSERT_TRUE(area.Replace("RECIPE8", Value::Character(kLastLine)).ok());
-    if (card.marked) ASSERT_TRUE(area.Delete().ok());
+    if (card.marked) {
+      ASSERT_TRUE(area.Delete().ok());
+    }
   }
   ASSERT_TRUE(area.IndexOn("NUMBER", "REC-NO").ok());
   ASSERT_TRUE(area.IndexOn("CAT", "REC-SORT").ok());
@@ -112,8 +115,7 @@ TEST(ReviewTest, ReviewScreenLayout) {
   expected[15] = RowWith({{1, "Recipe: Step 1"}});
   for (int i = 2; i <= 7; ++i) expected[14 + i] = RowWith({{1, "Step " + std::to_string(i)}});
   expected[22] = RowWith({{1, kLastLine}});
-  expected[24] =
-      RowWith({{1, "Instr: (Esc) END,(Pg Up) go Up , (Pg Dwn) go Down"}, {51, ": :"}});
+  expected[24] = RowWith({{1, "Instr: (Esc) END,(Pg Up) go Up , (Pg Dwn) go Down"}, {51, ": :"}});
   ASSERT_EQ(rows.size(), 25u);
   for (int row = 0; row < 25; ++row) EXPECT_EQ(rows[row], expected[row]) << "row " << row;
 }
@@ -187,19 +189,25 @@ constexpr int kPgDn = key::kPgDn, kPgUp = key::kPgUp, kEsc = key::kEsc, kEnter =
 INSTANTIATE_TEST_SUITE_P(
     Keys, PagingTest,
     ::testing::Values(
-        PagingCase{"ReviewPgDnThroughTheEnd", "2", {kPgDn, kPgDn, kPgDn}, {"   1", "   2", "   3"},
+        PagingCase{
+            "ReviewPgDnThroughTheEnd", "2", {kPgDn, kPgDn, kPgDn}, {"   1", "   2", "   3"}, true},
+        PagingCase{"ReviewPgUpOnFirstShowsItAgain",
+                   "2",
+                   {kPgUp, kPgDn, kPgUp, kEsc},
+                   {"   1", "   1", "   2", "   1"},
                    true},
-        PagingCase{"ReviewPgUpOnFirstShowsItAgain", "2", {kPgUp, kPgDn, kPgUp, kEsc},
-                   {"   1", "   1", "   2", "   1"}, true},
-        PagingCase{"ReviewEnterAndTypedCharacterGoOn", "2", {kEnter, 'x', kEnter},
-                   {"   1", "   2", "   3"}, true},
+        PagingCase{"ReviewEnterAndTypedCharacterGoOn",
+                   "2",
+                   {kEnter, 'x', kEnter},
+                   {"   1", "   2", "   3"},
+                   true},
         PagingCase{"ReviewSmallAEnds", "2", {kPgDn, 'a'}, {"   1", "   2"}, true},
         PagingCase{"ReviewCapitalAEnds", "2", {'A'}, {"   1"}, true},
-        PagingCase{"EditPgDnThroughTheEnd", "3", {kPgDn, kPgDn, kPgDn}, {"   1", "   2", "   3"},
-                   true},
+        PagingCase{
+            "EditPgDnThroughTheEnd", "3", {kPgDn, kPgDn, kPgDn}, {"   1", "   2", "   3"}, true},
         PagingCase{"EditPgUpOnFirstShowsItAgain", "3", {kPgUp, kEsc}, {"   1", "   1"}, false},
         PagingCase{"EditEscEndsAtOnce", "3", {kPgDn, kEsc}, {"   1", "   2"}, false}),
-    [](const ::testing::TestParamInfo<PagingCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<PagingCase>& case_info) { return case_info.param.name; });
 
 struct Stored {
   int number;
@@ -237,7 +245,7 @@ TEST(EditTest, ChangedCategoryMovesTheRecipeInCategoryOrder) {
   note();
   s.terminal.Press(key::kEnter);  // NUMBER
   s.terminal.Press(key::kEnter);  // CODE
-  s.terminal.Type("Bz");  // CAT "Apples" becomes "Bzples"
+  s.terminal.Type("Bz");          // CAT "Apples" becomes "Bzples"
   s.terminal.Press(key::kPgDn);
   note();
   s.terminal.Press(key::kPgUp);
@@ -247,9 +255,9 @@ TEST(EditTest, ChangedCategoryMovesTheRecipeInCategoryOrder) {
   s.terminal.Press(key::kEsc);
   EXPECT_EQ(RunTask(s, "3"), -1);
   EXPECT_EQ(shown, (std::vector<std::string>{"Apples  ", "Cheese  ", "Bzples  ", "Baking  "}));
-  EXPECT_EQ(InOrder(s, "REC-SORT"),
-            (std::vector<Stored>{{2, "MISC", "Baking"}, {1, "MISC", "Bzples"},
-                                 {3, "MISC", "Cheese"}}));
+  EXPECT_EQ(
+      InOrder(s, "REC-SORT"),
+      (std::vector<Stored>{{2, "MISC", "Baking"}, {1, "MISC", "Bzples"}, {3, "MISC", "Cheese"}}));
 }
 
 TEST(EditTest, EditTakingRecipeOutOfSelectionPassesItOver) {

@@ -86,13 +86,19 @@ Result RunDialog(Scenario& s, SelectionUse use) {
 
 // The seven answers of the review form, in field order; a full field moves on by itself.
 struct Answers {
-  std::string start, finish, code, cat, sub_cat, name, andor;
+  std::string start = "";
+  std::string finish = "";
+  std::string code = "";
+  std::string cat = "";
+  std::string sub_cat = "";
+  std::string name = "";
+  std::string andor = "";
 };
 
 void TypeAnswers(Scenario& s, const Answers& a) {
   const std::vector<std::pair<std::string, size_t>> fields = {
-      {a.start, 10}, {a.finish, 10}, {a.code, 4}, {a.cat, 50}, {a.sub_cat, 50}, {a.name, 50},
-      {a.andor, 1}};
+      {a.start, 10},   {a.finish, 10}, {a.code, 4}, {a.cat, 50},
+      {a.sub_cat, 50}, {a.name, 50},   {a.andor, 1}};
   for (const auto& [text, width] : fields) {
     s.terminal.Type(text);
     if (text.size() < width) s.terminal.Press(key::kEnter);
@@ -120,8 +126,8 @@ TEST_P(SelectionCaseTest, ConditionAndSelectedRecipes) {
   TypeAnswers(s, c.answers);
   if (c.numbers.empty()) s.terminal.Type(" ");  // the key for the "Cannot be found" box
   const Result result = RunDialog(s, SelectionUse::kSearch);
-  EXPECT_EQ(result.outcome, c.numbers.empty() ? SelectionOutcome::kNothingSelected
-                                              : SelectionOutcome::kSelected);
+  EXPECT_EQ(result.outcome,
+            c.numbers.empty() ? SelectionOutcome::kNothingSelected : SelectionOutcome::kSelected);
   EXPECT_EQ(result.condit, c.condit);
   EXPECT_EQ(result.numbers, c.numbers);
   EXPECT_FALSE(result.exact);
@@ -131,58 +137,61 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, SelectionCaseTest,
     ::testing::Values(
         SelectionCase{"EnterThroughEveryField", {}, kSelectAll, {3, 5, 7, 9, 12}},
-        SelectionCase{"SingleNumber", {"12"}, " NUMBER  =   MEM_NUMBER", {12}},
+        SelectionCase{"SingleNumber", {.start = "12"}, " NUMBER  =   MEM_NUMBER", {12}},
         SelectionCase{"RangeBothEndsIncluded",
-                      {"5", "9"},
+                      {.start = "5", .finish = "9"},
                       " NUMBER >=  MEM_NUMBER .AND. NUMBER <= MEM_NUM1",
                       {5, 7, 9}},
-        SelectionCase{"ReversedRangeSelectsAll", {"9", "5"}, kSelectAll, {3, 5, 7, 9, 12}},
-        SelectionCase{"EqualRangeSelectsAll", {"9", "9"}, kSelectAll, {3, 5, 7, 9, 12}},
-        SelectionCase{"FinishAloneIsPassedOver", {"", "9"}, kSelectAll, {3, 5, 7, 9, 12}},
+        SelectionCase{
+            "ReversedRangeSelectsAll", {.start = "9", .finish = "5"}, kSelectAll, {3, 5, 7, 9, 12}},
+        SelectionCase{
+            "EqualRangeSelectsAll", {.start = "9", .finish = "9"}, kSelectAll, {3, 5, 7, 9, 12}},
+        SelectionCase{"FinishAloneIsPassedOver", {.finish = "9"}, kSelectAll, {3, 5, 7, 9, 12}},
         // A negative start with the finish between it and zero takes both number pieces.
         SelectionCase{"NegativeStartTakesBothPieces",
-                      {"-3", "-1"},
+                      {.start = "-3", .finish = "-1"},
                       " NUMBER  =   MEM_NUMBER.AND.NUMBER >=  MEM_NUMBER .AND. NUMBER <= MEM_NUM1",
                       {}},
         // Prefix, any letter case, category order.
         SelectionCase{"CategoryPrefixInCategoryOrder",
-                      {"", "", "", "BEEF"},
+                      {.cat = "BEEF"},
                       " UPPER(CAT)  = UPPER(TRIM(MEM_CAT))",
                       {5, 9}},
-        SelectionCase{"LeadingBlankIsPassedOver", {"", "", "", " beef"}, kSelectAll,
-                      {3, 5, 7, 9, 12}},
+        SelectionCase{"LeadingBlankIsPassedOver", {.cat = " beef"}, kSelectAll, {3, 5, 7, 9, 12}},
         SelectionCase{"SubCategoryUsesTenCharacterName",
-                      {"", "", "", "", "fr"},
+                      {.sub_cat = "fr"},
                       " UPPER(SUB_CAT)  = UPPER(TRIM(MEM_SUB_CAT))",
                       {7}},
         SelectionCase{"InnerBlanksMustMatch",
-                      {"", "", "", "", "", "irish s"},
+                      {.name = "irish s"},
                       " UPPER(NAME)  = UPPER(TRIM(MEM_NAME))",
                       {5}},
-        SelectionCase{"CodeAndName",
-                      {"", "", "meat", "", "", "pot"},
-                      " UPPER(CODE)  = UPPER(TRIM(MEM_CODE)).AND.UPPER(NAME)  = UPPER(TRIM(MEM_NAME))",
-                      {9}},
-        SelectionCase{"AnyOtherLetterMeansAnd",
-                      {"", "", "meat", "", "", "pot", "x"},
-                      " UPPER(CODE)  = UPPER(TRIM(MEM_CODE)).AND.UPPER(NAME)  = UPPER(TRIM(MEM_NAME))",
-                      {9}},
+        SelectionCase{
+            "CodeAndName",
+            {.code = "meat", .name = "pot"},
+            " UPPER(CODE)  = UPPER(TRIM(MEM_CODE)).AND.UPPER(NAME)  = UPPER(TRIM(MEM_NAME))",
+            {9}},
+        SelectionCase{
+            "AnyOtherLetterMeansAnd",
+            {.code = "meat", .name = "pot", .andor = "x"},
+            " UPPER(CODE)  = UPPER(TRIM(MEM_CODE)).AND.UPPER(NAME)  = UPPER(TRIM(MEM_NAME))",
+            {9}},
         SelectionCase{"CodeOrCategory",
-                      {"", "", "meat", "baking", "", "", "o"},
+                      {.code = "meat", .cat = "baking", .andor = "o"},
                       " UPPER(CODE)  = UPPER(TRIM(MEM_CODE)).OR.UPPER(CAT)  = UPPER(TRIM(MEM_CAT))",
                       {12, 7, 5, 9}},
         // The range stays one unit under OR.
         SelectionCase{"RangeOrCode",
-                      {"5", "7", "cake", "", "", "", "O"},
+                      {.start = "5", .finish = "7", .code = "cake", .andor = "O"},
                       " NUMBER >=  MEM_NUMBER .AND. NUMBER <= MEM_NUM1.OR.UPPER(CODE)  = "
                       "UPPER(TRIM(MEM_CODE))",
                       {12, 7, 5}},
         SelectionCase{"RangeAndCategory",
-                      {"5", "9", "", "b"},
+                      {.start = "5", .finish = "9", .cat = "b"},
                       " NUMBER >=  MEM_NUMBER .AND. NUMBER <= MEM_NUM1.AND.UPPER(CAT)  = "
                       "UPPER(TRIM(MEM_CAT))",
                       {7, 5, 9}}),
-    [](const ::testing::TestParamInfo<SelectionCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<SelectionCase>& case_info) { return case_info.param.name; });
 
 class SelectionTest : public ::testing::Test {
  protected:
@@ -221,7 +230,7 @@ TEST_F(SelectionTest, EscCancelsWithoutFilter) {
 
 TEST_F(SelectionTest, NothingMatchesShowsTheBoxAndWaitsForAKey) {
   std::vector<std::string> box;
-  TypeAnswers(s, {"", "", "", "", "", "zzz"});
+  TypeAnswers(s, {.name = "zzz"});
   s.terminal.Then([&] {
     for (int row = 0; row < 25; ++row) box.push_back(s.terminal.Row(row));
   });
@@ -240,7 +249,7 @@ TEST_F(SelectionTest, NothingMatchesShowsTheBoxAndWaitsForAKey) {
 }
 
 TEST_F(SelectionTest, FilterReadsTheCriteriaAtEachEvaluation) {
-  TypeAnswers(s, {"", "", "", "beef"});
+  TypeAnswers(s, {.cat = "beef"});
   std::vector<int> after_change;
   s.Run([&](Runtime& rt) {
     ProcedureScope scope(rt, "CALLER");
@@ -259,7 +268,7 @@ TEST_F(SelectionTest, FilterReadsTheCriteriaAtEachEvaluation) {
 
 // Typed text never becomes part of the condition: quotes and operators are just text.
 TEST_F(SelectionTest, CriterionTextCannotChangeTheCondition) {
-  TypeAnswers(s, {"", "", "", "\") .OR. .T. .OR. (\""});
+  TypeAnswers(s, {.cat = "\") .OR. .T. .OR. (\""});
   s.terminal.Type(" ");
   const Result result = RunDialog(s, SelectionUse::kSearch);
   EXPECT_EQ(result.outcome, SelectionOutcome::kNothingSelected);
@@ -308,17 +317,18 @@ TEST_P(ReviewFormTest, StartAndFinishFieldColumns) {
       RowWith({{1, kV}, {2, "Enter selection criteria....."}, {77, kV}}),
       RowWith({{1, kV}, {2, "Press (PG DWN) key selects All records"}, {77, kV}}),
       RowWith({{1, kV}, {2, "Press (Esc) key Returns to main menu"}, {77, kV}}),
-      RowWith({{1, kV},
-               {2, "You need only select the item's that you want to search by !"},
-               {77, kV}}),
+      RowWith(
+          {{1, kV}, {2, "You need only select the item's that you want to search by !"}, {77, kV}}),
       RowWith({{1, kV}, {77, kV}}),
       RowWith({{1, kV}, {77, kV}}),
       GetParam().row10,
       RowWith({{1, kV}, {2, "Code"}, {20, "="}, {23, d + std::string(4, ' ') + d}, {77, kV}}),
-      RowWith({{1, kV}, {2, "Main Catergory"}, {20, "="}, {23, d + std::string(50, ' ') + d},
+      RowWith({{1, kV},
+               {2, "Main Catergory"},
+               {20, "="},
+               {23, d + std::string(50, ' ') + d},
                {77, kV}}),
-      RowWith({{1, kV}, {2, "Sub-Cat."}, {20, "="}, {23, d + std::string(50, ' ') + d},
-               {77, kV}}),
+      RowWith({{1, kV}, {2, "Sub-Cat."}, {20, "="}, {23, d + std::string(50, ' ') + d}, {77, kV}}),
       RowWith({{1, kV}, {2, "Name"}, {20, "="}, {23, d + std::string(50, ' ') + d}, {77, kV}}),
       RowWith({{1, kV},
                {20, "And/Or logic   (A/O)"},
@@ -334,21 +344,19 @@ TEST_P(ReviewFormTest, StartAndFinishFieldColumns) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Delimiters, ReviewFormTest,
-    ::testing::Values(
-        FormCase{true, RowWith({{1, kV},
-                                {2, "Start Recipe No.  =  "},
-                                {23, ":         0:"},
-                                {40, "Finish Recipe No.  =  "},
-                                {62, ":         0:"},
-                                {77, kV}})},
-        FormCase{false, RowWith({{1, kV},
-                                 {2, "Start Recipe No.  =  "},
-                                 {23, "         0"},
-                                 {38, "Finish Recipe No.  =  "},
-                                 {60, "         0"},
-                                 {77, kV}})}));
+INSTANTIATE_TEST_SUITE_P(Delimiters, ReviewFormTest,
+                         ::testing::Values(FormCase{true, RowWith({{1, kV},
+                                                                   {2, "Start Recipe No.  =  "},
+                                                                   {23, ":         0:"},
+                                                                   {40, "Finish Recipe No.  =  "},
+                                                                   {62, ":         0:"},
+                                                                   {77, kV}})},
+                                           FormCase{false, RowWith({{1, kV},
+                                                                    {2, "Start Recipe No.  =  "},
+                                                                    {23, "         0"},
+                                                                    {38, "Finish Recipe No.  =  "},
+                                                                    {60, "         0"},
+                                                                    {77, kV}})}));
 
 TEST_F(SelectionTest, DeletionFormAsksNumbersAndLeavesExactOn) {
   std::vector<std::string> rows;
@@ -391,7 +399,8 @@ TEST_F(SelectionTest, DeletionFormAsksNumbersAndLeavesExactOn) {
       RowWith({{1, kV}, {3, "Select  records for DELETIONS"}, {51, "06/14/88"}, {77, kV}}),
       RowWith({{1, kV}, {2, std::string(75, '\xC4')}, {77, kV}}),
       RowWith({{1, kV}, {3, "Enter selection criteria....."}, {77, kV}}),
-      RowWith({{1, kV}, {3, "Press (PgDwn) Selects all records to review for Deletion !"}, {77, kV}}),
+      RowWith(
+          {{1, kV}, {3, "Press (PgDwn) Selects all records to review for Deletion !"}, {77, kV}}),
       RowWith({{1, kV}, {3, "Press (Esc) to Exit  to Main menu . "}, {77, kV}}),
       RowWith({{1, kV}, {77, kV}}),
       RowWith({{1, kV}, {3, "Start Recipe No."}, {21, " ="}, {25, ":         0:"}, {77, kV}}),
@@ -411,16 +420,17 @@ TEST_F(SelectionTest, PrintingUseTallerFrameItsTitleAndNumberOrder) {
     title = s.terminal.Row(2);
     bottom_row = s.terminal.Row(20);
   });
-  TypeAnswers(s, {"", "", "", "b"});
+  TypeAnswers(s, {.cat = "b"});
   const Result result = RunDialog(s, SelectionUse::kPrinting);
-  EXPECT_EQ(title, RowWith({{1, kV}, {2, "Select Records For Printing"}, {51, "06/14/88"}, {77, kV}}));
+  EXPECT_EQ(title,
+            RowWith({{1, kV}, {2, "Select Records For Printing"}, {51, "06/14/88"}, {77, kV}}));
   EXPECT_EQ(bottom_row, RowWith({{1, "\xC8" + std::string(75, '\xCD') + "\xBC"}}));
   // A category selection keeps the printing use's recipe-number order.
   EXPECT_EQ(result.numbers, (std::vector<int>{5, 7, 9, 12}));
 }
 
 TEST_F(SelectionTest, PrintingUseReportsNothingSelected) {
-  TypeAnswers(s, {"", "", "", "zz"});
+  TypeAnswers(s, {.cat = "zz"});
   s.terminal.Type(" ");
   const Result result = RunDialog(s, SelectionUse::kPrinting);
   EXPECT_EQ(result.outcome, SelectionOutcome::kNothingSelected);

@@ -69,26 +69,25 @@ const std::string kV = "\xBA";
 std::vector<std::string> ExpectedMenu() {
   std::vector<std::string> rows(25, std::string(80, ' '));
   rows[2] = RowWith({{2, "\xC9" + std::string(75, '\xCD') + "\xBB"}});
-  rows[3] = RowWith(
-      {{2, kV}, {10, "*** RECIPE MANAGEMENT PROGRAM *** "}, {52, "06/14/88"}, {78, kV}});
+  rows[3] =
+      RowWith({{2, kV}, {10, "*** RECIPE MANAGEMENT PROGRAM *** "}, {52, "06/14/88"}, {78, kV}});
   rows[4] = RowWith({{2, kV}, {3, std::string(75, '\xC4')}, {78, kV}});
-  const std::vector<std::string> lines = {
-      "   1> ENTER NEW RECIPE  ",
-      "   2> REVIEW RECIPE OR RECIPES ",
-      "   3> SEARCH FOR RECIPE AND VIEW AND EDIT",
-      "   5> PRINT RECIPES ",
-      "   A> EXIT BACK TO DOS ",
-      "   B> DELETE RECIPE . ",
-      "   C> Set Confiquration,Printer,Color,Path .",
-      "   P> DISPLAY LIST OF CODES",
-      " F1> To display list of error codes & Logon Message"};
+  const std::vector<std::string> lines = {"   1> ENTER NEW RECIPE  ",
+                                          "   2> REVIEW RECIPE OR RECIPES ",
+                                          "   3> SEARCH FOR RECIPE AND VIEW AND EDIT",
+                                          "   5> PRINT RECIPES ",
+                                          "   A> EXIT BACK TO DOS ",
+                                          "   B> DELETE RECIPE . ",
+                                          "   C> Set Confiquration,Printer,Color,Path .",
+                                          "   P> DISPLAY LIST OF CODES",
+                                          " F1> To display list of error codes & Logon Message"};
   for (int row = 5; row <= 21; ++row) rows[row] = RowWith({{2, kV}, {78, kV}});
   for (size_t i = 0; i < lines.size(); ++i) {
     rows[5 + 2 * i] = RowWith({{2, kV}, {10, lines[i]}, {78, kV}});
   }
   rows[22] = RowWith({{2, kV}, {3, std::string(75, '\xC4')}, {78, kV}});
-  rows[23] = RowWith(
-      {{2, kV}, {3, " Enter Your Choice (type in task code) --  "}, {52, ": :"}, {78, kV}});
+  rows[23] =
+      RowWith({{2, kV}, {3, " Enter Your Choice (type in task code) --  "}, {52, ": :"}, {78, kV}});
   rows[24] = RowWith({{2, "\xC8" + std::string(75, '\xCD') + "\xBC"}});
   return rows;
 }
@@ -192,8 +191,9 @@ TEST_F(ShellTest, StartUpRebuildsMissingAndStaleIndexes) {
     std::string field;
     std::vector<std::string> values;
   };
-  for (const Order& order : std::vector<Order>{{"REC-NO", "NUMBER", {"10", "20", "30"}},
-                                               {"REC-SORT", "CAT", {"Apples", "Baking", "Soups"}}}) {
+  for (const Order& order :
+       std::vector<Order>{{"REC-NO", "NUMBER", {"10", "20", "30"}},
+                          {"REC-SORT", "CAT", {"Apples", "Baking", "Soups"}}}) {
     ASSERT_TRUE(area.SetIndex({order.index}).ok()) << order.index;
     std::vector<std::string> seen;
     ASSERT_TRUE(area.GoTop().ok());
@@ -255,11 +255,20 @@ INSTANTIATE_TEST_SUITE_P(
     Codes, DispatchTest,
     ::testing::Values(
         // Task 1 runs without delimiters: the number field shows at column 36 itself.
-        DispatchCase{"1", 15, RowWith({{2, kV}, {5, " Enter Recipe no. (0 to quit) "}, {36, "   1"}})
-                                  .substr(0, 40)},
+        DispatchCase{
+            "1", 15,
+            RowWith({{2, kV}, {5, " Enter Recipe no. (0 to quit) "}, {36, "   1"}}).substr(0, 40)},
         // Task 2 with delimiters, task 3 without.
-        DispatchCase{"2", 10, " " + kV + "Start Recipe No." "  =  " ":         0:"},
-        DispatchCase{"3", 10, " " + kV + "Start Recipe No." "  =  " "         0 "},
+        DispatchCase{"2", 10,
+                     " " + kV +
+                         "Start Recipe No."
+                         "  =  "
+                         ":         0:"},
+        DispatchCase{"3", 10,
+                     " " + kV +
+                         "Start Recipe No."
+                         "  =  "
+                         "         0 "},
         DispatchCase{"b", 2, " " + kV + " Select  records for DELETIONS"},
         DispatchCase{"B", 2, " " + kV + " Select  records for DELETIONS"},
         DispatchCase{"p", 2, std::string(20, ' ') + " List of Codes "},

@@ -73,7 +73,9 @@ void ShowEditScreen(Runtime& rt) {
   con.Get(5, 18, "SUB_CAT");
   con.Say(6, 1, "Recipe Name---- ");
   con.Get(6, 18, "NAME");
-  con.Say(7, 1, "Ingredient's: " "           BY: ");
+  con.Say(7, 1,
+          "Ingredient's: "
+          "           BY: ");
   con.Get(7, 31, "BY");
   for (int i = 1; i <= 8; ++i) {
     con.Say(7 + i, 1, std::to_string(i));

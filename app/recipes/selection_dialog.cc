@@ -40,16 +40,21 @@ void DrawCriteriaForm(Runtime& rt, SelectionUse use) {
   con.ClearGets();
   Box1(rt, 1, 1, use == SelectionUse::kPrinting ? 20 : 18, 77);
   con.Say(2, 2,
-          use == SelectionUse::kPrinting ? "Select Records For Printing" : "Select  records for report");
+          use == SelectionUse::kPrinting ? "Select Records For Printing"
+                                         : "Select  records for report");
   con.Say(2, 51, Value::Date(rt.Today()));
   Line1(rt, 3, 2, 3, 76);
   con.Say(4, 2, "Enter selection criteria.....");
   con.Say(5, 2, "Press (PG DWN) key selects All records");
   con.Say(6, 2, "Press (Esc) key Returns to main menu");
   con.Say(7, 2, "You need only select the item's that you want to search by !");
-  con.Say(10, 2, "Start Recipe No." "  =  ");
+  con.Say(10, 2,
+          "Start Recipe No."
+          "  =  ");
   con.Get(10, 23, "MEM_NUMBER");
-  con.Say(con.row(), con.col() + 5, "Finish Recipe No." "  =  ");
+  con.Say(con.row(), con.col() + 5,
+          "Finish Recipe No."
+          "  =  ");
   con.Get(con.row(), con.col(), "MEM_NUM1");
   con.Say(11, 2, "Code");
   con.Say(11, 20, "=");
@@ -141,7 +146,8 @@ SelectionOutcome SelectRecords(Runtime& rt, SelectionUse use) {
   if (Given(rt, "MEM_NAME")) AddPiece(rt, "UPPER(NAME) &S5 UPPER(TRIM(MEM_NAME))", "NO");
   const std::string condit = rt.Text("CONDIT");
   const size_t connective = joined_by_or ? 4 : 5;
-  rt.Assign("CONDIT", condit.substr(0, condit.size() > connective ? condit.size() - connective : 0));
+  rt.Assign("CONDIT",
+            condit.substr(0, condit.size() > connective ? condit.size() - connective : 0));
 
   rt.set_exact(true);
   if (TextEquals(rt.Text("CONDIT"), "", rt.exact())) {
