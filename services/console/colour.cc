@@ -97,14 +97,14 @@ std::optional<uint8_t> ParseColourItem(std::string_view item) {
   return static_cast<uint8_t>(attr);
 }
 
-Colours ApplyColourSpec(std::string_view spec, const Colours& current) {
-  if (Trim(spec).empty()) return Colours{};
+Colours ApplyColourSpec(std::string_view setting, const Colours& current) {
+  if (Trim(setting).empty()) return Colours{};
   Colours result = current;
   uint8_t* slots[] = {&result.standard, &result.enhanced, &result.border, &result.background};
   size_t start = 0;
-  for (int slot = 0; slot < 4 && start <= spec.size(); ++slot) {
-    size_t comma = spec.find(',', start);
-    std::string_view item = Trim(spec.substr(
+  for (int slot = 0; slot < 4 && start <= setting.size(); ++slot) {
+    size_t comma = setting.find(',', start);
+    std::string_view item = Trim(setting.substr(
         start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
     if (!item.empty()) {
       if (std::optional<uint8_t> attr = ParseColourItem(item)) *slots[slot] = *attr;

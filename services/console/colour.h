@@ -33,7 +33,7 @@ struct Colours {
 std::optional<uint8_t> ParseColourItem(std::string_view item);
 
 // `current` with the SET COLOR TO text applied.
-Colours ApplyColourSpec(std::string_view spec, const Colours& current);
+Colours ApplyColourSpec(std::string_view setting, const Colours& current);
 
 }  // namespace quillaby
 

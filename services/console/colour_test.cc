@@ -33,7 +33,7 @@ TEST(ColourTest, Items) {
 TEST(ColourTest, SpecsFillTheSlotsInOrder) {
   const Colours start{0x1E, 0x4F, 0x01, 0x02};
   struct Case {
-    const char* spec;
+    const char* setting;
     Colours expected;
   };
   const std::vector<Case> cases = {
@@ -47,7 +47,7 @@ TEST(ColourTest, SpecsFillTheSlotsInOrder) {
       {",,,", start},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(ApplyColourSpec(c.spec, start), c.expected) << c.spec;
+    EXPECT_EQ(ApplyColourSpec(c.setting, start), c.expected) << c.setting;
   }
 }
 

@@ -321,8 +321,8 @@ int Console::col() const { return state_->screen.col(); }
 const CellGrid& Console::cells() const { return state_->screen.cells(); }
 std::string Console::RowText(int row) const { return state_->screen.RowText(row); }
 
-void Console::SetColor(std::string_view spec) {
-  state_->colours = ApplyColourSpec(spec, state_->colours);
+void Console::SetColor(std::string_view setting) {
+  state_->colours = ApplyColourSpec(setting, state_->colours);
 }
 void Console::SetIntensity(bool on) { state_->intensity = on; }
 void Console::SetBell(bool on) { state_->bell = on; }

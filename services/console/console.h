@@ -84,7 +84,7 @@ class Console {
   std::string RowText(int row) const;  // the 80 code page 437 bytes of a row
 
   // Settings.
-  void SetColor(std::string_view spec);  // SET COLOR TO; "" resets to the defaults
+  void SetColor(std::string_view setting);  // SET COLOR TO; "" resets to the defaults
   void SetIntensity(bool on);
   void SetBell(bool on);
   void SetConfirm(bool on);

@@ -26,12 +26,12 @@ class NoTargets : public GetTargets {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string_view spec(reinterpret_cast<const char*>(data), size);
+  const std::string_view setting(reinterpret_cast<const char*>(data), size);
   const Colours start{0x1E, 0x4F, 0x01, 0x02};
-  const Colours once = ApplyColourSpec(spec, start);
-  if (!(ApplyColourSpec(spec, once) == once)) std::abort();
+  const Colours once = ApplyColourSpec(setting, start);
+  if (!(ApplyColourSpec(setting, once) == once)) std::abort();
 
-  const std::string_view first = spec.substr(0, spec.find(','));
+  const std::string_view first = setting.substr(0, setting.find(','));
   if (std::optional<uint8_t> attr = ParseColourItem(first)) {
     if (once.standard != *attr) std::abort();
   }
@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FakePrinterPort printer;
   NoTargets targets;
   Console console(terminal, clock, printer, targets);
-  console.SetColor(spec);
+  console.SetColor(setting);
   console.Say(0, 0, "x");
   console.Get(1, 0, "V");
   console.Present();
