@@ -50,6 +50,7 @@ struct WorkArea::State {
   bool eof = true;
   bool bof = false;
   std::string record;  // the current record's bytes; blanks at end of file
+  size_t position = 0;  // of the current record in the controlling index
   std::unique_ptr<RecordFilter> filter;
 
   std::string_view FieldText(int field) const {
@@ -75,10 +76,28 @@ struct WorkArea::State {
                            : indexes[0].file->recno(position);
   }
   // The current record's position in the order (at end of file: OrderSize()).
+  // It is kept rather than sought by key, so that an index file whose keys
+  // disagree with the records still visits every record once.
   size_t CurrentPosition() const {
     if (eof) return OrderSize();
     if (indexes.empty()) return recno - 1;
-    return indexes[0].file->Find(KeyOf(indexes[0], record), recno);
+    return position;
+  }
+  // Finds the current record in the controlling index, after it was reached
+  // by record number or its key changed.
+  void Locate() {
+    if (indexes.empty() || eof) return;
+    const IndexFile& index = *indexes[0].file;
+    position = index.Find(KeyOf(indexes[0], record), recno);
+    for (size_t p = 0; position == index.size() && p < index.size(); ++p) {
+      if (index.recno(p) == recno) position = p;
+    }
+  }
+
+  Status LoadAt(size_t p) {
+    Status s = Load(RecordAt(p));
+    if (s.ok()) position = p;
+    return s;
   }
 
   Status Load(uint32_t r) {
@@ -220,7 +239,7 @@ Status WorkArea::GoTop() {
   if (!st.table) return Status::Database("no dbf");
   st.bof = false;
   for (size_t p = 0; p < st.OrderSize(); ++p) {
-    Status s = st.Load(st.RecordAt(p));
+    Status s = st.LoadAt(p);
     bool visible = false;
     if (s.ok()) s = Visible(st, deleted_hidden_, &visible);
     if (!s.ok()) return s;
@@ -236,7 +255,7 @@ Status WorkArea::GoBottom() {
   if (!st.table) return Status::Database("no dbf");
   st.bof = false;
   for (size_t p = st.OrderSize(); p-- > 0;) {
-    Status s = st.Load(st.RecordAt(p));
+    Status s = st.LoadAt(p);
     bool visible = false;
     if (s.ok()) s = Visible(st, deleted_hidden_, &visible);
     if (!s.ok()) return s;
@@ -255,7 +274,9 @@ Status WorkArea::Goto(int64_t record) {
     st.SetEof();
     return Status();
   }
-  return st.Load(static_cast<uint32_t>(record));
+  Status s = st.Load(static_cast<uint32_t>(record));
+  if (s.ok()) st.Locate();
+  return s;
 }
 
 Status WorkArea::Skip(int64_t count) {
@@ -267,7 +288,7 @@ Status WorkArea::Skip(int64_t count) {
     size_t p = st.CurrentPosition();
     bool found = false;
     for (size_t q = p + 1; q < st.OrderSize() && !found; ++q) {
-      Status s = st.Load(st.RecordAt(q));
+      Status s = st.LoadAt(q);
       if (s.ok()) s = Visible(st, deleted_hidden_, &found);
       if (!s.ok()) return s;
     }
@@ -277,7 +298,7 @@ Status WorkArea::Skip(int64_t count) {
     size_t p = st.CurrentPosition();
     bool found = false;
     for (size_t q = p; q-- > 0 && !found;) {
-      Status s = st.Load(st.RecordAt(q));
+      Status s = st.LoadAt(q);
       if (s.ok()) s = Visible(st, deleted_hidden_, &found);
       if (!s.ok()) return s;
     }
@@ -318,7 +339,7 @@ Status WorkArea::Seek(const Value& key, bool exact) {
   size_t p = possible ? index.LowerBound(prefix) : index.size();
   for (; p < index.size() && matches(p); ++p) {
     bool visible = false;
-    Status s = st.Load(index.recno(p));
+    Status s = st.LoadAt(p);
     if (s.ok()) s = Visible(st, deleted_hidden_, &visible);
     if (!s.ok()) return s;
     if (visible) return Status();
@@ -339,6 +360,7 @@ Status WorkArea::AppendBlank() {
   st.recno = r;
   st.eof = false;
   st.bof = false;
+  st.Locate();
   return Status();
 }
 
@@ -382,6 +404,7 @@ Status WorkArea::Replace(std::string_view field, const Value& value) {
     index.file->Insert(st.KeyOf(index, updated), st.recno);
   }
   st.record = std::move(updated);
+  st.Locate();
   return Status();
 }
 
@@ -403,7 +426,7 @@ Status WorkArea::RecallAll() {
   if (!st.table) return Status::Database("no dbf");
   for (size_t p = 0; p < st.OrderSize(); ++p) {
     bool visible = false;
-    Status s = st.Load(st.RecordAt(p));
+    Status s = st.LoadAt(p);
     if (s.ok()) s = Visible(st, deleted_hidden_, &visible);
     if (s.ok() && visible) s = SetMark(st, ' ');
     if (!s.ok()) return s;
@@ -512,7 +535,10 @@ Status WorkArea::AppendFromSdf(std::string_view file) {
     if (!s.ok()) return s;
   }
   st.bof = false;
-  return st.table->record_count() == 0 ? GoTop() : st.Load(st.table->record_count());
+  if (st.table->record_count() == 0) return GoTop();
+  Status s = st.Load(st.table->record_count());
+  if (s.ok()) st.Locate();
+  return s;
 }
 
 bool WorkArea::eof() const { return state_->eof; }

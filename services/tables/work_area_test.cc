@@ -284,6 +284,31 @@ TEST_F(WorkAreaTest, BadIndexFiles) {
   EXPECT_EQ(area_.IndexOn("UPPER(CAT)", "X").Message(), "  Undefined UPPER(CAT)");
 }
 
+TEST_F(WorkAreaTest, AnIndexWhoseKeysDisagreeStillVisitsEveryRecordOnce) {
+  Add(1, "SOUP");
+  Add(2, "CAKE");
+  Add(3, "PIE");
+  ASSERT_TRUE(area_.IndexOn("CAT", "REC-SORT").ok());
+  ASSERT_TRUE(area_.Close().ok());
+  {  // Another program changes the categories behind the index's back.
+    std::unique_ptr<DbfTable> t;
+    ASSERT_TRUE(DbfTable::Open("RECIPE.DBF", "RECIPE.DBF", &t).ok());
+    for (uint32_t r = 1; r <= 3; ++r) {
+      const char* rec = nullptr;
+      ASSERT_TRUE(t->Read(r, &rec).ok());
+      std::string changed(rec, t->record_length());
+      changed.replace(5, 6, "XX" + std::to_string(r) + "   ");
+      ASSERT_TRUE(t->Write(r, changed).ok());
+    }
+  }
+  ASSERT_TRUE(area_.Use("RECIPE").ok());
+  ASSERT_TRUE(area_.SetIndex({"REC-SORT"}).ok());
+  EXPECT_EQ(Walk(), (Recs{2, 3, 1}));  // the order the file gives
+  ASSERT_TRUE(area_.Goto(3).ok());
+  ASSERT_TRUE(area_.Skip(1).ok());
+  EXPECT_EQ(area_.recno(), 1u);
+}
+
 TEST_F(WorkAreaTest, HeldFilesAreSharingViolations) {
   ASSERT_TRUE(area_.IndexOn("CAT", "REC-SORT").ok());
   FileLocator other_locator;
