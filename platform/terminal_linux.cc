@@ -174,7 +174,7 @@ void LinuxTerminal::Draw(bool everything) {
   if (restored_) return;
   if (TooSmall()) {
     erase();
-    mvaddnstr(0, 0, kTerminalTooSmall, COLS);
+    mvaddstr(0, 0, kTerminalTooSmall);  // wraps on a narrow terminal
     curs_set(0);
     refresh();
     showing_notice_ = true;
