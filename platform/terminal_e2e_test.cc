@@ -66,7 +66,7 @@ TEST_F(TerminalE2eTest, KeysArriveAsThePcCodes) {
   tmux.SendText("ã");  // no code page 437 form: dropped
   tmux.SendText("☺A");
   tmux.SendKeys({"Escape"});
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));  // a lone Esc, not Alt-
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // a lone Esc, not Alt-
   tmux.SendKeys({"M-c"});
   EXPECT_TRUE(
       tmux.WaitFor("Keys: 28 3 18 3 18 23 1 6 22 7 5 24 19 4 8 8 13 9 130 4097 65 27 302\n"));
