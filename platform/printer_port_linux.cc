@@ -28,9 +28,11 @@ int64_t MonotonicMs() {
       .count();
 }
 
-bool IsCharacterDevice(const std::string& path) {
+// Where the bytes go: a file appended to (also one that does not exist yet),
+// or anything else that exists (a device, a named pipe), written as is.
+bool IsFileDestination(const std::string& path) {
   struct stat st;
-  return stat(path.c_str(), &st) == 0 && S_ISCHR(st.st_mode);
+  return stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode);
 }
 
 // The USB printer class devices (/dev/usb/lp*) have the USB character major.
@@ -41,8 +43,10 @@ bool IsUsbDevice(const std::string& path) {
          major(st.st_rdev) == kUsbCharacterMajor;
 }
 
+// A device or named pipe opens without blocking (a pipe nobody reads fails
+// with ENXIO instead of waiting for a reader); writes are bounded by poll.
 int OpenDestination(const std::string& path) {
-  if (IsCharacterDevice(path)) return open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  if (!IsFileDestination(path)) return open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
   return open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
 }
 
@@ -90,7 +94,7 @@ uint8_t LinuxPrinterPort::UsbBiosStatus(int port_status) {
 
 uint8_t LinuxPrinterPort::Status() {
   if (is_command()) return kPrinterReady;
-  if (!IsCharacterDevice(destination_)) {
+  if (IsFileDestination(destination_)) {
     return (fd_ >= 0 || CanAppend(destination_)) ? kPrinterReady : kPrinterNotReady;
   }
   int fd = fd_ >= 0 ? fd_ : OpenDestination(destination_);

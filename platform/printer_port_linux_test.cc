@@ -1,6 +1,7 @@
 #include "platform/printer_port_linux.h"
 
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -53,6 +54,18 @@ TEST_F(LinuxPrinterPortTest, UnopenableDestinationIsNotReady) {
   EXPECT_NE(port.Status(), kPrinterReady);
   EXPECT_EQ(port.Write("x"), ENOENT);
   EXPECT_EQ(port.EndJob(), 0);
+}
+
+TEST_F(LinuxPrinterPortTest, DirectoryAndUnreadNamedPipeAreNotReadyAndDoNotHang) {
+  LinuxPrinterPort directory(dir_);
+  EXPECT_EQ(directory.Status(), kPrinterNotReady);
+  EXPECT_EQ(directory.Write("x"), EISDIR);
+
+  std::string fifo = dir_ + "/fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  LinuxPrinterPort pipe(fifo);
+  EXPECT_EQ(pipe.Status(), kPrinterNotReady);
+  EXPECT_EQ(pipe.Write("x"), ENXIO);
 }
 
 TEST_F(LinuxPrinterPortTest, CharacterDevices) {
