@@ -100,7 +100,7 @@ TEST(DeletionTest, DeletionScreenLayoutAndTheMarkMessage) {
   for (int row = 3; row <= 22; ++row) expected[row] = RowWith({{2, kV}, {79, kV}});
   expected[3] = RowWith({{2, kV}, {28, " RECIPE Deleting Screen"}, {79, kV}});
   expected[4] = RowWith({{2, kV}, {3, std::string(76, '\xC4')}, {79, kV}});
-  expected[7] = RowWith({{2, kV}, {3, "Record No. "}, {16, "      2"}, {79, kV}});
+  expected[7] = RowWith({{2, kV}, {3, "Record No. "}, {16, "         2"}, {79, kV}});
   expected[9] = RowWith({{2, kV}, {3, "Recipe No. "}, {16, "   5"}, {25, "Code C5  "}, {79, kV}});
   expected[10] = RowWith({{2, kV}, {3, "Main Category-- Cat 5"}, {79, kV}});
   expected[11] = RowWith({{2, kV}, {3, "Sub-Category--- Sub 5"}, {79, kV}});

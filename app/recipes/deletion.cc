@@ -32,7 +32,7 @@ void ShowDeletionScreen(Runtime& rt) {
   Line1(rt, 4, 3, 4, 78);
   con.Say(3, 28, " RECIPE Deleting Screen");
   con.Say(7, 3, "Record No. ");
-  con.Say(7, 16, Value::Number(rt.area().recno(), 7));  // the record number shows 7 wide
+  con.Say(7, 16, Value::Number(rt.area().recno()));  // the default numeric display, 10 wide
   con.Say(1, 70, Value::Date(rt.Today()));
   con.Say(9, 3, "Recipe No. ");
   con.Say(9, 16, FieldValue(rt, "NUMBER"));

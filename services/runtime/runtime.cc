@@ -56,7 +56,8 @@ Runtime::Runtime(Platform platform)
                                          *targets_)) {
   ConsoleHooks hooks;
   hooks.help = [this](int line, const std::string& variable) {
-    if (help_) help_(*this, procedure(), line, variable);
+    // A copy: the help procedure pushes its own frame, which may move the names.
+    if (help_) help_(*this, std::string(procedure()), line, variable);
   };
   hooks.break_key = [this](int line) {
     switch (AskQuit(*console_, procedure(), line, "")) {
