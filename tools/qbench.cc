@@ -1,2 +1,91 @@
-// qbench: the benchmark program.
-int main() { return 0; }
+// qbench: the table workloads, each as a whole process through the real services.
+//
+//   qbench generate FILE N   a table of N recipes
+//   qbench index FILE        INDEX ON NUMBER TO REC-NO, INDEX ON CAT TO REC-SORT
+//   qbench scan FILE PREFIX  the selection by main category over REC-SORT
+//   qbench pack FILE         mark every tenth record, PACK with both indexes open
+//
+// The index files are written beside FILE.
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "services/tables/memory_variables.h"
+#include "services/tables/record_filter.h"
+#include "services/tables/work_area.h"
+#include "tools/lib/bench_context.h"
+#include "tools/lib/bench_table.h"
+
+namespace {
+
+using namespace quillaby;
+
+std::string Beside(const std::string& file, const std::string& name) {
+  size_t slash = file.rfind('/');
+  return slash == std::string::npos ? name : file.substr(0, slash + 1) + name;
+}
+
+int Fail(const Status& s) {
+  std::fprintf(stderr, "qbench: %s\n", s.Message().c_str());
+  return 1;
+}
+
+int Index(WorkArea& area, const std::string& file) {
+  Status s = area.Use(file);
+  if (s.ok()) s = area.IndexOn("NUMBER", Beside(file, "REC-NO"));
+  if (s.ok()) s = area.IndexOn("CAT", Beside(file, "REC-SORT"));
+  if (s.ok()) s = area.Close();
+  if (!s.ok()) return Fail(s);
+  return 0;
+}
+
+int Scan(WorkArea& area, const std::string& file, const std::string& prefix) {
+  MemoryVariables variables;
+  variables.Assign("MEM_CAT", Value::Character(prefix));
+  variables.Assign("CONDIT", Value::Character(" UPPER(CAT)  = UPPER(TRIM(MEM_CAT))"));
+  BenchContext context(area, variables);
+  Status s = area.Use(file);
+  if (s.ok()) s = area.SetIndex({Beside(file, "REC-SORT")});
+  if (!s.ok()) return Fail(s);
+  area.SetFilter(std::make_unique<VariableFilter>("CONDIT", context));
+  uint64_t count = 0;
+  for (s = area.GoTop(); s.ok() && !area.eof(); s = area.Skip(1)) ++count;
+  if (s.ok()) s = area.Close();
+  if (!s.ok()) return Fail(s);
+  std::printf("%llu\n", static_cast<unsigned long long>(count));
+  return 0;
+}
+
+int Pack(WorkArea& area, const std::string& file) {
+  Status s = area.Use(file);
+  if (s.ok()) s = area.SetIndex({Beside(file, "REC-NO"), Beside(file, "REC-SORT")});
+  for (uint32_t r = 10; s.ok() && r <= area.reccount(); r += 10) {
+    s = area.Goto(r);
+    if (s.ok()) s = area.Delete();
+  }
+  if (s.ok()) s = area.Pack();
+  uint32_t left = area.reccount();
+  if (s.ok()) s = area.Close();
+  if (!s.ok()) return Fail(s);
+  std::printf("%u\n", left);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string command = argc > 1 ? argv[1] : "";
+  FileLocator locator;
+  WorkArea area(locator);
+  if (command == "generate" && argc == 4) {
+    Status s = GenerateRecipes(argv[2], static_cast<uint32_t>(std::strtoul(argv[3], nullptr, 10)));
+    return s.ok() ? 0 : Fail(s);
+  }
+  if (command == "index" && argc == 3) return Index(area, argv[2]);
+  if (command == "scan" && argc == 4) return Scan(area, argv[2], argv[3]);
+  if (command == "pack" && argc == 3) return Pack(area, argv[2]);
+  std::fprintf(stderr,
+               "usage: qbench generate FILE N | index FILE | scan FILE PREFIX | pack FILE\n");
+  return 2;
+}

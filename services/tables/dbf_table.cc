@@ -18,6 +18,8 @@ constexpr char kEndOfFile = 0x1A;
 constexpr size_t kPage = 4096;
 constexpr size_t kReadBlock = 512 * 1024;
 constexpr size_t kWriteBlock = 1024 * 1024;
+constexpr uint32_t kSequentialRun = 8;  // short steps forward before reading ahead
+constexpr uint32_t kShortStep = 16;     // records
 
 uint32_t Get32(const std::string& s, size_t at) {
   return static_cast<uint32_t>(static_cast<unsigned char>(s[at])) |
@@ -264,15 +266,20 @@ int DbfTable::FieldIndex(std::string_view name) const {
 
 std::string DbfTable::BlankRecord() const { return std::string(record_length_, ' '); }
 
+bool DbfTable::NearAfterLast(uint32_t recno) const {
+  return recno > last_read_ && recno - last_read_ <= kShortStep;
+}
+
 Status DbfTable::Read(uint32_t recno, const char** record) {
   if (recno < 1 || recno > count_) return Corrupt();
   uint64_t offset = RecordOffset(recno);
   bool buffered =
       offset >= buffer_offset_ && offset + record_length_ <= buffer_offset_ + buffer_bytes_;
   if (!buffered) {
-    // Reading on from the last record: fetch a large block from a page
-    // boundary; anywhere else (index order): just this record.
-    bool sequential = recno == last_read_ + 1;
+    // Reading on through the file (every record, or every few): fetch a
+    // large block from a page boundary; anywhere else (index order, where a
+    // short step forward is common but a run of them is not): this record.
+    bool sequential = NearAfterLast(recno) && sequential_run_ >= kSequentialRun;
     uint64_t from = sequential ? offset / kPage * kPage : offset;
     size_t want = sequential ? buffer_size_ : record_length_;
     size_t got = 0;
@@ -283,6 +290,7 @@ Status DbfTable::Read(uint32_t recno, const char** record) {
     buffer_bytes_ = got;
     if (offset + record_length_ > buffer_offset_ + buffer_bytes_) return Corrupt();
   }
+  sequential_run_ = NearAfterLast(recno) ? sequential_run_ + 1 : 0;
   last_read_ = recno;
   *record = buffer_.get() + (offset - buffer_offset_);
   return Status();
@@ -308,6 +316,20 @@ Status DbfTable::Write(uint32_t recno, std::string_view record) {
   } else if (offset < buffer_offset_ + buffer_bytes_ &&
              offset + record_length_ > buffer_offset_) {
     buffer_bytes_ = 0;
+  }
+  return dated_ ? Status() : WriteCountAndDate();
+}
+
+Status DbfTable::WriteMark(uint32_t recno, char mark) {
+  if (recno < 1 || recno > count_) return Corrupt();
+  uint64_t offset = RecordOffset(recno);
+  Status s = file_->WriteAt(offset, &mark, 1);
+  if (!s.ok()) {
+    buffer_bytes_ = 0;
+    return s;
+  }
+  if (offset >= buffer_offset_ && offset < buffer_offset_ + buffer_bytes_) {
+    buffer_.get()[offset - buffer_offset_] = mark;
   }
   return dated_ ? Status() : WriteCountAndDate();
 }

@@ -83,6 +83,7 @@ class DbfTable {
   // until the next call on this table.
   Status Read(uint32_t recno, const char** record);
   Status Write(uint32_t recno, std::string_view record);
+  Status WriteMark(uint32_t recno, char mark);  // '*' marked, ' ' not
   Status Append(std::string_view record);
   // Replaces the table by the records for which `keep` is true, in order.
   Status Rewrite(const std::function<bool(const char* record)>& keep);
@@ -92,6 +93,7 @@ class DbfTable {
   DbfTable() = default;
   Status Corrupt() const;
   Status WriteCountAndDate();
+  bool NearAfterLast(uint32_t recno) const;
   uint64_t RecordOffset(uint32_t recno) const {
     return header_length_ + static_cast<uint64_t>(recno - 1) * record_length_;
   }
@@ -111,6 +113,7 @@ class DbfTable {
   uint64_t buffer_offset_ = 0;
   size_t buffer_bytes_ = 0;
   uint32_t last_read_ = 0;
+  uint32_t sequential_run_ = 0;  // short steps forward that led to last_read_
 };
 
 // The bytes of a DBF header for that structure and count.

@@ -70,6 +70,19 @@ TEST(DbfTableTest, ReadsRecordsBackInOrder) {
     ASSERT_TRUE(t->Read(i, &rec).ok());
     EXPECT_EQ(DecodeNumber(std::string_view(rec + 1, 4)), i % 10000) << i;
   }
+  // Every tenth record, marked and read back: reads that step forward fetch
+  // blocks ahead, and the marks written meanwhile must show in them.
+  for (uint32_t i = 10; i <= n; i += 10) {
+    const char* rec = nullptr;
+    ASSERT_TRUE(t->Read(i, &rec).ok());
+    ASSERT_EQ(rec[0], ' ');
+    ASSERT_TRUE(t->WriteMark(i, '*').ok());
+  }
+  for (uint32_t i = 1; i <= n; ++i) {
+    const char* rec = nullptr;
+    ASSERT_TRUE(t->Read(i, &rec).ok());
+    ASSERT_EQ(rec[0], i % 10 == 0 ? '*' : ' ') << i;
+  }
   ASSERT_TRUE(t->Write(2, Record("9999", "WXYZ ")).ok());
   const char* rec = nullptr;
   ASSERT_TRUE(t->Read(2, &rec).ok());

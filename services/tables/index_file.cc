@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <numeric>
 
 namespace quillaby {
 
@@ -49,18 +48,53 @@ IndexFile::~IndexFile() = default;
 void IndexFile::Reset(std::string keys) {
   size_t w = static_cast<size_t>(width_);
   size_t n = keys.size() / w;
-  std::vector<uint32_t> order(n);
-  std::iota(order.begin(), order.end(), 0u);
+  // Sorted by the first eight key bytes as a number, then by record number.
+  struct Item {
+    uint64_t head;
+    uint32_t index;
+  };
+  std::vector<Item> order(n);
   const char* base = keys.data();
-  std::sort(order.begin(), order.end(), [base, w](uint32_t a, uint32_t b) {
-    int c = std::memcmp(base + a * w, base + b * w, w);
-    return c != 0 ? c < 0 : a < b;
+  size_t head_bytes = std::min<size_t>(8, w);
+  for (size_t i = 0; i < n; ++i) {
+    uint64_t head = 0;
+    for (size_t b = 0; b < 8; ++b) {
+      head = head << 8 | (b < head_bytes ? static_cast<unsigned char>(base[i * w + b]) : 0);
+    }
+    order[i] = {head, static_cast<uint32_t>(i)};
+  }
+  std::sort(order.begin(), order.end(), [](const Item& a, const Item& b) {
+    return a.head != b.head ? a.head < b.head : a.index < b.index;
   });
+  // Within a run of equal first bytes the keys are usually equal through and
+  // through (many records share a category); only runs that are not are
+  // sorted again on the whole key.
+  size_t rest = w - head_bytes;
+  auto tail = [base, w, head_bytes](const Item& item) {
+    return base + size_t{item.index} * w + head_bytes;
+  };
+  for (size_t start = 0; rest > 0 && start < n;) {
+    size_t end = start + 1;
+    bool same = true;
+    while (end < n && order[end].head == order[start].head) {
+      same = same && std::memcmp(tail(order[end]), tail(order[start]), rest) == 0;
+      ++end;
+    }
+    if (!same) {
+      std::sort(order.begin() + static_cast<std::ptrdiff_t>(start),
+                order.begin() + static_cast<std::ptrdiff_t>(end),
+                [&tail, rest](const Item& a, const Item& b) {
+                  int c = std::memcmp(tail(a), tail(b), rest);
+                  return c != 0 ? c < 0 : a.index < b.index;
+                });
+    }
+    start = end;
+  }
   keys_.assign(n * w, '\0');
   recnos_.resize(n);
   for (size_t i = 0; i < n; ++i) {
-    std::memcpy(&keys_[i * w], base + order[i] * w, w);
-    recnos_[i] = order[i] + 1;
+    std::memcpy(&keys_[i * w], base + size_t{order[i].index} * w, w);
+    recnos_[i] = order[i].index + 1;
   }
   dirty_ = true;
 }

@@ -411,10 +411,8 @@ Status WorkArea::Replace(std::string_view field, const Value& value) {
 static Status SetMark(WorkArea::State& st, char mark) {
   if (!st.table) return Status::Database("no dbf");
   if (st.eof || st.record[0] == mark) return Status();
-  std::string updated = st.record;
-  updated[0] = mark;
-  Status s = st.table->Write(st.recno, updated);
-  if (s.ok()) st.record = std::move(updated);
+  Status s = st.table->WriteMark(st.recno, mark);
+  if (s.ok()) st.record[0] = mark;
   return s;
 }
 
@@ -435,19 +433,22 @@ Status WorkArea::RecallAll() {
   return Status();
 }
 
-// Brings every open index back to the table's records (after PACK or ZAP).
-static Status RebuildIndexes(WorkArea::State& st) {
-  for (OpenIndex& index : st.indexes) {
-    std::string keys;
-    for (uint32_t r = 1; r <= st.table->record_count(); ++r) {
-      const char* rec = nullptr;
-      Status s = st.table->Read(r, &rec);
-      if (!s.ok()) return s;
-      keys += st.KeyOf(index, std::string_view(rec, st.table->record_length()));
+// Rewrites the table with the records `keep` accepts and rebuilds every open
+// index from their keys, gathered in the same pass.
+static Status RewriteTable(WorkArea::State& st, bool (*keep)(const char* record)) {
+  std::vector<std::string> keys(st.indexes.size());
+  uint32_t length = st.table->record_length();
+  Status s = st.table->Rewrite([&](const char* record) {
+    if (!keep(record)) return false;
+    for (size_t i = 0; i < st.indexes.size(); ++i) {
+      keys[i] += st.KeyOf(st.indexes[i], std::string_view(record, length));
     }
-    index.file->Reset(std::move(keys));
-    Status s = index.file->Flush();
-    if (!s.ok()) return s;
+    return true;
+  });
+  if (!s.ok()) return s;
+  for (size_t i = 0; i < st.indexes.size(); ++i) {
+    st.indexes[i].file->Reset(std::move(keys[i]));
+    if (!(s = st.indexes[i].file->Flush()).ok()) return s;
   }
   return Status();
 }
@@ -455,8 +456,7 @@ static Status RebuildIndexes(WorkArea::State& st) {
 Status WorkArea::Pack() {
   State& st = *state_;
   if (!st.table) return Status::Database("no dbf");
-  Status s = st.table->Rewrite([](const char* record) { return record[0] != '*'; });
-  if (s.ok()) s = RebuildIndexes(st);
+  Status s = RewriteTable(st, [](const char* record) { return record[0] != '*'; });
   if (!s.ok()) return s;
   return GoTop();
 }
@@ -464,8 +464,7 @@ Status WorkArea::Pack() {
 Status WorkArea::Zap() {
   State& st = *state_;
   if (!st.table) return Status::Database("no dbf");
-  Status s = st.table->Rewrite([](const char*) { return false; });
-  if (s.ok()) s = RebuildIndexes(st);
+  Status s = RewriteTable(st, [](const char*) { return false; });
   if (!s.ok()) return s;
   return GoTop();
 }
