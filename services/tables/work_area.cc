@@ -71,9 +71,8 @@ struct WorkArea::State {
   size_t OrderSize() const {
     return indexes.empty() ? table->record_count() : indexes[0].file->size();
   }
-  uint32_t RecordAt(size_t position) const {
-    return indexes.empty() ? static_cast<uint32_t>(position + 1)
-                           : indexes[0].file->recno(position);
+  uint32_t RecordAt(size_t at) const {
+    return indexes.empty() ? static_cast<uint32_t>(at + 1) : indexes[0].file->recno(at);
   }
   // The current record's position in the order (at end of file: OrderSize()).
   // It is kept rather than sought by key, so that an index file whose keys
