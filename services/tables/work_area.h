@@ -1,7 +1,12 @@
 // WorkArea: one open DBF table with its index files, record pointer,
 // end-of-file flag and filter. WorkAreas holds the areas (the program uses
 // area 1). Every operation returns a Status; a failure leaves the area as it
-// was before the operation.
+// was before the operation, except that USE, SET INDEX TO and INDEX ON close
+// what they replace first (the files may be the same ones, held under lock).
+//
+// Index files are kept in memory while open and written back, through a
+// replacement file, when they are closed (or rebuilt by PACK and ZAP); a
+// kill leaves the previous index file, which start-up rebuilds anyway.
 //
 // Visibility: a record is hidden when SET DELETED is on and it is marked, or
 // when the filter rejects it. Order: the first open index, else file order.
