@@ -349,6 +349,8 @@ Status DbfTable::Append(std::string_view record) {
 }
 
 Status DbfTable::Rewrite(const std::function<bool(const char* record)>& keep) {
+  // A table that may not be written is not replaced either.
+  if (!file_->writable()) return Status::Dos(kDosAccessDenied, file_->name());
   std::unique_ptr<LockedFile> replacement;
   Status s = LockedFile::CreateReplacement(file_->path(), file_->name(), true, &replacement);
   if (!s.ok()) return s;

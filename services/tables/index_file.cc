@@ -230,6 +230,7 @@ void IndexFile::Remove(std::string_view k, uint32_t recno) {
 }
 
 Status IndexFile::WriteFile() {
+  if (file_ && !file_->writable()) return Status::Dos(kDosAccessDenied, name_);
   std::unique_ptr<LockedFile> replacement;
   Status s = LockedFile::CreateReplacement(path_, name_, file_ != nullptr, &replacement);
   if (!s.ok()) return s;
