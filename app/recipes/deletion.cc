@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "app/recipes/recipe_form.h"
 #include "app/recipes/selection_dialog.h"
 #include "app/shell/frames.h"
 #include "platform/keys.h"
@@ -12,19 +13,6 @@
 
 namespace quillaby {
 namespace {
-
-Value FieldValue(Runtime& rt, std::string_view name) {
-  std::optional<Value> value = rt.area().Field(name);
-  if (!value) {
-    rt.Check(Status::Undefined(name));
-    return Value::Character("");
-  }
-  return *value;
-}
-
-std::string FieldText(Runtime& rt, std::string_view name) {
-  return DisplayText(FieldValue(rt, name));
-}
 
 void ShowDeletionScreen(Runtime& rt) {
   Console& con = rt.console();
