@@ -15,12 +15,6 @@
 namespace quillaby {
 namespace {
 
-std::string RowWith(const std::vector<std::pair<int, std::string>>& pieces) {
-  std::string row(80, ' ');
-  for (const auto& [col, text] : pieces) row.replace(col, text.size(), text);
-  return row;
-}
-
 std::vector<std::string> Snapshot(const FakeTerminal& terminal) {
   std::vector<std::string> rows;
   for (int row = 0; row < 25; ++row) rows.push_back(terminal.Row(row));

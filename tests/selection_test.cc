@@ -15,12 +15,6 @@
 namespace quillaby {
 namespace {
 
-std::string RowWith(const std::vector<std::pair<int, std::string>>& pieces) {
-  std::string row(80, ' ');
-  for (const auto& [col, text] : pieces) row.replace(col, text.size(), text);
-  return row;
-}
-
 const std::string kV = "\xBA";
 
 struct Card {

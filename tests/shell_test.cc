@@ -17,12 +17,6 @@ namespace quillaby {
 namespace {
 
 // An 80-column row holding `pieces` (column, text) over blanks.
-std::string RowWith(const std::vector<std::pair<int, std::string>>& pieces) {
-  std::string row(80, ' ');
-  for (const auto& [col, text] : pieces) row.replace(col, text.size(), text);
-  return row;
-}
-
 std::vector<std::string> Rows(const std::string& screen) {
   std::vector<std::string> rows;
   size_t start = 0;

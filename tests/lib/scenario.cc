@@ -10,6 +10,12 @@
 
 namespace quillaby {
 
+std::string RowWith(const std::vector<std::pair<int, std::string>>& pieces) {
+  std::string row(kScreenColumns, ' ');
+  for (const auto& [col, text] : pieces) row.replace(col, text.size(), text);
+  return row;
+}
+
 Scenario::Scenario() {
   char previous[4096];
   if (getcwd(previous, sizeof previous) != nullptr) previous_dir_ = previous;

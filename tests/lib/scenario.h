@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/clock_fake.h"
 #include "platform/disk_fake.h"
@@ -15,6 +17,9 @@
 #include "services/runtime/runtime.h"
 
 namespace quillaby {
+
+// An 80-column screen row of blanks with each text placed at its column.
+std::string RowWith(const std::vector<std::pair<int, std::string>>& pieces);
 
 class Scenario {
  public:
