@@ -18,6 +18,9 @@ class Runtime::Context : public EvalContext {
     if (!area.is_open()) return std::nullopt;
     return area.Field(name);
   }
+  bool FieldInto(std::string_view name, FieldSlot* slot, Value* out) const override {
+    return rt_.areas_.current().FieldInto(name, slot, out);
+  }
   const Value* Variable(std::string_view name) const override { return rt_.vars_.Find(name); }
   bool Exact() const override { return rt_.exact_; }
   uint32_t RecNo() const override { return rt_.areas_.current().recno(); }

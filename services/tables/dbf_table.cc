@@ -1,5 +1,10 @@
 #include "services/tables/dbf_table.h"
 
+#include <setjmp.h>
+#include <signal.h>
+#include <sys/mman.h>
+
+#include <atomic>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -15,11 +20,12 @@ constexpr char kVersion = 0x03;
 constexpr char kLanguageCp437 = 0x01;
 constexpr char kHeaderEnd = 0x0D;
 constexpr char kEndOfFile = 0x1A;
-constexpr size_t kPage = 4096;
-constexpr size_t kReadBlock = 512 * 1024;
 constexpr size_t kWriteBlock = 1024 * 1024;
-constexpr uint32_t kSequentialRun = 8;  // short steps forward before reading ahead
-constexpr uint32_t kShortStep = 16;     // records
+// The most that copies out of the mapping may have made resident before the
+// mapping's pages are let go again. A copy counts its size and the pages
+// the kernel maps around a fault (64 KB) each time it reaches a new stretch.
+constexpr size_t kResidentLimit = 4 * 1024 * 1024;
+constexpr size_t kFaultAround = 64 * 1024;
 
 uint32_t Get32(const std::string& s, size_t at) {
   return static_cast<uint32_t>(static_cast<unsigned char>(s[at])) |
@@ -63,7 +69,51 @@ bool ValidField(const FieldInfo& f) {
   }
 }
 
-void FreeAligned(void* p) { std::free(p); }
+// The SIGBUS guard. A page of a mapping past the end of its file raises
+// SIGBUS when touched, which happens only when another program truncates
+// the table while it is open (this program never shortens a table in
+// place: PACK and ZAP rename a new file over it). While a copy out of a
+// mapping runs, fault_jump points at its way back; the program reads its
+// tables from one thread, so one jump target serves. A SIGBUS at any other
+// moment goes to whatever handled it before.
+sigjmp_buf* volatile fault_jump = nullptr;
+struct sigaction previous_bus_action;
+
+void OnBusError(int, siginfo_t*, void*) {
+  sigjmp_buf* jump = fault_jump;
+  if (jump != nullptr) siglongjmp(*jump, 1);
+  // Returning runs the faulting instruction again, under the previous action.
+  sigaction(SIGBUS, &previous_bus_action, nullptr);
+}
+
+void InstallBusGuard() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  struct sigaction action {};
+  action.sa_sigaction = OnBusError;
+  // SA_NODEFER: the jump out of the handler does not restore the signal
+  // mask (saving it would cost a system call per copy), so SIGBUS must not
+  // be blocked while the handler runs.
+  action.sa_flags = SA_SIGINFO | SA_NODEFER;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGBUS, &action, &previous_bus_action);
+}
+
+// Copies from a mapping; false when the pages are no longer backed by the file.
+bool GuardedCopy(char* to, const char* from, size_t size) {
+  sigjmp_buf jump;
+  if (sigsetjmp(jump, 0) != 0) {
+    fault_jump = nullptr;
+    return false;
+  }
+  fault_jump = &jump;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  std::memcpy(to, from, size);
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  fault_jump = nullptr;
+  return true;
+}
 
 }  // namespace
 
@@ -162,7 +212,7 @@ std::string DbfHeader(const std::vector<FieldInfo>& fields, uint32_t count, DbfD
   return h;
 }
 
-DbfTable::~DbfTable() = default;
+DbfTable::~DbfTable() { Unmap(); }
 
 Status DbfTable::Corrupt() const { return Status::Database("corrupt " + file_->name()); }
 
@@ -225,10 +275,7 @@ Status DbfTable::Open(const std::string& path, std::string_view name,
     if (!(s = t->file_->WriteAt(4, &h[4], 4)).ok()) return s;
   }
 
-  t->buffer_size_ = kReadBlock + ((t->record_length_ + kPage - 1) / kPage + 1) * kPage;
-  t->buffer_ = std::unique_ptr<char, void (*)(void*)>(
-      static_cast<char*>(std::aligned_alloc(kPage, t->buffer_size_)), FreeAligned);
-  if (!t->buffer_) return Status::Dos(kDosTooManyOpenFiles, name);
+  t->Map();
   *out = std::move(t);
   return Status();
 }
@@ -266,33 +313,77 @@ int DbfTable::FieldIndex(std::string_view name) const {
 
 std::string DbfTable::BlankRecord() const { return std::string(record_length_, ' '); }
 
-bool DbfTable::NearAfterLast(uint32_t recno) const {
-  return recno > last_read_ && recno - last_read_ <= kShortStep;
+void DbfTable::Map() {
+  uint64_t size = 0;
+  if (!file_->Size(&size).ok() || size == 0 || size > SIZE_MAX) return;
+  void* p = mmap(nullptr, static_cast<size_t>(size), PROT_READ, MAP_SHARED, file_->descriptor(), 0);
+  if (p == MAP_FAILED) return;
+  InstallBusGuard();
+  map_ = static_cast<const char*>(p);
+  map_size_ = static_cast<size_t>(size);
+}
+
+void DbfTable::Unmap() {
+  if (map_ != nullptr) munmap(const_cast<char*>(map_), map_size_);
+  map_ = nullptr;
+  map_size_ = 0;
+  resident_ = 0;
+  last_block_ = UINT64_MAX;
+}
+
+Status DbfTable::CopyOut(uint64_t offset, size_t size, char* to, bool mapped) {
+  if (offset + size > RecordOffset(count_ + 1)) return Corrupt();
+  if (mapped && offset + size > map_size_) {  // appended since the file was mapped
+    Unmap();
+    Map();
+  }
+  if (mapped && offset + size <= map_size_) {
+    if (!GuardedCopy(to, map_ + offset, size)) return Status::Dos(kDosReadFault, file_->name());
+    // The table is never kept resident whole: every few megabytes read, the
+    // pages are let go (they stay in the page cache; only this process's
+    // hold on them goes).
+    const uint64_t block = (offset + size) / kFaultAround;
+    if (block != last_block_) resident_ += size + kFaultAround;
+    last_block_ = block;
+    if (resident_ >= kResidentLimit) {
+      madvise(const_cast<char*>(map_), map_size_, MADV_DONTNEED);
+      resident_ = 0;
+    }
+    return Status();
+  }
+  size_t got = 0;
+  Status s = file_->ReadAt(offset, to, size, &got);
+  if (!s.ok()) return s;
+  return got == size ? Status() : Corrupt();
+}
+
+Status DbfTable::ReadInto(uint32_t recno, std::string* record) {
+  if (recno < 1 || recno > count_) return Corrupt();
+  record->resize(record_length_);
+  // Reading on through the file goes through the mapping; a read anywhere
+  // else (index order) is one read of the file, which costs less than the
+  // page faults of touching a page that was let go.
+  const bool onward = recno == last_read_ + 1 || recno == last_read_;
+  last_read_ = recno;
+  return CopyOut(RecordOffset(recno), record_length_, record->data(), onward);
 }
 
 Status DbfTable::Read(uint32_t recno, const char** record) {
-  if (recno < 1 || recno > count_) return Corrupt();
-  uint64_t offset = RecordOffset(recno);
-  bool buffered =
-      offset >= buffer_offset_ && offset + record_length_ <= buffer_offset_ + buffer_bytes_;
-  if (!buffered) {
-    // Reading on through the file (every record, or every few): fetch a
-    // large block from a page boundary; anywhere else (index order, where a
-    // short step forward is common but a run of them is not): this record.
-    bool sequential = NearAfterLast(recno) && sequential_run_ >= kSequentialRun;
-    uint64_t from = sequential ? offset / kPage * kPage : offset;
-    size_t want = sequential ? buffer_size_ : record_length_;
-    size_t got = 0;
-    buffer_bytes_ = 0;
-    Status s = file_->ReadAt(from, buffer_.get(), want, &got);
+  Status s = ReadInto(recno, &record_);
+  if (s.ok()) *record = record_.data();
+  return s;
+}
+
+Status DbfTable::ReadColumn(int field, std::string* texts) {
+  if (field < 0 || static_cast<size_t>(field) >= fields_.size()) return Corrupt();
+  const size_t width = static_cast<size_t>(fields_[static_cast<size_t>(field)].width);
+  const uint64_t at = static_cast<uint64_t>(offsets_[static_cast<size_t>(field)]);
+  size_t end = texts->size();
+  texts->resize(end + size_t{count_} * width);
+  for (uint32_t r = 1; r <= count_; ++r, end += width) {
+    Status s = CopyOut(RecordOffset(r) + at, width, texts->data() + end, true);
     if (!s.ok()) return s;
-    buffer_offset_ = from;
-    buffer_bytes_ = got;
-    if (offset + record_length_ > buffer_offset_ + buffer_bytes_) return Corrupt();
   }
-  sequential_run_ = NearAfterLast(recno) ? sequential_run_ + 1 : 0;
-  last_read_ = recno;
-  *record = buffer_.get() + (offset - buffer_offset_);
   return Status();
 }
 
@@ -305,32 +396,15 @@ Status DbfTable::WriteCountAndDate() {
 
 Status DbfTable::Write(uint32_t recno, std::string_view record) {
   if (recno < 1 || recno > count_ || record.size() != record_length_) return Corrupt();
-  uint64_t offset = RecordOffset(recno);
-  Status s = file_->WriteAt(offset, record.data(), record.size());
-  if (!s.ok()) {
-    buffer_bytes_ = 0;
-    return s;
-  }
-  if (offset >= buffer_offset_ && offset + record_length_ <= buffer_offset_ + buffer_bytes_) {
-    std::memcpy(buffer_.get() + (offset - buffer_offset_), record.data(), record.size());
-  } else if (offset < buffer_offset_ + buffer_bytes_ &&
-             offset + record_length_ > buffer_offset_) {
-    buffer_bytes_ = 0;
-  }
+  Status s = file_->WriteAt(RecordOffset(recno), record.data(), record.size());
+  if (!s.ok()) return s;
   return dated_ ? Status() : WriteCountAndDate();
 }
 
 Status DbfTable::WriteMark(uint32_t recno, char mark) {
   if (recno < 1 || recno > count_) return Corrupt();
-  uint64_t offset = RecordOffset(recno);
-  Status s = file_->WriteAt(offset, &mark, 1);
-  if (!s.ok()) {
-    buffer_bytes_ = 0;
-    return s;
-  }
-  if (offset >= buffer_offset_ && offset < buffer_offset_ + buffer_bytes_) {
-    buffer_.get()[offset - buffer_offset_] = mark;
-  }
+  Status s = file_->WriteAt(RecordOffset(recno), &mark, 1);
+  if (!s.ok()) return s;
   return dated_ ? Status() : WriteCountAndDate();
 }
 
@@ -339,7 +413,6 @@ Status DbfTable::Append(std::string_view record) {
   if (count_ == UINT32_MAX - 1) return Status::Dos(kDosWriteFault, file_->name());
   std::string bytes(record);
   bytes.push_back(kEndOfFile);
-  buffer_bytes_ = 0;
   // The record and the end-of-file byte first, then the count: a kill in
   // between leaves a record that Open counts from the file's length.
   Status s = file_->WriteAt(RecordOffset(count_ + 1), bytes.data(), bytes.size());
@@ -359,10 +432,14 @@ Status DbfTable::Rewrite(const std::function<bool(const char* record)>& keep) {
   uint64_t written = 0;
   uint32_t kept = 0;
   for (uint32_t r = 1; r <= count_; ++r) {
-    const char* record = nullptr;
-    if (!(s = Read(r, &record)).ok()) return s;
-    if (!keep(record)) continue;
-    out.append(record, record_length_);
+    // Copied straight into the output, and taken back when not kept.
+    const size_t end = out.size();
+    out.resize(end + record_length_);
+    if (!(s = CopyOut(RecordOffset(r), record_length_, &out[end], true)).ok()) return s;
+    if (!keep(&out[end])) {
+      out.resize(end);
+      continue;
+    }
     ++kept;
     if (out.size() >= kWriteBlock) {
       if (!(s = replacement->WriteAt(written, out.data(), out.size())).ok()) return s;
@@ -378,17 +455,17 @@ Status DbfTable::Rewrite(const std::function<bool(const char* record)>& keep) {
   if (!(s = replacement->WriteAt(0, header.data(), 8)).ok()) return s;
   if (!(s = replacement->Commit()).ok()) return s;
   // The replacement is the table now; the old file's lock goes with it.
+  Unmap();
   Status closed = file_->Close();
   file_ = std::move(replacement);
   header_ = std::move(header);
   count_ = kept;
-  buffer_bytes_ = 0;
-  last_read_ = 0;
+  Map();
   return closed;
 }
 
 Status DbfTable::Close() {
-  buffer_bytes_ = 0;
+  Unmap();
   return file_->Close();
 }
 

@@ -1,8 +1,15 @@
 // DbfTable: one DBF table file (layout in FORMATS.md): the header and field
 // descriptors, the records with their deletion mark, appends and the rewrite
 // that PACK and ZAP use. The file is held under an exclusive lock from Open
-// to Close. Records are read through a small buffer, never the whole table:
-// sequential reads fetch large page-aligned blocks, other reads one record.
+// to Close. Records are read through a read-only shared mapping of the file
+// (writes go through the file, and the mapping shows them at once) when
+// they are read on through the file, and by one read of the file each
+// elsewhere. The table is never copied into memory whole: each read copies
+// one record or field out, and the mapped pages are let go every few
+// megabytes. The copies run under a SIGBUS guard: a file that another
+// program truncates under the mapping is a read fault (DOS 30), not a crash.
+// The mapping follows the file when appends grow it; where a file cannot be
+// mapped, records are read from it one by one.
 //
 // Durability: an append writes the record and the end-of-file byte before
 // the header's record count, and Open takes the count from the file's length
@@ -82,6 +89,10 @@ class DbfTable {
   // Points *record at record `recno` (1..count), deletion mark first; valid
   // until the next call on this table.
   Status Read(uint32_t recno, const char** record);
+  // Copies record `recno` into *record (resized to the record length).
+  Status ReadInto(uint32_t recno, std::string* record);
+  // Appends the text of field `field` of every record, in record order, to *texts.
+  Status ReadColumn(int field, std::string* texts);
   Status Write(uint32_t recno, std::string_view record);
   Status WriteMark(uint32_t recno, char mark);  // '*' marked, ' ' not
   Status Append(std::string_view record);
@@ -93,7 +104,11 @@ class DbfTable {
   DbfTable() = default;
   Status Corrupt() const;
   Status WriteCountAndDate();
-  bool NearAfterLast(uint32_t recno) const;
+  // Copies `size` bytes at `offset`, all of them before the end-of-file
+  // byte, through the mapping when `mapped` (and the file is mapped).
+  Status CopyOut(uint64_t offset, size_t size, char* to, bool mapped);
+  void Map();  // maps the whole file as it is now (none when that fails)
+  void Unmap();
   uint64_t RecordOffset(uint32_t recno) const {
     return header_length_ + static_cast<uint64_t>(recno - 1) * record_length_;
   }
@@ -107,13 +122,12 @@ class DbfTable {
   uint32_t count_ = 0;
   bool dated_ = false;  // the header carries today's date
 
-  // Read buffer (page-aligned): buffer_bytes_ bytes of the file from buffer_offset_.
-  std::unique_ptr<char, void (*)(void*)> buffer_{nullptr, nullptr};
-  size_t buffer_size_ = 0;
-  uint64_t buffer_offset_ = 0;
-  size_t buffer_bytes_ = 0;
-  uint32_t last_read_ = 0;
-  uint32_t sequential_run_ = 0;  // short steps forward that led to last_read_
+  const char* map_ = nullptr;  // the file's first map_size_ bytes, or none
+  size_t map_size_ = 0;
+  size_t resident_ = 0;  // what copies may have made resident since the last release
+  uint64_t last_block_ = UINT64_MAX;  // the 64 KB stretch the last copy ended in
+  uint32_t last_read_ = 0;  // the record ReadInto read last
+  std::string record_;  // the record Read points at
 };
 
 // The bytes of a DBF header for that structure and count.

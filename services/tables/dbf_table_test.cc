@@ -2,6 +2,7 @@
 
 #include <signal.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <cstring>
 
@@ -70,8 +71,8 @@ TEST(DbfTableTest, ReadsRecordsBackInOrder) {
     ASSERT_TRUE(t->Read(i, &rec).ok());
     EXPECT_EQ(DecodeNumber(std::string_view(rec + 1, 4)), i % 10000) << i;
   }
-  // Every tenth record, marked and read back: reads that step forward fetch
-  // blocks ahead, and the marks written meanwhile must show in them.
+  // Every tenth record, marked, then every record read on through the file:
+  // the marks written meanwhile must show in what the reading sees.
   for (uint32_t i = 10; i <= n; i += 10) {
     const char* rec = nullptr;
     ASSERT_TRUE(t->Read(i, &rec).ok());
@@ -175,6 +176,30 @@ TEST(DbfTableTest, UnopenableFilesGiveTheirDosCode) {
   EXPECT_EQ(DbfTable::Open("no/T.DBF", "T.DBF", &t).Message(), "  DOS error 2 T.DBF");
   std::filesystem::create_directory("D.DBF");
   EXPECT_EQ(DbfTable::Open("D.DBF", "D.DBF", &t).Message(), "  DOS error 5 D.DBF");
+}
+
+TEST(DbfTableTest, ATableCutShortByAnotherProgramIsAReadFault) {
+  ScratchDirectory dir;
+  ASSERT_TRUE(DbfTable::Create("T.DBF", "T.DBF", kFields, {}).ok());
+  std::unique_ptr<DbfTable> t;
+  const uint32_t n = 5000;  // 50 KB of records: pages beyond the first
+  {
+    ASSERT_TRUE(DbfTable::Open("T.DBF", "T.DBF", &t).ok());
+    for (uint32_t i = 1; i <= n; ++i) ASSERT_TRUE(t->Append(Record("   1", "ABCDE")).ok());
+    ASSERT_TRUE(t->Close().ok());
+  }
+  ASSERT_TRUE(DbfTable::Open("T.DBF", "T.DBF", &t).ok());
+  const char* rec = nullptr;
+  ASSERT_TRUE(t->Read(1, &rec).ok());
+  // The lock is advisory: another program can still shorten the file.
+  ASSERT_EQ(truncate("T.DBF", 4096), 0);
+  Status s;
+  for (uint32_t i = 2; i <= n && s.ok(); ++i) s = t->Read(i, &rec);
+  EXPECT_EQ(s.Message(), "  DOS error 30 T.DBF");
+  std::string column;
+  EXPECT_EQ(t->ReadColumn(1, &column).Message(), "  DOS error 30 T.DBF");
+  // A read elsewhere in the file finds it too short.
+  EXPECT_FALSE(t->Read(n / 2, &rec).ok());
 }
 
 TEST(DbfTableTest, AFailedWriteIsAWriteFault) {

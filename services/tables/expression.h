@@ -41,6 +41,13 @@
 
 namespace quillaby {
 
+// A field name as resolved on one open table: `table` tells the table (0:
+// not resolved yet), `index` the field's number there (-1: no such field).
+struct FieldSlot {
+  uint64_t table = 0;
+  int index = -1;
+};
+
 // What an expression can see while it is evaluated.
 class EvalContext {
  public:
@@ -49,9 +56,12 @@ class EvalContext {
   virtual std::optional<Value> Field(std::string_view name) const = 0;
   // The same as Field, written into `*out` so that its text storage is reused
   // from one record to the next; false when the table has no such field.
-  // Contexts that evaluate a filter over many records should override it.
+  // `*slot` belongs to the caller's compiled name and starts as FieldSlot{}:
+  // a context that reads many records keeps there which field the name was
+  // found to be, so that it looks the name up again only on another table.
   // Names reach it in canonical form (upper case, ten characters).
-  virtual bool FieldInto(std::string_view name, Value* out) const {
+  virtual bool FieldInto(std::string_view name, FieldSlot* slot, Value* out) const {
+    (void)slot;
     std::optional<Value> field = Field(name);
     if (!field) return false;
     *out = std::move(*field);

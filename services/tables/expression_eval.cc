@@ -134,7 +134,7 @@ class Evaluator {
         *out = node.constant;
         return Status();
       case NodeKind::kName:
-        if (context_.FieldInto(node.name, out)) return Status();
+        if (context_.FieldInto(node.name, &node.field, out)) return Status();
         [[fallthrough]];
       case NodeKind::kVariable: {
         const Value* v = context_.Variable(node.name);

@@ -59,6 +59,7 @@ struct Expression::Node {
   // One result slot per argument, reused from one evaluation to the next so
   // that evaluating per record does not allocate once the slots have grown.
   mutable std::vector<Value> scratch;
+  mutable FieldSlot field;  // kName: where the context found the field last
 };
 
 }  // namespace quillaby

@@ -52,6 +52,7 @@ class LockedFile {
   Status Close();  // releases the lock; a failed close is reported
 
   bool writable() const { return writable_; }
+  int descriptor() const { return fd_; }  // for mapping the file; stays owned here
   const std::string& name() const { return name_; }
   const std::string& path() const { return path_; }
 

@@ -40,16 +40,25 @@ std::string AliasOf(std::string_view name) {
 
 Status FirstFailure(const Status& a, const Status& b) { return a.ok() ? b : a; }
 
+// Each table opened in this process gets its own number, so that a field slot
+// resolved on one table is never taken for a field of another.
+uint64_t NextTableId() {
+  static uint64_t last = 0;
+  return ++last;
+}
+
 }  // namespace
 
 struct WorkArea::State {
   std::unique_ptr<DbfTable> table;
+  uint64_t table_id = 0;  // NextTableId() of the open table
   std::string alias;
   std::vector<OpenIndex> indexes;
   uint32_t recno = 0;
   bool eof = true;
   bool bof = false;
   std::string record;  // the current record's bytes; blanks at end of file
+  std::string next_record;  // where Load reads, swapped with `record`
   size_t position = 0;  // of the current record in the controlling index
   std::unique_ptr<RecordFilter> filter;
 
@@ -100,10 +109,10 @@ struct WorkArea::State {
   }
 
   Status Load(uint32_t r) {
-    const char* bytes = nullptr;
-    Status s = table->Read(r, &bytes);
+    // Read beside the current record, which a failed read leaves as it was.
+    Status s = table->ReadInto(r, &next_record);
     if (!s.ok()) return s;
-    record.assign(bytes, table->record_length());
+    record.swap(next_record);
     recno = r;
     eof = false;
     return Status();
@@ -134,6 +143,7 @@ Status WorkArea::Use(std::string_view name) {
   Status s = DbfTable::Open(*path, file, &state_->table);
   if (!s.ok()) return s;
   state_->alias = AliasOf(file);
+  state_->table_id = NextTableId();
   return GoTop();
 }
 
@@ -144,6 +154,7 @@ Status WorkArea::Close() {
   st.indexes.clear();
   if (st.table) result = FirstFailure(result, st.table->Close());
   st.table.reset();
+  st.table_id = 0;
   st.filter.reset();
   st.alias.clear();
   st.record.clear();
@@ -200,21 +211,21 @@ Status WorkArea::IndexOn(std::string_view key_expression, std::string_view file)
   OpenIndex index;
   index.field = field;
   std::string keys;
-  keys.reserve(size_t{st.table->record_count()} * static_cast<size_t>(width));
-  size_t offset = static_cast<size_t>(st.table->offsets()[field]);
-  for (uint32_t r = 1; r <= st.table->record_count(); ++r) {
-    const char* rec = nullptr;
-    Status s = st.table->Read(r, &rec);
-    if (!s.ok()) return s;
-    if (type == 'N') {
-      keys += NumericKey(DecodeNumber(std::string_view(rec + offset, static_cast<size_t>(f.width))));
-    } else {
-      keys.append(rec + offset, static_cast<size_t>(width));
+  Status s = st.table->ReadColumn(field, &keys);
+  if (!s.ok()) return s;
+  if (type == 'N') {
+    // The field texts, replaced by their 8-byte numeric keys.
+    std::string numeric;
+    numeric.reserve(size_t{st.table->record_count()} * 8);
+    const size_t w = static_cast<size_t>(f.width);
+    for (size_t at = 0; at < keys.size(); at += w) {
+      numeric += NumericKey(DecodeNumber(std::string_view(keys).substr(at, w)));
     }
+    keys = std::move(numeric);
   }
   std::string name = WithDefaultExtension(file, ".NTX");
-  Status s = IndexFile::Build(locator_.ForWriting(name), name, Trimmed(key_expression), type,
-                              width, std::move(keys), &index.file);
+  s = IndexFile::Build(locator_.ForWriting(name), name, Trimmed(key_expression), type, width,
+                       std::move(keys), &index.file);
   if (!s.ok()) return s;
   st.indexes.push_back(std::move(index));
   return GoTop();
@@ -550,35 +561,45 @@ bool WorkArea::deleted() const {
 }
 
 std::optional<Value> WorkArea::Field(std::string_view name) const {
+  FieldSlot slot;
+  Value v;
+  if (!FieldInto(name, &slot, &v)) return std::nullopt;
+  return v;
+}
+
+bool WorkArea::FieldInto(std::string_view name, FieldSlot* slot, Value* out) const {
   const State& st = *state_;
-  if (!st.table) return std::nullopt;
-  int n = st.table->FieldIndex(name);
-  if (n < 0) return std::nullopt;
+  if (!st.table) return false;
+  if (slot->table != st.table_id) {
+    slot->index = st.table->FieldIndex(name);
+    slot->table = st.table_id;
+  }
+  const int n = slot->index;
+  if (n < 0) return false;
   const FieldInfo& f = st.table->fields()[static_cast<size_t>(n)];
   std::string_view text = st.FieldText(n);
-  Value v;
   switch (f.type) {
     case 'N':
     case 'F':
-      v.type = ValueType::kNumeric;
-      v.number = DecodeNumber(text);
-      v.width = f.width;
-      v.decimals = f.decimals;
+      out->type = ValueType::kNumeric;
+      out->number = DecodeNumber(text);
+      out->width = f.width;
+      out->decimals = f.decimals;
       break;
     case 'L':
-      v.type = ValueType::kLogical;
-      v.logical = text == "T" || text == "t" || text == "Y" || text == "y";
+      out->type = ValueType::kLogical;
+      out->logical = text == "T" || text == "t" || text == "Y" || text == "y";
       break;
     case 'D':
-      v.type = ValueType::kDate;
-      v.day = DecodeDate(text);
+      out->type = ValueType::kDate;
+      out->day = DecodeDate(text);
       break;
     default:
-      v.type = ValueType::kCharacter;
-      v.text = std::string(text);
+      out->type = ValueType::kCharacter;
+      out->text.assign(text.data(), text.size());
       break;
   }
-  return v;
+  return true;
 }
 
 const std::vector<FieldInfo>& WorkArea::fields() const {

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "services/tables/dbf_table.h"
+#include "services/tables/expression.h"
 #include "services/tables/file_locator.h"
 #include "services/tables/record_filter.h"
 #include "services/tables/status.h"
@@ -86,6 +87,10 @@ class WorkArea {
   bool deleted() const;
   // The field of the current record (blank at end of file), or nothing when the table has no such field.
   std::optional<Value> Field(std::string_view name) const;
+  // The same into `*out`, reusing its text storage; `*slot` remembers which
+  // field the name is in this table (see EvalContext::FieldInto), so that a
+  // filter looks each name up once per USE rather than once per record.
+  bool FieldInto(std::string_view name, FieldSlot* slot, Value* out) const;
   const std::vector<FieldInfo>& fields() const;
 
   struct State;

@@ -15,6 +15,9 @@ class BenchContext : public EvalContext {
   BenchContext(const WorkArea& area, const MemoryVariables& variables)
       : area_(area), variables_(variables) {}
   std::optional<Value> Field(std::string_view name) const override { return area_.Field(name); }
+  bool FieldInto(std::string_view name, FieldSlot* slot, Value* out) const override {
+    return area_.FieldInto(name, slot, out);
+  }
   const Value* Variable(std::string_view name) const override { return variables_.Find(name); }
   bool Exact() const override { return false; }
   uint32_t RecNo() const override { return area_.recno(); }
