@@ -1,5 +1,7 @@
 #include "services/console/console.h"
 
+#include <algorithm>
+#include <limits>
 #include <vector>
 
 #include "platform/keys.h"
@@ -12,6 +14,9 @@ namespace {
 // How long INKEY() waits for a key before it answers 0: long enough that a
 // loop polling over and over sleeps instead of spinning.
 constexpr int kPollMs = 10;
+
+// INKEY(n) with n beyond any real wait (about 30 000 years) waits this long.
+constexpr double kLongestWaitMs = 1e15;
 
 bool SameValue(const Value& a, const Value& b) {
   if (a.type != b.type) return false;
@@ -279,11 +284,14 @@ void Console::Say(int row, int col, const Value& value, Where where) {
 
 void Console::Say(int row, int col, std::string_view text, Where where) {
   State& s = *state_;
+  const int margin = s.printer.margin();
+  const int at = col > std::numeric_limits<int>::max() - margin ? std::numeric_limits<int>::max()
+                                                                : col + margin;
   if (s.device_print) {
-    s.Report(s.printer.TextAt(row, col + s.printer.margin(), text), static_cast<int>(where.line()));
+    s.Report(s.printer.TextAt(row, at, text), static_cast<int>(where.line()));
     return;
   }
-  s.screen.MoveTo(row, col);
+  s.screen.MoveTo(row, at);
   s.Emit(text);
 }
 
@@ -414,13 +422,16 @@ int Console::Inkey(Where where) {
 int Console::Inkey(double seconds, Where where) {
   State& s = *state_;
   const bool unlimited = !(seconds > 0);
-  const int64_t deadline = s.clock.NowMs() + (unlimited ? 0 : static_cast<int64_t>(seconds * 1000));
+  const int64_t limit_ms =
+      unlimited ? 0 : static_cast<int64_t>(std::min(seconds * 1000, kLongestWaitMs));
+  const int64_t deadline = s.clock.NowMs() + limit_ms;
   while (true) {
     int timeout = -1;
     if (!unlimited) {
       int64_t remaining = deadline - s.clock.NowMs();
       if (remaining <= 0) return key::kNone;
-      timeout = static_cast<int>(remaining);
+      // A limit longer than one key wait can take is waited out in pieces.
+      timeout = static_cast<int>(std::min<int64_t>(remaining, std::numeric_limits<int>::max()));
     }
     bool signalled = false;
     int code = s.NextKey(timeout, &signalled);

@@ -68,6 +68,7 @@ class Console {
   // Screen.
   void Clear();                      // CLEAR: blanks the screen, cursor 0,0, drops pending inputs
   void ClearFrom(int row, int col);  // @ y,x CLEAR: rows y-24, columns x-79
+  // @ y,x SAY: at row, col + margin, on the screen as on the printer.
   void Say(int row, int col, const Value& value, Where where = Where::current());
   void Say(int row, int col, std::string_view text, Where where = Where::current());
   void QOut(std::string_view text = "", Where where = Where::current());  // ? v

@@ -87,10 +87,19 @@ TEST_F(ConsoleTest, SayWrapsAfterColumn79AndClipsAtTheLastCell) {
   EXPECT_EQ(console.col(), 79);
 }
 
-TEST_F(ConsoleTest, SayToTheScreenIgnoresTheMargin) {
+TEST_F(ConsoleTest, SayToTheScreenStandsAtTheColumnPlusTheMargin) {
   console.SetMargin(10);
   console.Say(0, 2, "ab");
-  EXPECT_EQ(console.RowText(0), Pad("  ab"));
+  EXPECT_EQ(console.RowText(0), Pad("            ab"));
+  console.Say(1, 68, "abcd");  // past column 79 it wraps like any other output
+  EXPECT_EQ(console.RowText(1), Pad(std::string(78, ' ') + "ab"));
+  EXPECT_EQ(console.RowText(2), Pad("cd"));
+  console.Say(24, 75, "lost");  // beyond the last cell: clipped
+  EXPECT_EQ(console.RowText(24), Pad(""));
+  EXPECT_EQ(console.RowText(0), Pad("            ab"));
+  console.SetMargin(0);
+  console.Say(3, 2, "ab");
+  EXPECT_EQ(console.RowText(3), Pad("  ab"));
 }
 
 TEST_F(ConsoleTest, LineOutputStartsANewLineAndKeepsToRow24) {
@@ -286,6 +295,15 @@ TEST_F(ConsoleTest, InkeyPollsAndInkeyNWaitsUpToItsLimit) {
   EXPECT_EQ(console.Inkey(20), 0);
   EXPECT_EQ(clock.NowMs() - before, 20000);
   EXPECT_EQ(console.LastKey(), 3);  // no key: LASTKEY() unchanged
+
+  // A limit longer than one key wait can take is waited out in full.
+  const int64_t long_start = clock.NowMs();
+  terminal.Pause();
+  terminal.Pause();
+  EXPECT_EQ(console.Inkey(3e6), 0);
+  EXPECT_EQ(clock.NowMs() - long_start, 3000000000LL);
+  terminal.Press('z');
+  EXPECT_EQ(console.Inkey(1e300), 'z');
 
   terminal.Pause();  // without a limit the pause is no key at all
   terminal.Press(key::kF1);
