@@ -135,6 +135,49 @@ TEST_F(ShellTest, LogonTextStaysTwentySecondsWithoutAKey) {
   EXPECT_GE(menu_at, 20000);
 }
 
+// The logon wait is a plain key poll: F1 and Esc end it like any key and are
+// consumed, so the menu then takes the next key.
+TEST(LogonTest, FunctionAndEscapeKeysEndTheWaitAtOnce) {
+  for (int logon_key : {key::kF1, key::kEsc}) {
+    Scenario s;
+    s.CopyDataFiles();
+    WriteConfig(s, "W/N");
+    std::string menu;
+    int64_t menu_at = -1;
+    s.terminal.Press(logon_key);
+    s.terminal.Then([&] {
+      menu = s.terminal.Text();
+      menu_at = s.clock.NowMs();
+    });
+    s.terminal.Type("a");
+    EXPECT_EQ(s.Run(Recipe1), 0) << "key " << logon_key;
+    EXPECT_EQ(Rows(menu), ExpectedMenu()) << "key " << logon_key;
+    EXPECT_LT(menu_at, 20000) << "key " << logon_key;
+  }
+}
+
+// No CONFIG.MEM: the configuration menu runs first (F1 shows nothing there, the
+// help code does not exist yet), then the start-up goes on with what it stored.
+TEST(FirstStartTest, ConfigurationRunsFirstThenTheMenu) {
+  Scenario s;
+  s.CopyDataFiles();
+  std::string before_f1, after_f1, menu;
+  s.terminal.Type("x");
+  s.terminal.Then([&] { before_f1 = s.terminal.Text(); });
+  s.terminal.Press(key::kF1);
+  s.terminal.Then([&] { after_f1 = s.terminal.Text(); });
+  s.terminal.Type("AY");
+  s.terminal.Then([&] { menu = s.terminal.Text(); });
+  s.terminal.Type("a");
+  EXPECT_EQ(s.Run(Recipe1), 0);
+  EXPECT_NE(before_f1.find("-- Confiquration Menu --"), std::string::npos);
+  EXPECT_EQ(after_f1, before_f1);
+  EXPECT_EQ(Rows(menu), ExpectedMenu());  // no error line: MCOLOR1 and MPATH were defined
+  for (const char* name : {"CONFIG.MEM", "REC-NO.NTX", "REC-SORT.NTX"}) {
+    EXPECT_TRUE(std::filesystem::exists(s.Path(name))) << name;
+  }
+}
+
 TEST_F(ShellTest, ExitTaskClearsScreenRestoresDefaultColoursAndEndsWithZero) {
   std::filesystem::remove(s.Path("CONFIG.MEM"));
   WriteConfig(s, "GR+/B");
@@ -215,12 +258,13 @@ TEST_F(ShellTest, StoredPathIsSearchedForTheTable) {
   EXPECT_TRUE(std::filesystem::exists(s.Path("REC-NO.NTX")));
 }
 
-// Each task code and what it shows; Esc (or a key for the list of codes)
-// goes back to the menu, which is then drawn again.
+// Each task code and what it shows; the keys `leave` go back to the menu,
+// which is then drawn again with no table left open.
 struct DispatchCase {
   std::string code;
   int row;
   std::string shown;  // the row as the task shows it (a prefix)
+  std::string leave = "\x1B";
 };
 
 void PrintTo(const DispatchCase& c, std::ostream* out) { *out << "code " << c.code; }
@@ -232,14 +276,19 @@ TEST_P(DispatchTest, TaskCodeRunsItsProcedureAndMenuComesBack) {
   s.CopyDataFiles();
   WriteConfig(s, "W/N");
   std::string task_row, menu_after;
+  bool table_open_at_menu = true;
   s.terminal.Type("x");
   s.terminal.Type(GetParam().code);
   s.terminal.Then([&] { task_row = s.terminal.Row(GetParam().row); });
-  s.terminal.Press(key::kEsc);
-  s.terminal.Then([&] { menu_after = s.terminal.Text(); });
+  s.terminal.Type(GetParam().leave);
+  s.terminal.Then([&] {
+    menu_after = s.terminal.Text();
+    table_open_at_menu = s.rt->area().is_open();
+  });
   s.terminal.Type("A");
   EXPECT_EQ(s.Run(Recipe1), 0);
   EXPECT_EQ(task_row.substr(0, GetParam().shown.size()), GetParam().shown);
+  EXPECT_FALSE(table_open_at_menu);
   const std::vector<std::string> expected = ExpectedMenu();
   const std::vector<std::string> rows = Rows(menu_after);
   for (int row = 0; row < 25; ++row) EXPECT_EQ(rows[row], expected[row]) << "row " << row;
@@ -266,7 +315,59 @@ INSTANTIATE_TEST_SUITE_P(
         DispatchCase{"b", 2, " " + kV + " Select  records for DELETIONS"},
         DispatchCase{"B", 2, " " + kV + " Select  records for DELETIONS"},
         DispatchCase{"p", 2, std::string(20, ' ') + " List of Codes "},
-        DispatchCase{"P", 2, std::string(20, ' ') + " List of Codes "}));
+        DispatchCase{"P", 2, std::string(20, ' ') + " List of Codes "},
+        // The printer readiness wait, left with "a".
+        DispatchCase{"5", 10, "  " + kV + "  Ready the Printer and press any key to continue,",
+                     "a"},
+        // The configuration menu, left through its status log.
+        DispatchCase{"C", 3, " " + kV + "   -- Confiquration Menu --", "AY"}));
+
+// Search and edit from the menu: task 3 selects by main category, shows the
+// matches in category order without delimiters, writes an edit into the
+// record, and comes back to the menu with every table closed.
+TEST_F(ShellTest, SearchAndEditFromTheMenu) {
+  AddRecipes({{20, "Baking bread"}, {10, "Soups"}, {30, "Baking"}});
+  std::string condit, choice, first, second, menu_after;
+  bool table_open_at_menu = true;
+  s.terminal.Type("x");
+  s.terminal.Type("3");
+  for (int field = 0; field < 3; ++field) s.terminal.Press(key::kDown);  // to Main Catergory
+  s.terminal.Type("baking");
+  s.terminal.Press(key::kPgDn);
+  s.terminal.Then([&] {
+    condit = s.rt->Text("CONDIT");
+    choice = s.rt->Text("CHOICE");
+    first = s.terminal.Row(3);
+  });
+  for (int field = 0; field < 3; ++field) s.terminal.Press(key::kEnter);  // to SUB_CAT
+  s.terminal.Type("Sponge");
+  s.terminal.Press(key::kPgDn);
+  s.terminal.Then([&] { second = s.terminal.Row(3); });
+  s.terminal.Press(key::kPgDn);  // past the last match: the task ends
+  s.terminal.Then([&] {
+    menu_after = s.terminal.Text();
+    table_open_at_menu = s.rt->area().is_open();
+  });
+  s.terminal.Type("a");
+  EXPECT_EQ(s.Run(Recipe1), 0);
+
+  EXPECT_EQ(condit, " UPPER(CAT)  = UPPER(TRIM(MEM_CAT))");
+  EXPECT_EQ(choice, "3");
+  EXPECT_EQ(first, RowWith({{1, "Recipe No. "}, {13, "  30"}, {25, "Code "}}));
+  EXPECT_EQ(second, RowWith({{1, "Recipe No. "}, {13, "  20"}, {25, "Code "}}));
+  EXPECT_EQ(Rows(menu_after), ExpectedMenu());
+  EXPECT_FALSE(table_open_at_menu);
+
+  FileLocator locator;
+  WorkArea area(locator);
+  ASSERT_TRUE(area.Use("RECIPE").ok());
+  std::vector<std::string> sub_categories;
+  while (!area.eof()) {
+    sub_categories.push_back(TrimRight(area.Field("SUB_CAT")->text));
+    ASSERT_TRUE(area.Skip(1).ok());
+  }
+  EXPECT_EQ(sub_categories, (std::vector<std::string>{"", "", "Sponge"}));
+}
 
 TEST_F(ShellTest, FourEscAndUnknownCodesDoNothing) {
   std::vector<std::string> menus;
