@@ -339,6 +339,15 @@ Status DbfTable::CopyOut(uint64_t offset, size_t size, char* to, bool mapped) {
   }
   if (mapped && offset + size <= map_size_) {
     if (!GuardedCopy(to, map_ + offset, size)) return Status::Dos(kDosReadFault, file_->name());
+    // Past the end of a file cut short, the rest of the mapping's last page
+    // reads as zeros instead of faulting. What follows a copy in the file is
+    // a mark, a field or the end-of-file byte, seldom a zero, so a zero there
+    // (or the mapping's end) is when the file is asked how long it is.
+    char next = 0;
+    if (offset + size == map_size_ || !GuardedCopy(&next, map_ + offset + size, 1) ||
+        next == '\0') {
+      if (Status s = StillHolds(offset + size); !s.ok()) return s;
+    }
     // The table is never kept resident whole: every few megabytes read, the
     // pages are let go (they stay in the page cache; only this process's
     // hold on them goes).
@@ -366,6 +375,13 @@ Status DbfTable::ReadInto(uint32_t recno, std::string* record) {
   const bool onward = recno == last_read_ + 1 || recno == last_read_;
   last_read_ = recno;
   return CopyOut(RecordOffset(recno), record_length_, record->data(), onward);
+}
+
+Status DbfTable::StillHolds(uint64_t end) const {
+  uint64_t size = 0;
+  Status s = file_->Size(&size);
+  if (!s.ok()) return s;
+  return size >= end ? Status() : Status::Dos(kDosReadFault, file_->name());
 }
 
 Status DbfTable::Read(uint32_t recno, const char** record) {

@@ -7,7 +7,8 @@
 // elsewhere. The table is never copied into memory whole: each read copies
 // one record or field out, and the mapped pages are let go every few
 // megabytes. The copies run under a SIGBUS guard: a file that another
-// program truncates under the mapping is a read fault (DOS 30), not a crash.
+// program truncates under the mapping is a read fault (DOS 30), neither a
+// crash nor records of zeros.
 // The mapping follows the file when appends grow it; where a file cannot be
 // mapped, records are read from it one by one.
 //
@@ -107,6 +108,10 @@ class DbfTable {
   // Copies `size` bytes at `offset`, all of them before the end-of-file
   // byte, through the mapping when `mapped` (and the file is mapped).
   Status CopyOut(uint64_t offset, size_t size, char* to, bool mapped);
+  // A read fault unless the file still has its first `end` bytes: the part of
+  // a mapping's last page past a shortened file's end reads as zeros, not as
+  // a fault, so copies that may come from there are checked against the file.
+  Status StillHolds(uint64_t end) const;
   void Map();  // maps the whole file as it is now (none when that fails)
   void Unmap();
   uint64_t RecordOffset(uint32_t recno) const {

@@ -179,27 +179,42 @@ TEST(DbfTableTest, UnopenableFilesGiveTheirDosCode) {
 }
 
 TEST(DbfTableTest, ATableCutShortByAnotherProgramIsAReadFault) {
-  ScratchDirectory dir;
-  ASSERT_TRUE(DbfTable::Create("T.DBF", "T.DBF", kFields, {}).ok());
-  std::unique_ptr<DbfTable> t;
   const uint32_t n = 5000;  // 50 KB of records: pages beyond the first
-  {
+  const size_t full = 97 + n * 10 + 1;
+  // Cut at a page boundary, the rest of the mapping faults; cut inside a
+  // page, the rest of that page reads as zeros, and inside the last page
+  // nothing faults at all.
+  for (size_t cut : {size_t{4096}, size_t{4200}, full - 100}) {
+    ScratchDirectory dir;
+    ASSERT_TRUE(DbfTable::Create("T.DBF", "T.DBF", kFields, {}).ok());
+    std::unique_ptr<DbfTable> t;
+    {
+      ASSERT_TRUE(DbfTable::Open("T.DBF", "T.DBF", &t).ok());
+      for (uint32_t i = 1; i <= n; ++i) ASSERT_TRUE(t->Append(Record("   1", "ABCDE")).ok());
+      ASSERT_TRUE(t->Close().ok());
+    }
     ASSERT_TRUE(DbfTable::Open("T.DBF", "T.DBF", &t).ok());
-    for (uint32_t i = 1; i <= n; ++i) ASSERT_TRUE(t->Append(Record("   1", "ABCDE")).ok());
-    ASSERT_TRUE(t->Close().ok());
+    const char* rec = nullptr;
+    ASSERT_TRUE(t->Read(1, &rec).ok());
+    // The lock is advisory: another program can still shorten the file.
+    ASSERT_EQ(truncate("T.DBF", static_cast<off_t>(cut)), 0);
+    Status s;
+    uint32_t i = 2;
+    for (; i <= n; ++i) {
+      if (!(s = t->Read(i, &rec)).ok()) break;
+      ASSERT_EQ(std::string(rec, 10), Record("   1", "ABCDE")) << "cut " << cut << ", record " << i;
+    }
+    EXPECT_EQ(s.Message(), "  DOS error 30 T.DBF") << "cut " << cut;
+    EXPECT_EQ(i - 1, (cut - 97) / 10) << "cut " << cut;  // every whole record, and no more
+    std::string column;
+    EXPECT_EQ(t->ReadColumn(1, &column).Message(), "  DOS error 30 T.DBF") << "cut " << cut;
+    // A read elsewhere in the file finds it too short.
+    EXPECT_FALSE(t->Read(n - 1, &rec).ok()) << "cut " << cut;
+    // A pack never puts what it could not read in place of the table.
+    EXPECT_EQ(t->Rewrite([](const char*) { return true; }).Message(), "  DOS error 30 T.DBF")
+        << "cut " << cut;
+    EXPECT_EQ(ReadFileBytes("T.DBF").size(), cut) << "cut " << cut;
   }
-  ASSERT_TRUE(DbfTable::Open("T.DBF", "T.DBF", &t).ok());
-  const char* rec = nullptr;
-  ASSERT_TRUE(t->Read(1, &rec).ok());
-  // The lock is advisory: another program can still shorten the file.
-  ASSERT_EQ(truncate("T.DBF", 4096), 0);
-  Status s;
-  for (uint32_t i = 2; i <= n && s.ok(); ++i) s = t->Read(i, &rec);
-  EXPECT_EQ(s.Message(), "  DOS error 30 T.DBF");
-  std::string column;
-  EXPECT_EQ(t->ReadColumn(1, &column).Message(), "  DOS error 30 T.DBF");
-  // A read elsewhere in the file finds it too short.
-  EXPECT_FALSE(t->Read(n / 2, &rec).ok());
 }
 
 TEST(DbfTableTest, AFailedWriteIsAWriteFault) {
