@@ -144,6 +144,10 @@ Status WorkArea::Use(std::string_view name) {
   if (!s.ok()) return s;
   state_->alias = AliasOf(file);
   state_->table_id = NextTableId();
+  // At end of file until GoTop reads a record, so that a failed first read
+  // leaves a blank record of the table's length behind, not the empty one
+  // of the closed area.
+  state_->SetEof();
   return GoTop();
 }
 
