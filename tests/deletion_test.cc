@@ -18,18 +18,21 @@ namespace {
 const std::string kV = "\xBA";
 const std::string kMarked = "This Record Marked for Deletion ";
 
-// Recipes 5, 7 and 9 (file order 9, 5, 7), codes and categories after them.
-void MakeTable() {
+// Recipes 5, 7 and 9 (file order 9, 5, 7), codes and categories after them;
+// recipe `long_one` has longer texts ("C5xx", "Cat 5 and more", ...).
+void MakeTable(int long_one = 0) {
   FileLocator locator;
   WorkArea area(locator);
   ASSERT_TRUE(area.Use("RECIPE").ok());
   for (int number : {9, 5, 7}) {
+    const std::string n = std::to_string(number);
+    const std::string more = number == long_one ? " and more" : "";
     ASSERT_TRUE(area.AppendBlank().ok());
     ASSERT_TRUE(area.Replace("NUMBER", Value::Number(number)).ok());
-    ASSERT_TRUE(area.Replace("CODE", Value::Character("C" + std::to_string(number))).ok());
-    ASSERT_TRUE(area.Replace("CAT", Value::Character("Cat " + std::to_string(number))).ok());
-    ASSERT_TRUE(area.Replace("SUB_CAT", Value::Character("Sub " + std::to_string(number))).ok());
-    ASSERT_TRUE(area.Replace("NAME", Value::Character("Name " + std::to_string(number))).ok());
+    ASSERT_TRUE(area.Replace("CODE", Value::Character("C" + n + (more.empty() ? "" : "xx"))).ok());
+    ASSERT_TRUE(area.Replace("CAT", Value::Character("Cat " + n + more)).ok());
+    ASSERT_TRUE(area.Replace("SUB_CAT", Value::Character("Sub " + n + more)).ok());
+    ASSERT_TRUE(area.Replace("NAME", Value::Character("Name " + n + more)).ok());
   }
   ASSERT_TRUE(area.IndexOn("NUMBER", "REC-NO").ok());
   ASSERT_TRUE(area.IndexOn("CAT", "REC-SORT").ok());
@@ -47,8 +50,19 @@ int RunRecDel(Scenario& s) {
 struct Left {
   std::vector<int> numbers;  // file order
   int marked = 0;
-  std::vector<int> by_number;  // REC-NO order
+  std::vector<int> by_number;    // REC-NO order
+  std::vector<int> by_category;  // REC-SORT order
 };
+
+std::vector<int> NumbersInOrder(WorkArea& area, const std::string& index) {
+  std::vector<int> numbers;
+  EXPECT_TRUE(area.SetIndex({index}).ok());
+  while (!area.eof()) {
+    numbers.push_back(static_cast<int>(area.Field("NUMBER")->number));
+    EXPECT_TRUE(area.Skip(1).ok());
+  }
+  return numbers;
+}
 
 Left WhatIsLeft(Scenario& s) {
   EXPECT_TRUE(s.rt->areas().CloseAll().ok());
@@ -61,11 +75,8 @@ Left WhatIsLeft(Scenario& s) {
     left.numbers.push_back(static_cast<int>(area.Field("NUMBER")->number));
     if (area.deleted()) ++left.marked;
   }
-  EXPECT_TRUE(area.SetIndex({"REC-NO"}).ok());
-  while (!area.eof()) {
-    left.by_number.push_back(static_cast<int>(area.Field("NUMBER")->number));
-    EXPECT_TRUE(area.Skip(1).ok());
-  }
+  left.by_number = NumbersInOrder(area, "REC-NO");
+  left.by_category = NumbersInOrder(area, "REC-SORT");
   return left;
 }
 
@@ -113,6 +124,33 @@ TEST(DeletionTest, DeletionScreenLayoutAndTheMarkMessage) {
   EXPECT_EQ(after_r, expected[1]);
 }
 
+// The screen is not cleared between records: a recipe with shorter texts
+// after a marked one with longer texts leaves nothing of it.
+TEST(DeletionTest, NextRecordIsWrittenOverThePrevious) {
+  Scenario s;
+  s.CopyDataFiles();
+  MakeTable(5);
+  std::vector<std::string> rows;
+  s.terminal.Press(key::kPgDn);
+  s.terminal.Type("D");  // recipe 5 marked
+  s.terminal.Press(key::kPgDn);
+  s.terminal.Then([&] {
+    for (int row = 0; row < 25; ++row) rows.push_back(s.terminal.Row(row));
+  });
+  s.terminal.Type("A");
+  s.terminal.Type("NO");
+  s.terminal.Press(key::kEnter);
+  EXPECT_EQ(RunRecDel(s), -1);
+  ASSERT_EQ(rows.size(), 25u);
+  EXPECT_EQ(rows[1], RowWith({{70, "06/14/88"}}));
+  EXPECT_EQ(rows[7], RowWith({{2, kV}, {3, "Record No. "}, {16, "         3"}, {79, kV}}));
+  EXPECT_EQ(rows[9],
+            RowWith({{2, kV}, {3, "Recipe No. "}, {16, "   7"}, {25, "Code C7  "}, {79, kV}}));
+  EXPECT_EQ(rows[10], RowWith({{2, kV}, {3, "Main Category-- Cat 7"}, {79, kV}}));
+  EXPECT_EQ(rows[11], RowWith({{2, kV}, {3, "Sub-Category--- Sub 7"}, {79, kV}}));
+  EXPECT_EQ(rows[12], RowWith({{2, kV}, {3, "Recipe Name---- Name 7"}, {79, kV}}));
+}
+
 TEST(DeletionTest, FinalQuestionScreen) {
   Scenario s;
   s.CopyDataFiles();
@@ -158,7 +196,8 @@ TEST_P(DeletionFlowTest, MarksAndFinalAnswer) {
   EXPECT_EQ(left.marked, 0);
   std::vector<int> sorted = GetParam().numbers_left;
   std::sort(sorted.begin(), sorted.end());
-  EXPECT_EQ(left.by_number, sorted);  // the index follows the pack
+  EXPECT_EQ(left.by_number, sorted);    // both indexes follow the pack
+  EXPECT_EQ(left.by_category, sorted);  // "Cat 5" < "Cat 7" < "Cat 9"
 }
 
 // Keys as typed: a string of characters, or extended keys.
@@ -181,6 +220,9 @@ INSTANTIATE_TEST_SUITE_P(
         DeletionCase{"UnmarkBeforeYes",
                      Keys({{kPgDn}, Typed("DR"), {kPgDn}, Typed("D"), Typed("A"), Typed("yes")}),
                      {9, 5}},
+        DeletionCase{"SmallRUnmarks",
+                     Keys({{kPgDn}, Typed("D"), Typed("r"), Typed("A"), Typed("YES")}),
+                     {9, 5, 7}},
         DeletionCase{
             "SmallDDoesNotMark", Keys({{kPgDn}, Typed("d"), Typed("a"), Typed("YES")}), {9, 5, 7}},
         DeletionCase{

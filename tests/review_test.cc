@@ -28,9 +28,11 @@ struct Card {
   int number;
   std::string code, cat;
   bool marked = false;
+  bool filled = true;
 };
 
-// Recipes with every field filled: ingredient n reads "ing n", line n "Step n".
+// Recipes with every field filled: ingredient n reads "ing n", line n "Step n";
+// a card not `filled` has only its number, code and category.
 void MakeTable(const std::vector<Card>& cards) {
   FileLocator locator;
   WorkArea area(locator);
@@ -40,6 +42,10 @@ void MakeTable(const std::vector<Card>& cards) {
     ASSERT_TRUE(area.Replace("NUMBER", Value::Number(card.number)).ok());
     ASSERT_TRUE(area.Replace("CODE", Value::Character(card.code)).ok());
     ASSERT_TRUE(area.Replace("CAT", Value::Character(card.cat)).ok());
+    if (card.marked) {
+      ASSERT_TRUE(area.Delete().ok());
+    }
+    if (!card.filled) continue;
     ASSERT_TRUE(area.Replace("SUB_CAT", Value::Character("Layer")).ok());
     ASSERT_TRUE(area.Replace("NAME", Value::Character("Chocolate cake")).ok());
     ASSERT_TRUE(area.Replace("BY", Value::Character("Grandma")).ok());
@@ -53,9 +59,6 @@ void MakeTable(const std::vector<Card>& cards) {
               .ok());
     }
     ASSERT_TRUE(area.Replace("RECIPE8", Value::Character(kLastLine)).ok());
-    if (card.marked) {
-      ASSERT_TRUE(area.Delete().ok());
-    }
   }
   ASSERT_TRUE(area.IndexOn("NUMBER", "REC-NO").ok());
   ASSERT_TRUE(area.IndexOn("CAT", "REC-SORT").ok());
@@ -145,6 +148,70 @@ TEST(ReviewTest, EditScreenLayout) {
   for (int row = 0; row < 25; ++row) EXPECT_EQ(rows[row], expected[row]) << "row " << row;
 }
 
+// The screen of an empty recipe (number 2, code "PIE", category "Pie", record 2).
+std::vector<std::string> EmptyRecipeScreen(bool review) {
+  std::vector<std::string> rows(25, std::string(80, ' '));
+  const std::string instr = "Instr: (Esc) END,(Pg Up) go Up , (Pg Dwn) go Down";
+  if (review) {
+    rows[0] = RowWith({{1, "Record No. "}, {11, "      2"}, {70, "06/14/88"}});
+    rows[1] = RowWith({{25, " Recipe Display Screen"}});
+    rows[2] = RowWith({{1, "Recipe No. "}, {14, "   2"}, {25, "Code "}, {40, "PIE"}});
+    rows[3] = RowWith({{1, "Main Category-- "}, {18, "Pie"}});
+    rows[4] = RowWith({{1, "Sub-Category--- "}});
+    rows[5] = RowWith({{1, "Recipe Name---- "}});
+    rows[6] = RowWith({{1, "Ingredient's:           BY: "}});
+    for (int i = 1; i <= 8; ++i) {
+      const std::string right = i == 1 ? "9" : i == 8 ? "i16" : std::to_string(i + 8);
+      rows[6 + i] = RowWith({{1, " " + std::to_string(i)}, {43, right}});
+    }
+    rows[15] = RowWith({{1, "Recipe: "}});
+    rows[24] = RowWith({{1, instr}, {51, ": :"}});
+  } else {
+    rows[0] = RowWith({{1, "Record No. "}, {12, "      2"}, {72, "06/14/88"}});
+    rows[1] = RowWith({{28, " RECIPE Viewing and Editing SCREEN "}});
+    rows[3] = RowWith({{1, "Recipe No. "}, {13, "   2"}, {25, "Code "}, {31, "PIE"}});
+    rows[4] = RowWith({{1, "Main Category-- "}, {18, "Pie"}});
+    rows[5] = RowWith({{1, "Sub-Category--- "}});
+    rows[6] = RowWith({{1, "Recipe Name---- "}});
+    rows[7] = RowWith({{1, "Ingredient's:            BY: "}});
+    for (int i = 1; i <= 8; ++i)
+      rows[7 + i] = RowWith({{1, std::to_string(i)}, {43, std::to_string(i + 8)}});
+    rows[16] = RowWith({{1, "Recipe:"}});
+    rows[24] = RowWith({{1, instr}});
+  }
+  return rows;
+}
+
+// The screen is not cleared between recipes: a recipe with empty fields after
+// a full one must leave nothing of it, the answer field included.
+class OverwriteTest : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(OverwriteTest, NextRecipeIsWrittenOverTheWholeScreen) {
+  const bool review = GetParam() == "2";
+  Scenario s;
+  s.CopyDataFiles();
+  MakeTable({{1, "CAKE", "Baking and pastry"}, {2, "PIE", "Pie", false, false}});
+  std::vector<std::string> rows;
+  SelectAll(s);
+  if (review) {
+    s.terminal.Type("x");  // typed into the answer field, which shows blank again
+  } else {
+    s.terminal.Press(key::kPgDn);
+  }
+  s.terminal.Then([&] { rows = Snapshot(s.terminal); });
+  s.terminal.Press(key::kEsc);
+  EXPECT_EQ(RunTask(s, GetParam()), -1);
+  const std::vector<std::string> expected = EmptyRecipeScreen(review);
+  ASSERT_EQ(rows.size(), 25u);
+  for (int row = 0; row < 25; ++row) EXPECT_EQ(rows[row], expected[row]) << "row " << row;
+}
+
+INSTANTIATE_TEST_SUITE_P(Tasks, OverwriteTest, ::testing::Values("2", "3"),
+                         [](const ::testing::TestParamInfo<std::string>& case_info) {
+                           return case_info.param == "2" ? std::string("Review")
+                                                         : std::string("Edit");
+                         });
+
 // Keys on successive recipes and the recipe number each key was pressed on.
 struct PagingCase {
   std::string name;
@@ -202,6 +269,27 @@ INSTANTIATE_TEST_SUITE_P(
         PagingCase{"EditPgUpOnFirstShowsItAgain", "3", {kPgUp, kEsc}, {"   1", "   1"}, false},
         PagingCase{"EditEscEndsAtOnce", "3", {kPgDn, kEsc}, {"   1", "   2"}, false}),
     [](const ::testing::TestParamInfo<PagingCase>& case_info) { return case_info.param.name; });
+
+// The answer field is the last input of the form: Enter through every field
+// goes on to the next recipe, and "a" typed there ends the task without
+// clearing the screen.
+TEST(EditTest, AnswerFieldEndsTheForm) {
+  Scenario s;
+  s.CopyDataFiles();
+  MakeTable({{1, "MISC", "Apples"}, {2, "MISC", "Baking"}, {3, "MISC", "Cheese"}});
+  SelectAll(s);
+  constexpr int kInputsBeforeAnswer = 30;  // NUMBER to RECIPE8
+  std::vector<std::string> shown;
+  auto note = [&] { s.terminal.Then([&] { shown.push_back(s.terminal.Row(3).substr(13, 4)); }); };
+  note();
+  for (int i = 0; i <= kInputsBeforeAnswer; ++i) s.terminal.Press(key::kEnter);
+  note();
+  for (int i = 0; i < kInputsBeforeAnswer; ++i) s.terminal.Press(key::kEnter);
+  s.terminal.Type("a");
+  EXPECT_EQ(RunTask(s, "3"), -1);
+  EXPECT_EQ(shown, (std::vector<std::string>{"   1", "   2"}));
+  EXPECT_EQ(s.Row(3).substr(13, 4), "   2");
+}
 
 struct Stored {
   int number;
