@@ -244,6 +244,30 @@ TEST_F(ShellTest, StartUpRebuildsMissingAndStaleIndexes) {
   }
 }
 
+// Without RECIPE.DBF the start-up makes no check of its own: each failing step
+// asks the error question over the processing box, and after I the menu follows.
+TEST_F(ShellTest, MissingTableIsReportedOverTheProcessingBox) {
+  std::filesystem::remove(s.Path("RECIPE.DBF"));
+  std::vector<std::string> questions;
+  std::string menu;
+  s.terminal.Type("x");
+  for (int step = 0; step < 3; ++step) {  // USE and the two INDEX ON
+    s.terminal.Then([&] { questions.push_back(s.terminal.Text()); });
+    s.terminal.Type("I");
+  }
+  s.terminal.Then([&] { menu = s.terminal.Text(); });
+  s.terminal.Type("a");
+  EXPECT_EQ(s.Run(Recipe1), 0);
+  ASSERT_EQ(questions.size(), 3u);
+  const std::vector<std::string> first = Rows(questions[0]);
+  EXPECT_NE(first[0].find("  DOS error "), std::string::npos) << first[0];
+  EXPECT_EQ(first[0].substr(60, 14), "QUIT? (Q/A/I) ");
+  EXPECT_EQ(first[10], RowWith({{1, "\xC9" + std::string(76, '\xCD') + "\xBB"}}));
+  EXPECT_EQ(first[11], RowWith({{1, kV}, {5, " Now Processing ...........  "}, {78, kV}}));
+  EXPECT_EQ(first[12], RowWith({{1, "\xC8" + std::string(76, '\xCD') + "\xBC"}}));
+  EXPECT_EQ(Rows(menu), ExpectedMenu());
+}
+
 TEST_F(ShellTest, StoredPathIsSearchedForTheTable) {
   std::filesystem::create_directory(s.Path("recipes"));
   std::filesystem::rename(s.Path("RECIPE.DBF"), s.Path("recipes/RECIPE.DBF"));
