@@ -3,6 +3,7 @@
 #include <sys/utsname.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "app/config/config_menu.h"
 #include "app/printing/print_menu.h"
 #include "app/shell/help.h"
+#include "app/shell/main_menu.h"
 #include "platform/keys.h"
 #include "services/tables/mem_file.h"
 #include "services/tables/work_area.h"
@@ -179,11 +181,14 @@ TEST(ConfigFirstRun, StaleScratchRowsAreNotTakenForThePath) {
 struct PrinterCase {
   char answer;
   const char* printer;
-  std::vector<std::string> codes;  // MRESET CPI16 CPI16RES CPI12 CPI10 LPI8 LPI6 DRAFT1 LETTER1
+  std::vector<std::string> codes;  // in the order of kCodeNames
 };
 
-TEST(ConfigMenu, PrinterListFillsTheWholeSet) {
-  const PrinterCase cases[] = {
+const char* const kCodeNames[] = {"MRESET", "CPI16", "CPI16RES", "CPI12", "CPI10",
+                                  "LPI8",   "LPI6",  "DRAFT1",   "LETTER1"};
+
+const std::vector<PrinterCase>& PrinterCases() {
+  static const std::vector<PrinterCase> cases = {
       {'1', "EPSONFX",
        {Bytes({27, 64}), Bytes({15}), Bytes({18}), Bytes({27, 77}), Bytes({27, 80}),
         Bytes({27, 48}), Bytes({27, 50}), Bytes({27, 72}), Bytes({27, 71})}},
@@ -198,9 +203,11 @@ TEST(ConfigMenu, PrinterListFillsTheWholeSet) {
        {Bytes({27, 35, 65}), Bytes({15}), Bytes({18}), Bytes({27, 77}), Bytes({27, 80}),
         Bytes({27, 48}), Bytes({27, 50}), Bytes({27, 72}), Bytes({27, 71})}},
   };
-  const char* names[] = {"MRESET", "CPI16", "CPI16RES", "CPI12", "CPI10",
-                         "LPI8",   "LPI6",  "DRAFT1",   "LETTER1"};
-  for (const PrinterCase& c : cases) {
+  return cases;
+}
+
+TEST(ConfigMenu, PrinterListFillsTheWholeSet) {
+  for (const PrinterCase& c : PrinterCases()) {
     Scenario s;
     s.CopyDataFiles();
     std::string list_row;
@@ -212,9 +219,16 @@ TEST(ConfigMenu, PrinterListFillsTheWholeSet) {
     s.Run([](Runtime& rt) { Config1(rt); });
     EXPECT_AT(list_row, 5, std::string("2> TOHSIBA PRINTER")) << c.printer;
     EXPECT_EQ(s.rt->Text("PRINTER"), c.printer);
-    for (int i = 0; i < 9; ++i) EXPECT_EQ(s.rt->Text(names[i]), c.codes[i]) << c.printer << names[i];
-    // The choice is what the status log stores.
+    for (int i = 0; i < 9; ++i) {
+      EXPECT_EQ(s.rt->Text(kCodeNames[i]), c.codes[i]) << c.printer << kCodeNames[i];
+    }
+    EXPECT_EQ(s.printer.bytes(), "") << c.printer;  // choosing a set sends nothing
+    // The choice is what the status log stores, and it reads back byte for byte.
     EXPECT_EQ(Stored(ReadStore(s), "PRINTER")->text, c.printer);
+    ASSERT_TRUE(s.rt->RestoreFrom("CONFIG"));
+    for (int i = 0; i < 9; ++i) {
+      EXPECT_EQ(s.rt->Text(kCodeNames[i]), c.codes[i]) << c.printer << kCodeNames[i] << " back";
+    }
   }
 }
 
@@ -230,6 +244,7 @@ TEST(ConfigMenu, ColourListShowsEachLineInItsColours) {
     row16 = s.Row(16);
   });
   s.terminal.Type("3");
+  s.terminal.Type("An");  // declined first: the choice is kept for the later "Y"
   s.terminal.Type("AY");
   s.Run([](Runtime& rt) { Config1(rt); });
   // W/N, GR+/R (bright yellow on red), W/B, GR (on black), G/N.
@@ -352,6 +367,91 @@ TEST(StatusLog, YesStoresTheConfigurationWithoutTheWorkingVariables) {
   ASSERT_TRUE(s.rt->RestoreFrom("CONFIG"));
   EXPECT_EQ(s.rt->Text("MRESET"), Bytes({27, 26, 73}));
   EXPECT_EQ(s.rt->Text("LPI8"), Bytes({27, 76, 48, 54}));
+}
+
+std::string FileBytes(const std::string& path) {
+  std::string bytes;
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) return bytes;
+  char buffer[4096];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
+  std::fclose(f);
+  return bytes;
+}
+
+// One store entry as written: the name in 11 bytes, the type letter, the
+// length in bytes 16-17, then the value.
+std::string Entry(const std::string& name, char type, size_t length, const std::string& value) {
+  return name + std::string(11 - name.size(), '\0') + type + std::string(4, '\0') +
+         static_cast<char>(length & 0xFF) + static_cast<char>(length >> 8) +
+         std::string(14, '\0') + value;
+}
+std::string TextEntry(const std::string& name, const std::string& text) {
+  return Entry(name, '\xC3', text.size() + 1, text + '\0');
+}
+std::string FalseEntry(const std::string& name) {
+  return Entry(name, '\xCC', 1, std::string(1, '\0'));
+}
+
+// `bytes` is exactly `entries`, each once and in any order, followed by 0x1A.
+void ExpectStoreIs(const std::string& bytes, std::vector<std::string> entries, const char* when) {
+  ASSERT_FALSE(bytes.empty()) << when;
+  EXPECT_EQ(bytes.back(), '\x1A') << when;
+  size_t pos = 0;
+  while (pos + 1 < bytes.size()) {
+    auto it = std::find_if(entries.begin(), entries.end(), [&](const std::string& entry) {
+      return bytes.compare(pos, entry.size(), entry) == 0;
+    });
+    ASSERT_NE(it, entries.end()) << when << ": unexpected bytes at " << pos << " ("
+                                 << bytes.substr(pos, 10).c_str() << ")";
+    pos += it->size();
+    entries.erase(it);
+  }
+  EXPECT_EQ(pos + 1, bytes.size()) << when;
+  EXPECT_TRUE(entries.empty()) << when << ": " << entries.size() << " entries missing";
+}
+
+// Every save of CONFIG.MEM through the program, byte for byte: the first-run
+// save before the menu is shown, the "Y" of that first run, and the "Y" of
+// task C, which starts from the store (HELP_CODE and CHOICE released by its read).
+TEST(ConfigStore, EachSaveHoldsExactlyTheLiveVariables) {
+  Scenario s;
+  s.CopyDataFiles();
+  std::string first_save, first_yes, task_c_yes;
+  auto keep_store = [&s](std::string* into) {
+    return [&s, into] { *into = FileBytes(s.Path("CONFIG.MEM")); };
+  };
+  s.terminal.Type("k");  // ends the logon wait
+  s.terminal.Then(keep_store(&first_save));
+  s.terminal.Type("AY");
+  s.terminal.Then(keep_store(&first_yes));  // back at the main menu
+  s.terminal.Type("C");
+  s.terminal.Type("14");  // NEC
+  s.terminal.Type("AY");
+  s.terminal.Then(keep_store(&task_c_yes));
+  s.terminal.Type("A");
+  ASSERT_EQ(s.Run([](Runtime& rt) { Recipe1(rt); }), 0);
+
+  auto configuration = [&](const PrinterCase& set) {
+    std::vector<std::string> entries = {TextEntry("MPATH", s.dir()), TextEntry("COLOR", "YES"),
+                                        TextEntry("PRINTER", set.printer),
+                                        TextEntry("MCOLOR1", "W/N")};
+    for (int i = 0; i < 9; ++i) entries.push_back(TextEntry(kCodeNames[i], set.codes[i]));
+    return entries;
+  };
+  std::vector<std::string> expected = configuration(PrinterCases()[1]);
+  expected.push_back(FalseEntry("MVER"));
+  ExpectStoreIs(first_save, expected, "first-run save");
+
+  expected.back() = TextEntry("MVER", VersionLine());
+  expected.push_back(TextEntry("MPATH1", s.dir()));
+  ExpectStoreIs(first_yes, expected, "first run, Y");
+
+  expected = configuration(PrinterCases()[3]);
+  expected.push_back(TextEntry("MVER", VersionLine()));
+  expected.push_back(TextEntry("MPATH1", s.dir()));
+  ExpectStoreIs(task_c_yes, expected, "task C, Y");
 }
 
 // With a store present the menu starts from it: the colour flag is the
