@@ -317,7 +317,8 @@ void DbfTable::Map() {
   uint64_t size = 0;
   if (!file_->Size(&size).ok() || size == 0 || size > SIZE_MAX) return;
   void* p = mmap(nullptr, static_cast<size_t>(size), PROT_READ, MAP_SHARED, file_->descriptor(), 0);
-  if (p == MAP_FAILED) return;
+  unmappable_ = p == MAP_FAILED;
+  if (unmappable_) return;
   InstallBusGuard();
   map_ = static_cast<const char*>(p);
   map_size_ = static_cast<size_t>(size);
@@ -333,7 +334,7 @@ void DbfTable::Unmap() {
 
 Status DbfTable::CopyOut(uint64_t offset, size_t size, char* to, bool mapped) {
   if (offset + size > RecordOffset(count_ + 1)) return Corrupt();
-  if (mapped && offset + size > map_size_) {  // appended since the file was mapped
+  if (mapped && !unmappable_ && offset + size > map_size_) {  // appended since mapped
     Unmap();
     Map();
   }

@@ -129,6 +129,7 @@ class DbfTable {
 
   const char* map_ = nullptr;  // the file's first map_size_ bytes, or none
   size_t map_size_ = 0;
+  bool unmappable_ = false;  // the last try to map the file failed: read it instead
   size_t resident_ = 0;  // what copies may have made resident since the last release
   uint64_t last_block_ = UINT64_MAX;  // the 64 KB stretch the last copy ended in
   uint32_t last_read_ = 0;  // the record ReadInto read last
