@@ -10,6 +10,7 @@
 #include "app/config/printer_codes.h"
 #include "app/printing/print_menu.h"
 #include "app/printing/report_form.h"
+#include "app/recipes/selection_dialog.h"
 #include "platform/keys.h"
 #include "services/tables/frm_file.h"
 #include "services/tables/work_area.h"
@@ -368,37 +369,167 @@ TEST(PrintMenu, ScreenAndAnswers) {
   EXPECT_EQ(s.printer.bytes(), "");
 }
 
+// A whole screen as the printing procedures should leave it: double frames,
+// single rules and texts at their rows and columns on a blank screen.
+class Drawing {
+ public:
+  Drawing& Frame(int top, int left, int bottom, int right) {
+    for (int col = left; col <= right; ++col) rows_[top][col] = rows_[bottom][col] = '\xCD';
+    for (int row = top; row <= bottom; ++row) rows_[row][left] = rows_[row][right] = '\xBA';
+    rows_[top][left] = '\xC9';
+    rows_[top][right] = '\xBB';
+    rows_[bottom][right] = '\xBC';
+    rows_[bottom][left] = '\xC8';
+    return *this;
+  }
+  Drawing& Rule(int row, int left, int right) {
+    for (int col = left; col <= right; ++col) rows_[row][col] = '\xC4';
+    return *this;
+  }
+  Drawing& Text(int row, int col, const std::string& text) {
+    rows_[row].replace(col, text.size(), text);
+    return *this;
+  }
+  const std::vector<std::string>& rows() const { return rows_; }
+
+ private:
+  std::vector<std::string> rows_ = std::vector<std::string>(25, std::string(80, ' '));
+};
+
+Drawing PaperAlignment() {
+  return Drawing().Frame(9, 2, 12, 78).Text(10, 5, "Align Paper in printer to the top");
+}
+
+Drawing PrintingRecipes() {
+  return Drawing().Frame(11, 1, 14, 78).Text(12, 12, " Please Wait Printing Recipe's ............ ");
+}
+
+// Every screen of task 5 that waits for a key or stays up when the task
+// ends, compared cell by cell. `keys` lead to the screen; `rest` finishes the
+// task (none when the screen is the one left at the end). The listing's
+// printing screen is seen while the error question about a missing form is up.
+TEST(PrintingScreens, FramesAndTextsInPlace) {
+  struct Case {
+    const char* what;
+    std::string keys;
+    std::string rest;
+    Drawing screen;
+    bool without_form = false;
+  };
+  const Case cases[] = {
+      {"readiness wait", "", "a",
+       Drawing()
+           .Frame(8, 2, 16, 78)
+           .Text(10, 5, "Ready the Printer and press any key to continue,")
+           .Text(11, 5, "or press <A> to abort ...")},
+      {"print menu", "x", "7",
+       Drawing()
+           .Frame(1, 1, 23, 79)
+           .Rule(3, 2, 78)
+           .Text(2, 10, "********* REPORT PRINTING MENU ************")
+           .Text(4, 10, "The Current Printer Selection is The : [TOSHIBA]")
+           .Rule(5, 2, 78)
+           .Text(8, 10, "   1> RECIPE PRINTING 16 CPI CARD SIZE ")
+           .Text(10, 10, "   2> RECIPE PRINTING 12 CPI ")
+           .Text(12, 10, "   3> PRINT INDEX IF RECIPES")
+           .Text(14, 10, "   7> RETURN TO MAIN MENU ")
+           .Rule(20, 2, 78)
+           .Text(21, 10, " TYPE YOUR SELECTION --  ")
+           .Text(21, 36, ": :")},
+      {"index listing alignment", "x3", " 7",
+       Drawing()
+           .Frame(9, 1, 12, 78)
+           .Text(10, 5, "Make sure that the printer is turned on ")
+           .Text(11, 6, "Make sure that the Printer is Aligned ")},
+      {"index listing printing", "x3 ", "I7",
+       Drawing().Frame(11, 1, 13, 78).Text(12, 15, "Printing Report ........ "), true},
+      {"card paper alignment", "x1\x03", " ", PaperAlignment()},
+      {"12-CPI paper alignment", "x2\x03", " ", PaperAlignment()},
+      {"card printing", "x1\x03 ", "", PrintingRecipes()},
+      {"12-CPI printing", "x2\x03 ", "", PrintingRecipes()},
+  };
+  for (const Case& c : cases) {
+    Scenario s;
+    s.CopyDataFiles();
+    WriteRecipes(s, {Sample(10, "MEAT")});
+    if (c.without_form) fs::remove(s.Path("RECIPE.FRM"));
+    std::vector<std::string> seen;
+    s.terminal.Type(c.keys);
+    if (!c.rest.empty()) {
+      s.terminal.Then([&] {
+        for (int row = 0; row < 25; ++row) seen.push_back(s.Row(row));
+      });
+      s.terminal.Type(c.rest);
+    }
+    ASSERT_EQ(s.Run([](Runtime& rt) {
+                UseToshiba(rt);
+                rt.console().SetDelimiters(true);  // as the main menu leaves them for task 5
+                Printer(rt);
+              }),
+              -1)
+        << c.what;
+    if (c.rest.empty()) {
+      for (int row = 0; row < 25; ++row) seen.push_back(s.Row(row));
+    }
+    ASSERT_EQ(seen.size(), 25u) << c.what;
+    // Row 0 holds the error question in the listing's case.
+    for (int row = c.without_form ? 1 : 0; row < 25; ++row) {
+      EXPECT_EQ(seen[row], c.screen.rows()[row]) << c.what << ", row " << row;
+    }
+    EXPECT_TRUE(s.terminal.script_empty()) << c.what;
+  }
+}
+
 std::string IndexLine(const Recipe& r) {
   return Number4(r.number) + " " + Fit(r.code, 4) + " " + Fit(r.cat, 30) + " " + Fit(r.name, 40);
 }
 
 // Choice 3: every recipe in main-category order through RECIPE.FRM, then the
-// menu again; an earlier selection does not limit it.
+// menu again; a selection made before, still installed on the open table,
+// does not limit it.
 TEST(IndexListing, PrintsEveryRecipeInCategoryOrderAndReturnsToTheMenu) {
-  Scenario s;
-  s.CopyDataFiles();
-  const std::vector<Recipe> recipes = {Sample(3, "SOUPS"), Sample(1, "MEAT DISHES AND OTHER ROASTS"),
-                                       Sample(2, "DESERTS")};
-  WriteRecipes(s, recipes);
-  std::string menu_after;
-  s.terminal.Type("x3");
-  s.terminal.Type(" ");  // "Make sure that the Printer is Aligned "
-  s.terminal.Then([&] { menu_after = s.Row(2); });
-  s.terminal.Type("7");
-  ASSERT_EQ(s.Run([](Runtime& rt) {
-              UseToshiba(rt);
-              Printer(rt);
-            }),
-            -1);
-  std::string expected = kReset + kCpi12;
-  expected += "\r\nPage No.    1\r\n06/14/88\r\n";
-  expected += "\r\n" + std::string(42, ' ') + "RECIPE INDEX\r\n";
-  expected += "\r\n" + Fit(" No.", 4) + " Code " + Fit("Main Category", 30) + " " +
-              Fit("Recipe Name", 40) + "\r\n";
-  for (int i : {2, 1, 0}) expected += "\r\n" + IndexLine(recipes[i]);
-  expected += "\x0C" + kReset;
-  EXPECT_EQ(s.printer.bytes(), expected);
-  EXPECT_EQ(menu_after.substr(10, 43), "********* REPORT PRINTING MENU ************");
+  for (bool earlier_selection : {false, true}) {
+    Scenario s;
+    s.CopyDataFiles();
+    const std::vector<Recipe> recipes = {Sample(3, "SOUPS"),
+                                         Sample(1, "MEAT DISHES AND OTHER ROASTS"),
+                                         Sample(2, "DESERTS")};
+    WriteRecipes(s, recipes);
+    if (earlier_selection) {
+      for (int field = 0; field < 3; ++field) s.terminal.Press(key::kDown);
+      s.terminal.Type("SOUPS");
+      s.terminal.Press(key::kPgDn);
+    }
+    std::string menu_after;
+    s.terminal.Type("x3");
+    s.terminal.Type(" ");  // "Make sure that the Printer is Aligned "
+    s.terminal.Then([&] { menu_after = s.Row(2); });
+    s.terminal.Type("7");
+    ASSERT_EQ(s.Run([&](Runtime& rt) {
+                UseToshiba(rt);
+                if (earlier_selection) {
+                  rt.Check(rt.area().Use("RECIPE"));
+                  rt.Check(rt.area().SetIndex({"REC-SORT", "REC-NO"}));
+                  ASSERT_EQ(SelectRecords(rt, SelectionUse::kReview), SelectionOutcome::kSelected);
+                  Value number;
+                  ASSERT_TRUE(rt.Evaluate("NUMBER", &number));
+                  ASSERT_EQ(number.number, 3);  // the soup alone passes the filter
+                }
+                Printer(rt);
+              }),
+              -1)
+        << earlier_selection;
+    std::string expected = kReset + kCpi12;
+    expected += "\r\nPage No.    1\r\n06/14/88\r\n";
+    expected += "\r\n" + std::string(42, ' ') + "RECIPE INDEX\r\n";
+    expected += "\r\n" + Fit(" No.", 4) + " Code " + Fit("Main Category", 30) + " " +
+                Fit("Recipe Name", 40) + "\r\n";
+    for (int i : {2, 1, 0}) expected += "\r\n" + IndexLine(recipes[i]);
+    expected += "\x0C" + kReset;
+    EXPECT_EQ(s.printer.bytes(), expected) << earlier_selection;
+    EXPECT_EQ(menu_after.substr(10, 43), "********* REPORT PRINTING MENU ************")
+        << earlier_selection;
+  }
 }
 
 // The facility on forms of other shapes: pages of a few lines, double
