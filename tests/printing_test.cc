@@ -198,6 +198,10 @@ TEST(Printout, ByteStreams) {
     Console& con = s.rt->console();
     EXPECT_TRUE(con.console_on()) << c.what;
     EXPECT_FALSE(con.print_on()) << c.what;
+    const size_t printed = s.printer.bytes().size();
+    con.SetPrint(true);
+    con.QOut("next");  // the next printed line starts at the paper's edge
+    EXPECT_EQ(s.printer.bytes().substr(printed), "\r\nnext") << c.what;
   }
 }
 
