@@ -572,6 +572,26 @@ TEST(ReportForm, PagesTotalsAndFlags) {
   EXPECT_FALSE(s.rt->console().print_on());
 }
 
+// A summary form prints its head and the totals, no line per record.
+TEST(ReportForm, SummaryPrintsTheTotalsAlone) {
+  Scenario s;
+  s.CopyDataFiles();
+  WriteRecipes(s, {Sample(5, "A"), Sample(7, "B"), Sample(9, "C")});
+  FrmForm form;
+  form.left_margin = 0;
+  form.summary = true;
+  form.flags = kFrmPlain;
+  form.columns = {{6, true, 0, "NUMBER", "No."}, {3, false, 0, "CAT", "Cat"}};
+  ASSERT_TRUE(WriteFrmFile(s.Path("SUMS.FRM"), form).ok());
+  Status status;
+  s.Run([&](Runtime& rt) {
+    rt.Check(rt.area().Use("RECIPE"));
+    status = PrintReportForm(rt, "SUMS");
+  });
+  ASSERT_TRUE(status.ok()) << status.Message();
+  EXPECT_EQ(s.printer.bytes(), "\r\n   No. Cat\r\n\r\n*** Total ***\r\n    21    ");
+}
+
 TEST(ReportForm, FailuresAreReportedOnTheErrorLine) {
   struct Case {
     const char* what;
