@@ -405,7 +405,8 @@ Drawing PaperAlignment() {
 }
 
 Drawing PrintingRecipes() {
-  return Drawing().Frame(11, 1, 14, 78).Text(12, 12, " Please Wait Printing Recipe's ............ ");
+  return Drawing().Frame(11, 1, 14, 78).Text(12, 12,
+                                            " Please Wait Printing Recipe's ............ ");
 }
 
 // Every screen of task 5 that waits for a key or stays up when the task
