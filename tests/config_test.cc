@@ -15,6 +15,7 @@
 #include "app/shell/help.h"
 #include "app/shell/main_menu.h"
 #include "platform/keys.h"
+#include "services/tables/dbf_table_test_util.h"
 #include "services/tables/mem_file.h"
 #include "services/tables/work_area.h"
 #include "tests/lib/scenario.h"
@@ -23,12 +24,6 @@ namespace quillaby {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Bytes(std::initializer_list<int> codes) {
-  std::string out;
-  for (int c : codes) out += static_cast<char>(c);
-  return out;
-}
 
 
 // The text standing at `col` of a screen row.
@@ -369,17 +364,6 @@ TEST(StatusLog, YesStoresTheConfigurationWithoutTheWorkingVariables) {
   EXPECT_EQ(s.rt->Text("LPI8"), Bytes({27, 76, 48, 54}));
 }
 
-std::string FileBytes(const std::string& path) {
-  std::string bytes;
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) return bytes;
-  char buffer[4096];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
-  std::fclose(f);
-  return bytes;
-}
-
 // One store entry as written: the name in 11 bytes, the type letter, the
 // length in bytes 16-17, then the value.
 std::string Entry(const std::string& name, char type, size_t length, const std::string& value) {
@@ -420,7 +404,7 @@ TEST(ConfigStore, EachSaveHoldsExactlyTheLiveVariables) {
   s.CopyDataFiles();
   std::string first_save, first_yes, task_c_yes;
   auto keep_store = [&s](std::string* into) {
-    return [&s, into] { *into = FileBytes(s.Path("CONFIG.MEM")); };
+    return [&s, into] { *into = ReadFileBytes(s.Path("CONFIG.MEM")); };
   };
   s.terminal.Type("k");  // ends the logon wait
   s.terminal.Then(keep_store(&first_save));

@@ -11,31 +11,16 @@
 
 #include <gtest/gtest.h>
 
+#include "services/tables/dbf_table_test_util.h"
 #include "services/tables/file_locator.h"
 #include "services/tables/work_area.h"
+#include "tests/lib/scenario.h"
 #include "tests/lib/tmux_session.h"
 
 namespace quillaby {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Bytes(std::initializer_list<int> codes) {
-  std::string out;
-  for (int c : codes) out += static_cast<char>(c);
-  return out;
-}
-
-std::string ReadAll(const std::string& path) {
-  std::string bytes;
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) return bytes;
-  char buffer[4096];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
-  std::fclose(f);
-  return bytes;
-}
 
 std::string Fit(const std::string& text, size_t width) {
   std::string out = text.substr(0, width);
@@ -112,7 +97,7 @@ class ConfigPrintE2eTest : public ::testing::Test {
   std::string ExitStatus() {
     const std::string path = dir_ + "/exit-status";
     for (int i = 0; i < 500; ++i) {
-      const std::string text = ReadAll(path);
+      const std::string text = ReadFileBytes(path);
       if (!text.empty() && text.back() == '\n') return text.substr(0, text.size() - 1);
       usleep(10000);
     }
@@ -169,7 +154,7 @@ TEST_F(ConfigPrintE2eTest, FirstRunThenCardPrintoutOfTwoRecipes) {
                                CardBlock({"   7", "MEAT", "MEAT DISHES", "Pot roast"}) + "\n\r" +
                                CardBlock({"  12", "SOUP", "SOUPS", "Leek and potato"}) + "\n\r" +
                                Bytes({27, 26, 73}) + Bytes({27, 93}) + "\x0C";
-  EXPECT_TRUE(ReadAll(printer) == expected) << "printer file of " << ReadAll(printer).size()
+  EXPECT_TRUE(ReadFileBytes(printer) == expected) << "printer file of " << ReadFileBytes(printer).size()
                                             << " bytes, expected " << expected.size();
 }
 

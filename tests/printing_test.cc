@@ -23,12 +23,6 @@ namespace fs = std::filesystem;
 
 constexpr uint8_t kNotReady = 0x10;  // busy
 
-std::string Bytes(std::initializer_list<int> codes) {
-  std::string out;
-  for (int c : codes) out += static_cast<char>(c);
-  return out;
-}
-
 // TOSHIBA's strings.
 const std::string kReset = Bytes({27, 26, 73});
 const std::string kLpi8 = Bytes({27, 76, 48, 54});

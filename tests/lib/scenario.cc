@@ -16,6 +16,12 @@ std::string RowWith(const std::vector<std::pair<int, std::string>>& pieces) {
   return row;
 }
 
+std::string Bytes(std::initializer_list<int> codes) {
+  std::string out;
+  for (int c : codes) out += static_cast<char>(c);
+  return out;
+}
+
 Scenario::Scenario() {
   char previous[4096];
   if (getcwd(previous, sizeof previous) != nullptr) previous_dir_ = previous;

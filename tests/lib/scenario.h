@@ -5,6 +5,7 @@
 #define QUILLABY_TESTS_LIB_SCENARIO_H_
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <utility>
@@ -20,6 +21,9 @@ namespace quillaby {
 
 // An 80-column screen row of blanks with each text placed at its column.
 std::string RowWith(const std::vector<std::pair<int, std::string>>& pieces);
+
+// The bytes with those codes, for printer streams and stored control strings.
+std::string Bytes(std::initializer_list<int> codes);
 
 class Scenario {
  public:

@@ -5,26 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include "services/tables/dbf_table_test_util.h"
+
 namespace quillaby {
 namespace {
-
-std::string ReadAll(const std::string& path) {
-  std::string bytes;
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) return bytes;
-  char buffer[4096];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
-  std::fclose(f);
-  return bytes;
-}
 
 TEST(RecipeForm, CommittedFormIsWhatTheGeneratorWrites) {
   const std::string dir = ::testing::TempDir();
   ASSERT_TRUE(WriteRecipeForm(dir).ok());
-  const std::string generated = ReadAll(dir + "/RECIPE.FRM");
+  const std::string generated = ReadFileBytes(dir + "/RECIPE.FRM");
   std::remove((dir + "/RECIPE.FRM").c_str());
-  const std::string committed = ReadAll(std::string(QUILLABY_SOURCE_DIR) + "/data/RECIPE.FRM");
+  const std::string committed = ReadFileBytes(std::string(QUILLABY_SOURCE_DIR) + "/data/RECIPE.FRM");
   ASSERT_EQ(committed.size(), kFrmFileSize);
   EXPECT_TRUE(committed == generated);
 
