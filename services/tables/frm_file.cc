@@ -7,7 +7,6 @@
 namespace quillaby {
 namespace {
 
-constexpr int kDosInvalidData = 13;
 constexpr uint16_t kSignature = 2;
 constexpr size_t kLengthsOffset = 4;
 constexpr size_t kOffsetsOffset = 114;

@@ -21,7 +21,6 @@ constexpr size_t kHeaderSize = 32;
 constexpr size_t kNameField = 11;  // ten characters and the closing NUL
 constexpr char kEndOfFile = 0x1A;
 constexpr size_t kMaxTextLength = 0xFFFF - 1;  // the length, NUL included, fits two bytes
-constexpr int kDosInvalidData = 13;
 // Day numbers beyond the year 9999 are no dates a file of ours holds.
 constexpr double kMaxDay = 5373484;
 

@@ -16,6 +16,7 @@ inline constexpr int kDosFileNotFound = 2;
 inline constexpr int kDosPathNotFound = 3;
 inline constexpr int kDosTooManyOpenFiles = 4;
 inline constexpr int kDosAccessDenied = 5;
+inline constexpr int kDosInvalidData = 13;  // a damaged MEM or FRM file
 inline constexpr int kDosWriteProtected = 19;
 inline constexpr int kDosPrinterOutOfPaper = 28;
 inline constexpr int kDosWriteFault = 29;
