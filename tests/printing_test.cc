@@ -587,6 +587,55 @@ TEST(ReportForm, SummaryPrintsTheTotalsAlone) {
   EXPECT_EQ(s.printer.bytes(), "\r\n   No. Cat\r\n\r\n*** Total ***\r\n    21    ");
 }
 
+// Groups and sub-groups: a heading line where a value changes, the
+// subtotals where it ends; a summary keeps those and drops the record lines.
+TEST(ReportForm, GroupsHeadTheirRecordsAndCloseWithSubtotals) {
+  Recipe pork = Sample(7, "A");
+  pork.sub_cat = "PORK";
+  struct Case {
+    bool summary;
+    bool eject_after_group;
+    std::string expected;
+  };
+  const std::string head = "\r\n No.\r\n";
+  const Case cases[] = {
+      {false, false,
+       head + "\r\n** Cat A\r\n* Sub BEEF\r\n   5\r\n* Subsubtotal *\r\n   5" +
+           "\r\n* Sub PORK\r\n   7\r\n* Subsubtotal *\r\n   7\r\n** Subtotal **\r\n  12" +
+           "\r\n** Cat B\r\n* Sub BEEF\r\n   9\r\n* Subsubtotal *\r\n   9" +
+           "\r\n** Subtotal **\r\n   9\r\n*** Total ***\r\n  21"},
+      {true, true,
+       head + "\r\n** Cat A\r\n* Sub BEEF\r\n* Subsubtotal *\r\n   5" +
+           "\r\n* Sub PORK\r\n* Subsubtotal *\r\n   7\r\n** Subtotal **\r\n  12" + "\x0C" +
+           head + "\r\n** Cat B\r\n* Sub BEEF\r\n* Subsubtotal *\r\n   9" +
+           "\r\n** Subtotal **\r\n   9\r\n*** Total ***\r\n  21"},
+  };
+  for (const Case& c : cases) {
+    Scenario s;
+    s.CopyDataFiles();
+    WriteRecipes(s, {Sample(5, "A"), Sample(9, "B"), pork});
+    FrmForm form;
+    form.left_margin = 0;
+    form.flags = kFrmPlain;
+    form.group = "CAT";
+    form.group_heading = "Cat";
+    form.subgroup = "SUB_CAT";
+    form.subgroup_heading = "Sub";
+    form.summary = c.summary;
+    form.eject_after_group = c.eject_after_group;
+    form.columns = {{4, true, 0, "NUMBER", "No."}};
+    ASSERT_TRUE(WriteFrmFile(s.Path("GROUPS.FRM"), form).ok());
+    Status status;
+    s.Run([&](Runtime& rt) {
+      rt.Check(rt.area().Use("RECIPE"));
+      rt.Check(rt.area().SetIndex({"REC-SORT"}));
+      status = PrintReportForm(rt, "GROUPS");
+    });
+    ASSERT_TRUE(status.ok()) << status.Message();
+    EXPECT_EQ(s.printer.bytes(), c.expected) << "summary " << c.summary;
+  }
+}
+
 TEST(ReportForm, FailuresAreReportedOnTheErrorLine) {
   struct Case {
     const char* what;

@@ -6,9 +6,14 @@
 // heading centred within the page width less the margins, an empty line; the
 // column headings, an empty line; one line per record (and an empty one after
 // it with double spacing); a form feed and a new head when a page holds its
-// lines; "*** Total ***" and the totals when a column is totalled. Every line
-// is started by the console's line start (CR LF and the printer margin) and
-// the form's left margin in blanks.
+// lines; "*** Total ***" and the totals when a column is totalled. With a
+// group expression, a line "** " heading value opens each run of records
+// with one value of it (a sub-group's line is "* " heading value), and when
+// a column is totalled, "** Subtotal **" (or "* Subsubtotal *") and the sums
+// close it; a summary form prints those lines without the record lines, and
+// "eject after each group" starts a new page after each group but the last.
+// Every line is started by the console's line start (CR LF and the printer
+// margin) and the form's left margin in blanks.
 //
 // Failures: a missing form is "  DOS error 2 " with its file name; a damaged
 // form "  DOS error 13 "; an expression that does not compile or evaluate
