@@ -72,6 +72,24 @@ TEST_F(TerminalE2eTest, KeysArriveAsThePcCodes) {
       tmux.WaitFor("Keys: 28 3 18 3 18 23 1 6 22 7 5 24 19 4 8 8 13 9 130 4097 65 27 302\n"));
 }
 
+// tmux sends its own sequences whatever TERM says, so each of these terminal
+// descriptions misses some of them (Home and End under xterm, F1 under linux,
+// Ctrl-Left under screen). One key press is one key or none: Ctrl-Left and
+// Shift-F1 are keys the program does not have, never Esc followed by "[1;5D".
+TEST_F(TerminalE2eTest, KeysArriveAsThePcCodesWhateverTheTerminalDescription) {
+  for (const char* terminal : {"xterm-256color", "screen", "linux", "vt220"}) {
+    SCOPED_TRACE(terminal);
+    TmuxOptions options;
+    options.terminal = terminal;
+    TmuxSession tmux({QUILLABY_TERMINAL_DEMO}, options);
+    ASSERT_TRUE(tmux.WaitFor("Keys:"));
+    tmux.SendKeys({"F1", "Home", "End", "IC", "DC", "PPage", "NPage", "Up", "Down", "Left",
+                   "Right", "C-Left", "S-F1", "M-c"});
+    tmux.SendText("x");
+    EXPECT_TRUE(tmux.WaitFor("Keys: 28 1 6 22 7 18 3 5 24 19 4 302 120\n"));
+  }
+}
+
 TEST_F(TerminalE2eTest, SmallTerminalShowsTheNoticeUntilResized) {
   TmuxSession tmux({QUILLABY_TERMINAL_DEMO});
   ASSERT_TRUE(tmux.WaitFor("Keys:"));

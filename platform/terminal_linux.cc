@@ -12,6 +12,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "platform/cp437.h"
 #include "platform/keys.h"
@@ -77,8 +78,25 @@ constexpr KeyPair kExtendedKeys[] = {
     {KEY_HOME, key::kHome},   {KEY_END, key::kEnd},     {KEY_IC, key::kIns},
     {KEY_DC, key::kDel},      {KEY_UP, key::kUp},       {KEY_DOWN, key::kDown},
     {KEY_LEFT, key::kLeft},   {KEY_RIGHT, key::kRight}, {KEY_BACKSPACE, key::kBackspace},
-    {KEY_ENTER, key::kEnter},
+    {KEY_ENTER, key::kEnter},     {KEY_FIND, key::kHome},   {KEY_SELECT, key::kEnd},
 };
+
+// What the usual terminals send for the program's keys (after ESC), for a
+// terminal whose description names other sequences: Home as ESC [ 1 ~ where
+// TERM says xterm, F1 as ESC O P where it says linux.
+struct SequencePair {
+  std::string_view sequence;
+  int code;
+};
+constexpr SequencePair kUsualSequences[] = {
+    {"[A", key::kUp},    {"OA", key::kUp},     {"[B", key::kDown},   {"OB", key::kDown},
+    {"[C", key::kRight}, {"OC", key::kRight},  {"[D", key::kLeft},   {"OD", key::kLeft},
+    {"[H", key::kHome},  {"OH", key::kHome},   {"[1~", key::kHome},  {"[7~", key::kHome},
+    {"[F", key::kEnd},   {"OF", key::kEnd},    {"[4~", key::kEnd},   {"[8~", key::kEnd},
+    {"[2~", key::kIns},  {"[3~", key::kDel},   {"[5~", key::kPgUp},  {"[6~", key::kPgDn},
+    {"OP", key::kF1},    {"[11~", key::kF1},   {"[[A", key::kF1},
+};
+constexpr size_t kLongestSequence = 16;
 
 }  // namespace
 
@@ -250,6 +268,30 @@ int LinuxTerminal::Decode(int status, unsigned int wide) {
   return *byte;
 }
 
+int LinuxTerminal::ReadEscapeSequence(char introducer) {
+  // Parameter and intermediate bytes, then a final byte from @ to ~; the
+  // Linux console's function keys have a second [ before theirs.
+  std::string sequence(1, introducer);
+  while (sequence.size() < kLongestSequence) {
+    wint_t next = 0;
+    int status = get_wch(&next);
+    if (status == ERR) break;  // cut short
+    if (status != OK || next < 0x20 || next > 0x7E) {
+      int code = Decode(status, next);  // not part of it: a key of its own
+      if (code != -1) pending_.push_back(code);
+      break;
+    }
+    sequence.push_back(static_cast<char>(next));
+    if (next >= 0x40 && sequence != "[[") {
+      for (const auto& [usual, code] : kUsualSequences) {
+        if (usual == sequence) return code;
+      }
+      break;
+    }
+  }
+  return -1;  // one press of a key the program's keyboard never had
+}
+
 int LinuxTerminal::TakeKey() {
   if (!pending_.empty()) {
     int code = pending_.front();
@@ -266,6 +308,9 @@ int LinuxTerminal::TakeKey() {
     wint_t next = 0;
     int next_status = get_wch(&next);
     if (next_status == OK && (next == 'c' || next == 'C')) return key::kAltC;
+    if (next_status == OK && (next == '[' || next == 'O')) {
+      return ReadEscapeSequence(static_cast<char>(next));
+    }
     if (next_status != ERR) {
       int code = Decode(next_status, next);
       if (code != -1) pending_.push_back(code);

@@ -10,7 +10,10 @@
 // falls back to C.UTF-8, since the glyphs need it.
 //
 // Input: raw mode, so Ctrl-C is key 3 (PgDn) and not a signal. Extended keys
-// map to the codes of platform/keys.h, Alt-C only as ESC followed by c. A
+// map to the codes of platform/keys.h, Alt-C only as ESC followed by c; an
+// escape sequence this terminal's description does not name is taken as the
+// usual terminals mean it, or dropped whole when it is none of the program's
+// keys (Ctrl-Left), never as Esc followed by its letters. A
 // typed character is its code page 437 byte (control glyphs as
 // key::kControlGlyphBase + byte); one with no code page 437 form rings the
 // bell and is dropped.
@@ -57,6 +60,10 @@ class LinuxTerminal : public Terminal {
   // key that was consumed without producing a code (resize, dropped input).
   int TakeKey();
   int Decode(int status, unsigned int wide);
+  // The rest of an escape sequence that curses did not know, read whole: the
+  // program's key it stands for, else -1 (dropped, so that no part of it is
+  // taken for Esc and typed letters).
+  int ReadEscapeSequence(char introducer);
   void Draw(bool everything);
   bool TooSmall() const;
 

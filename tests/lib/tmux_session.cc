@@ -74,7 +74,7 @@ TmuxSession::TmuxSession(const std::vector<std::string>& command, const TmuxOpti
                                    "set",
                                    "-g",
                                    "default-terminal",
-                                   "tmux-256color",
+                                   options.terminal,
                                    ";",
                                    "new-session",
                                    "-d",
