@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "gtest/gtest.h"
+#include "platform/cp437.h"
 #include "platform/terminal_linux.h"
 #include "tests/lib/tmux_session.h"
 
@@ -27,6 +28,16 @@ std::vector<std::string> DemoInShell() {
           "if [ \"$(stty -g)\" = \"$before\" ]; then echo \"restored $s\"; "
           "else echo \"changed $s\"; fi",
           QUILLABY_TERMINAL_DEMO};
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+    lines.push_back(text.substr(start, end - start));
+  }
+  lines.push_back(text.substr(start));
+  return lines;
 }
 
 class TerminalE2eTest : public ::testing::Test {
@@ -51,6 +62,16 @@ TEST_F(TerminalE2eTest, FrameAndAccentedLettersShowAsTheirGlyphs) {
          {"═╗", "║ Terminal demo", "╚═══", "═╝", "Café crème brûlée, Señor Müller",
           "Glyphs: ☺☻♥♦⌂░▒▓█", "Video mode 3"}) {
       EXPECT_NE(pane.find(text), std::string::npos) << text << " missing from\n" << pane;
+    }
+    // All 256 bytes, 32 to a row from row 14, column 2, against the glyph table.
+    std::vector<std::string> lines = Lines(pane);
+    ASSERT_GE(lines.size(), 22u);
+    for (int row = 0; row < 8; ++row) {
+      std::string bytes;
+      for (int b = row * 32; b < row * 32 + 32; ++b) bytes.push_back(static_cast<char>(b));
+      std::string expected = "  " + cp437::ToUtf8(bytes);
+      expected.erase(expected.find_last_not_of(' ') + 1);  // the capture drops trailing blanks
+      EXPECT_EQ(lines[14 + row], expected) << "bytes from " << row * 32;
     }
     tmux.SendText("é");
     EXPECT_TRUE(tmux.WaitFor("Keys: 130\n"));

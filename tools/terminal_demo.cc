@@ -1,5 +1,6 @@
 // terminal_demo: shows what the terminal backend does. It draws a double
-// frame and a line of accented code page 437 letters, then lists the code of
+// frame, a line of accented code page 437 letters and all 256 bytes (rows 14
+// to 21, from column 2), then lists the code of
 // every key read (F1 28, PgDn 3, é 130, ...) until 'q', and restores the
 // terminal. SIGTERM or SIGHUP end it the same way.
 #include <unistd.h>
@@ -70,6 +71,8 @@ int Run() {
       5, 2,
       "Video mode " + std::to_string(terminal->VideoMode()) + ", pid " + std::to_string(getpid()));
   screen.Put(8, 0, "Press keys; q quits.");
+  // Every code page 437 byte, 32 to a row.
+  for (int b = 0; b < 256; ++b) screen.Put(14 + b / 32, 2 + b % 32, static_cast<uint8_t>(b));
   std::string codes = "Keys:";
   screen.Put(10, 0, codes);
   int cursor_col = static_cast<int>(codes.size());
