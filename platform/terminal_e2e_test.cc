@@ -20,14 +20,25 @@
 namespace quillaby {
 namespace {
 
-// Runs the demo from a shell that reports, once it is over, its exit status
+// Runs `program` from a shell that reports, once it is over, its exit status
 // and whether the terminal modes are those it found.
-std::vector<std::string> DemoInShell() {
+std::vector<std::string> InShell(const char* program) {
   return {"/bin/sh", "-c",
           "before=$(stty -g); \"$0\"; s=$?; "
           "if [ \"$(stty -g)\" = \"$before\" ]; then echo \"restored $s\"; "
           "else echo \"changed $s\"; fi",
-          QUILLABY_TERMINAL_DEMO};
+          program};
+}
+
+std::vector<std::string> DemoInShell() { return InShell(QUILLABY_TERMINAL_DEMO); }
+
+// The one child of `parent` (the program under the reporting shell), or 0.
+pid_t ChildOf(pid_t parent) {
+  std::string path = "/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent);
+  std::ifstream in(path + "/children");
+  pid_t child = 0;
+  in >> child;
+  return child;
 }
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -104,8 +115,8 @@ TEST_F(TerminalE2eTest, KeysArriveAsThePcCodesWhateverTheTerminalDescription) {
     options.terminal = terminal;
     TmuxSession tmux({QUILLABY_TERMINAL_DEMO}, options);
     ASSERT_TRUE(tmux.WaitFor("Keys:"));
-    tmux.SendKeys({"F1", "Home", "End", "IC", "DC", "PPage", "NPage", "Up", "Down", "Left",
-                   "Right", "C-Left", "S-F1", "M-c"});
+    tmux.SendKeys({"F1", "Home", "End", "IC", "DC", "PPage", "NPage", "Up", "Down", "Left", "Right",
+                   "C-Left", "S-F1", "M-c"});
     tmux.SendText("x");
     EXPECT_TRUE(tmux.WaitFor("Keys: 28 1 6 22 7 18 3 5 24 19 4 302 120\n"));
   }
@@ -172,6 +183,51 @@ TEST_F(TerminalE2eTest, HangUpWithTheTerminalGoneStillEndsIt) {
   }
   EXPECT_EQ(status, "0") << "the demo did not end after its terminal went away";
   std::filesystem::remove(done);
+}
+
+// The program itself, from its first configuration menu: each way out gives
+// the terminal back as it was found and leaves with its own exit code.
+TEST_F(TerminalE2eTest, ProgramRestoresTheTerminalOnEveryWayOut) {
+  struct Case {
+    const char* answer;  // to the error question that Alt-C asks; nullptr: the signal
+    int signal_number;
+    int exit_code;
+  } cases[] = {
+      {"Q", 0, 0},
+      {"a", 0, 1},
+      {nullptr, SIGTERM, 128 + SIGTERM},
+      {nullptr, SIGHUP, 128 + SIGHUP},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer ? c.answer : std::to_string(c.signal_number));
+    std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                ("terminal_e2e_program_" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directory(dir);
+    for (const char* name : {"RECIPE.DBF", "TEMPDIR.DBF", "RECIPE.FRM"}) {
+      std::filesystem::copy_file(std::filesystem::path(QUILLABY_SOURCE_DIR) / "data" / name,
+                                 dir / name);
+    }
+    TmuxOptions options;
+    options.working_directory = dir;
+    TmuxSession tmux(InShell(QUILLABY_BINARY), options);
+    ASSERT_TRUE(tmux.WaitFor("QUILLABY -- RECIPE FILE MANAGEMENT"));
+    tmux.SendText("x");
+    ASSERT_TRUE(tmux.WaitFor("-- Confiquration Menu --"));
+    EXPECT_TRUE(tmux.AlternateScreen());
+    if (c.answer != nullptr) {
+      tmux.SendKeys({"M-c"});
+      ASSERT_TRUE(tmux.WaitFor("QUIT? (Q/A/I)"));
+      tmux.SendText(c.answer);
+    } else {
+      pid_t program = ChildOf(tmux.pid());
+      ASSERT_GT(program, 0);
+      kill(program, c.signal_number);
+    }
+    EXPECT_TRUE(tmux.WaitFor("restored " + std::to_string(c.exit_code) + "\n"));
+    EXPECT_FALSE(tmux.AlternateScreen());
+    std::filesystem::remove_all(dir);
+  }
 }
 
 TEST_F(TerminalE2eTest, NoColorIsMonochromeWithReverseVideoForEnhanced) {

@@ -78,7 +78,7 @@ constexpr KeyPair kExtendedKeys[] = {
     {KEY_HOME, key::kHome},   {KEY_END, key::kEnd},     {KEY_IC, key::kIns},
     {KEY_DC, key::kDel},      {KEY_UP, key::kUp},       {KEY_DOWN, key::kDown},
     {KEY_LEFT, key::kLeft},   {KEY_RIGHT, key::kRight}, {KEY_BACKSPACE, key::kBackspace},
-    {KEY_ENTER, key::kEnter},     {KEY_FIND, key::kHome},   {KEY_SELECT, key::kEnd},
+    {KEY_ENTER, key::kEnter}, {KEY_FIND, key::kHome},   {KEY_SELECT, key::kEnd},
 };
 
 // What the usual terminals send for the program's keys (after ESC), for a
@@ -89,12 +89,12 @@ struct SequencePair {
   int code;
 };
 constexpr SequencePair kUsualSequences[] = {
-    {"[A", key::kUp},    {"OA", key::kUp},     {"[B", key::kDown},   {"OB", key::kDown},
-    {"[C", key::kRight}, {"OC", key::kRight},  {"[D", key::kLeft},   {"OD", key::kLeft},
-    {"[H", key::kHome},  {"OH", key::kHome},   {"[1~", key::kHome},  {"[7~", key::kHome},
-    {"[F", key::kEnd},   {"OF", key::kEnd},    {"[4~", key::kEnd},   {"[8~", key::kEnd},
-    {"[2~", key::kIns},  {"[3~", key::kDel},   {"[5~", key::kPgUp},  {"[6~", key::kPgDn},
-    {"OP", key::kF1},    {"[11~", key::kF1},   {"[[A", key::kF1},
+    {"[A", key::kUp},    {"OA", key::kUp},    {"[B", key::kDown},  {"OB", key::kDown},
+    {"[C", key::kRight}, {"OC", key::kRight}, {"[D", key::kLeft},  {"OD", key::kLeft},
+    {"[H", key::kHome},  {"OH", key::kHome},  {"[1~", key::kHome}, {"[7~", key::kHome},
+    {"[F", key::kEnd},   {"OF", key::kEnd},   {"[4~", key::kEnd},  {"[8~", key::kEnd},
+    {"[2~", key::kIns},  {"[3~", key::kDel},  {"[5~", key::kPgUp}, {"[6~", key::kPgDn},
+    {"OP", key::kF1},    {"[11~", key::kF1},  {"[[A", key::kF1},
 };
 constexpr size_t kLongestSequence = 16;
 
