@@ -106,8 +106,9 @@ TEST_F(TerminalE2eTest, KeysArriveAsThePcCodes) {
 
 // tmux sends its own sequences whatever TERM says, so each of these terminal
 // descriptions misses some of them (Home and End under xterm, F1 under linux,
-// Ctrl-Left under screen). One key press is one key or none: Ctrl-Left and
-// Shift-F1 are keys the program does not have, never Esc followed by "[1;5D".
+// Ctrl-Left under screen, the keypad in application mode). One key press is
+// one key or none: Ctrl-Left and Shift-F1 are keys the program does not have,
+// never Esc followed by "[1;5D"; keypad 7 types 7 wherever it was pressed.
 TEST_F(TerminalE2eTest, KeysArriveAsThePcCodesWhateverTheTerminalDescription) {
   for (const char* terminal : {"xterm-256color", "screen", "linux", "vt220"}) {
     SCOPED_TRACE(terminal);
@@ -116,9 +117,9 @@ TEST_F(TerminalE2eTest, KeysArriveAsThePcCodesWhateverTheTerminalDescription) {
     TmuxSession tmux({QUILLABY_TERMINAL_DEMO}, options);
     ASSERT_TRUE(tmux.WaitFor("Keys:"));
     tmux.SendKeys({"F1", "Home", "End", "IC", "DC", "PPage", "NPage", "Up", "Down", "Left", "Right",
-                   "C-Left", "S-F1", "M-c"});
+                   "C-Left", "S-F1", "M-c", "KP7", "KP0", "KP.", "KPEnter"});
     tmux.SendText("x");
-    EXPECT_TRUE(tmux.WaitFor("Keys: 28 1 6 22 7 18 3 5 24 19 4 302 120\n"));
+    EXPECT_TRUE(tmux.WaitFor("Keys: 28 1 6 22 7 18 3 5 24 19 4 302 55 48 46 13 120\n"));
   }
 }
 

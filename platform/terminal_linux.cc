@@ -78,12 +78,14 @@ constexpr KeyPair kExtendedKeys[] = {
     {KEY_HOME, key::kHome},   {KEY_END, key::kEnd},     {KEY_IC, key::kIns},
     {KEY_DC, key::kDel},      {KEY_UP, key::kUp},       {KEY_DOWN, key::kDown},
     {KEY_LEFT, key::kLeft},   {KEY_RIGHT, key::kRight}, {KEY_BACKSPACE, key::kBackspace},
-    {KEY_ENTER, key::kEnter}, {KEY_FIND, key::kHome},   {KEY_SELECT, key::kEnd},
+    {KEY_ENTER, key::kEnter},
 };
 
-// What the usual terminals send for the program's keys (after ESC), for a
-// terminal whose description names other sequences: Home as ESC [ 1 ~ where
-// TERM says xterm, F1 as ESC O P where it says linux.
+// What the usual terminals send for the program's keys (after ESC), among
+// them the numeric keypad in application mode, which curses turns on. A
+// terminal description may name them as other keys (ESC [ 1 ~ is Find for
+// vt220, ESC O w the keypad's upper left for xterm) or not at all (Home as
+// ESC [ 1 ~ where TERM says xterm, F1 as ESC O P where it says linux).
 struct SequencePair {
   std::string_view sequence;
   int code;
@@ -94,7 +96,12 @@ constexpr SequencePair kUsualSequences[] = {
     {"[H", key::kHome},  {"OH", key::kHome},  {"[1~", key::kHome}, {"[7~", key::kHome},
     {"[F", key::kEnd},   {"OF", key::kEnd},   {"[4~", key::kEnd},  {"[8~", key::kEnd},
     {"[2~", key::kIns},  {"[3~", key::kDel},  {"[5~", key::kPgUp}, {"[6~", key::kPgDn},
-    {"OP", key::kF1},    {"[11~", key::kF1},  {"[[A", key::kF1},
+    {"OP", key::kF1},    {"[11~", key::kF1},  {"[[A", key::kF1},   {"Op", '0'},
+    {"Oq", '1'},         {"Or", '2'},         {"Os", '3'},         {"Ot", '4'},
+    {"Ou", '5'},         {"Ov", '6'},         {"Ow", '7'},         {"Ox", '8'},
+    {"Oy", '9'},         {"On", '.'},         {"Ol", ','},         {"Om", '-'},
+    {"Ok", '+'},         {"Oj", '*'},         {"Oo", '/'},         {"OX", '='},
+    {"OM", key::kEnter},
 };
 constexpr size_t kLongestSequence = 16;
 
@@ -136,6 +143,11 @@ bool LinuxTerminal::Start(std::string* error) {
   keypad(stdscr, TRUE);
   meta(stdscr, TRUE);
   intrflush(stdscr, FALSE);
+  for (const auto& [sequence, code] : kUsualSequences) {
+    std::string text = "\x1B" + std::string(sequence);
+    int curses_key = key_defined(text.c_str());
+    if (curses_key > 0) named_sequences_.push_back({curses_key, code});
+  }
   monochrome_ = !has_colors() || NoColorRequested();
   if (!monochrome_) {
     start_color();
@@ -251,6 +263,9 @@ int LinuxTerminal::Decode(int status, unsigned int wide) {
       return -1;
     }
     for (const auto& [curses_key, code] : kExtendedKeys) {
+      if (static_cast<unsigned int>(curses_key) == wide) return code;
+    }
+    for (const auto& [curses_key, code] : named_sequences_) {
       if (static_cast<unsigned int>(curses_key) == wide) return code;
     }
     return -1;  // a key the program's keyboard never had

@@ -10,13 +10,13 @@
 // falls back to C.UTF-8, since the glyphs need it.
 //
 // Input: raw mode, so Ctrl-C is key 3 (PgDn) and not a signal. Extended keys
-// map to the codes of platform/keys.h, Alt-C only as ESC followed by c; an
-// escape sequence this terminal's description does not name is taken as the
-// usual terminals mean it, or dropped whole when it is none of the program's
-// keys (Ctrl-Left), never as Esc followed by its letters. A
-// typed character is its code page 437 byte (control glyphs as
-// key::kControlGlyphBase + byte); one with no code page 437 form rings the
-// bell and is dropped.
+// map to the codes of platform/keys.h, Alt-C only as ESC followed by c. The
+// usual terminals' sequences for the program's keys (keypad included) count
+// as those keys whatever this terminal's description names them; any other
+// escape sequence is dropped whole (Ctrl-Left), never taken as Esc followed
+// by its letters. A typed character is its code page 437 byte (control
+// glyphs as key::kControlGlyphBase + byte); one with no code page 437 form
+// rings the bell and is dropped.
 //
 // SIGTERM, SIGHUP and SIGINT only set a flag (TerminationSignal) and wake
 // ReadKey, which then returns key::kNone at once; SIGPIPE is ignored. A
@@ -29,6 +29,8 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/terminal.h"
 
@@ -77,6 +79,9 @@ class LinuxTerminal : public Terminal {
   int cursor_row_ = 0;
   int cursor_col_ = 0;
   std::deque<int> pending_;  // keys read ahead (after an ESC)
+  // Curses key codes of the usual sequences under this terminal's
+  // description, with the program's key each stands for.
+  std::vector<std::pair<int, int>> named_sequences_;
 };
 
 }  // namespace quillaby
