@@ -232,17 +232,22 @@ TEST_F(TerminalE2eTest, ProgramRestoresTheTerminalOnEveryWayOut) {
 }
 
 TEST_F(TerminalE2eTest, NoColorIsMonochromeWithReverseVideoForEnhanced) {
-  TmuxOptions options;
-  options.environment["NO_COLOR"] = "1";
-  TmuxSession tmux({QUILLABY_TERMINAL_DEMO}, options);
-  ASSERT_TRUE(tmux.WaitFor("Video mode 7"));
-  std::string pane = tmux.CaptureWithAttributes();
-  size_t at = pane.find("Enhanced");
-  ASSERT_NE(at, std::string::npos);
-  std::string before = pane.substr(at > 12 ? at - 12 : 0, at > 12 ? 12 : at);
-  EXPECT_NE(before.find("7m"), std::string::npos) << "no reverse video before: " << before;
-  EXPECT_FALSE(std::regex_search(pane, std::regex("\x1b\\[([0-9]*;)*[34][0-7][;m]")))
-      << "colours sent to a monochrome display";
+  TmuxOptions no_color;
+  no_color.environment["NO_COLOR"] = "1";
+  TmuxOptions without_colours;  // a terminal that has none
+  without_colours.terminal = "vt100";
+  for (const TmuxOptions& options : {no_color, without_colours}) {
+    SCOPED_TRACE(options.terminal);
+    TmuxSession tmux({QUILLABY_TERMINAL_DEMO}, options);
+    ASSERT_TRUE(tmux.WaitFor("Video mode 7"));
+    std::string pane = tmux.CaptureWithAttributes();
+    size_t at = pane.find("Enhanced");
+    ASSERT_NE(at, std::string::npos);
+    std::string before = pane.substr(at > 12 ? at - 12 : 0, at > 12 ? 12 : at);
+    EXPECT_NE(before.find("7m"), std::string::npos) << "no reverse video before: " << before;
+    EXPECT_FALSE(std::regex_search(pane, std::regex("\x1b\\[([0-9]*;)*[34][0-7][;m]")))
+        << "colours sent to a monochrome display";
+  }
 
   TmuxOptions empty;
   empty.environment["NO_COLOR"] = "";
