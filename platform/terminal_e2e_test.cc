@@ -51,6 +51,37 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
+// The first line of `path` once something has written it (up to 5 seconds).
+std::string ReadWhenWritten(const std::string& path) {
+  std::string line;
+  for (int i = 0; i < 250 && line.empty(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::ifstream in(path);
+    std::getline(in, line);
+  }
+  return line;
+}
+
+// A fresh directory holding the data files supplied with the program.
+class DataDirectory {
+ public:
+  DataDirectory() {
+    char templ[] = "/tmp/terminal_e2e_data_XXXXXX";
+    if (mkdtemp(templ) != nullptr) path_ = templ;
+    for (const char* name : {"RECIPE.DBF", "TEMPDIR.DBF", "RECIPE.FRM"}) {
+      std::filesystem::copy_file(std::filesystem::path(QUILLABY_SOURCE_DIR) / "data" / name,
+                                 std::filesystem::path(path_) / name);
+    }
+  }
+  ~DataDirectory() { std::filesystem::remove_all(path_); }
+  DataDirectory(const DataDirectory&) = delete;
+  DataDirectory& operator=(const DataDirectory&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
 class TerminalE2eTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -176,13 +207,7 @@ TEST_F(TerminalE2eTest, HangUpWithTheTerminalGoneStillEndsIt) {
                     QUILLABY_TERMINAL_DEMO, done});
   ASSERT_TRUE(tmux.WaitFor("Keys:"));
   tmux.Close();
-  std::string status;
-  for (int i = 0; i < 250 && status.empty(); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    std::ifstream in(done);
-    std::getline(in, status);
-  }
-  EXPECT_EQ(status, "0") << "the demo did not end after its terminal went away";
+  EXPECT_EQ(ReadWhenWritten(done), "0") << "the demo did not end after its terminal went away";
   std::filesystem::remove(done);
 }
 
@@ -198,19 +223,13 @@ TEST_F(TerminalE2eTest, ProgramRestoresTheTerminalOnEveryWayOut) {
       {"a", 0, 1},
       {nullptr, SIGTERM, 128 + SIGTERM},
       {nullptr, SIGHUP, 128 + SIGHUP},
+      {nullptr, SIGINT, 128 + SIGINT},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answer ? c.answer : std::to_string(c.signal_number));
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("terminal_e2e_program_" + std::to_string(getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directory(dir);
-    for (const char* name : {"RECIPE.DBF", "TEMPDIR.DBF", "RECIPE.FRM"}) {
-      std::filesystem::copy_file(std::filesystem::path(QUILLABY_SOURCE_DIR) / "data" / name,
-                                 dir / name);
-    }
+    DataDirectory dir;
     TmuxOptions options;
-    options.working_directory = dir;
+    options.working_directory = dir.path();
     TmuxSession tmux(InShell(QUILLABY_BINARY), options);
     ASSERT_TRUE(tmux.WaitFor("QUILLABY -- RECIPE FILE MANAGEMENT"));
     tmux.SendText("x");
@@ -227,8 +246,23 @@ TEST_F(TerminalE2eTest, ProgramRestoresTheTerminalOnEveryWayOut) {
     }
     EXPECT_TRUE(tmux.WaitFor("restored " + std::to_string(c.exit_code) + "\n"));
     EXPECT_FALSE(tmux.AlternateScreen());
-    std::filesystem::remove_all(dir);
   }
+}
+
+// Its terminal gone, with no SIGHUP to tell it, the program leaves as on SIGHUP.
+TEST_F(TerminalE2eTest, ProgramEndsWhenItsTerminalIsGone) {
+  DataDirectory dir;
+  std::string done = dir.path() + "/status";
+  TmuxOptions options;
+  options.working_directory = dir.path();
+  TmuxSession tmux(
+      {"/bin/sh", "-c", "trap '' HUP; \"$0\" 2>/dev/null; echo $? > \"$1\"", QUILLABY_BINARY, done},
+      options);
+  ASSERT_TRUE(tmux.WaitFor("QUILLABY -- RECIPE FILE MANAGEMENT"));
+  tmux.SendText("x");
+  ASSERT_TRUE(tmux.WaitFor("-- Confiquration Menu --"));
+  tmux.Close();
+  EXPECT_EQ(ReadWhenWritten(done), std::to_string(128 + SIGHUP));
 }
 
 TEST_F(TerminalE2eTest, NoColorIsMonochromeWithReverseVideoForEnhanced) {
