@@ -29,10 +29,12 @@ int64_t MonotonicMs() {
 }
 
 // Where the bytes go: a file appended to (also one that does not exist yet),
-// or anything else that exists (a device, a named pipe), written as is.
+// or anything else that exists (a device, a named pipe), written as is. A
+// missing node in /dev is an unplugged printer, never a file to create there.
 bool IsFileDestination(const std::string& path) {
   struct stat st;
-  return stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode);
+  if (stat(path.c_str(), &st) != 0) return path.rfind("/dev/", 0) != 0;
+  return S_ISREG(st.st_mode);
 }
 
 // The USB printer class devices (/dev/usb/lp*) have the USB character major.

@@ -4,9 +4,10 @@
 //   a character device (/dev/usb/lp0, /dev/lp0): written as is; the status is
 //     the port status mapped to the BIOS byte where the device has the
 //     LPGETSTATUS ioctl (parallel and USB printers report it differently),
-//     else 90h when it opens for writing; anything else that exists (a named
-//     pipe, a directory) is likewise ready when it opens for writing without
-//     blocking;
+//     else 90h when it opens for writing; a path in /dev that does not exist
+//     is an unplugged device, not ready and never created; anything else
+//     that exists (a named pipe, a directory) is likewise ready when it opens
+//     for writing without blocking;
 //   "|command": the bytes are piped to `/bin/sh -c command`, started at the
 //     first byte of a job, its output sent to /dev/null so it cannot disturb
 //     the screen; EndJob closes its input, waits for it and checks its exit

@@ -68,6 +68,19 @@ TEST_F(LinuxPrinterPortTest, DirectoryAndUnreadNamedPipeAreNotReadyAndDoNotHang)
   EXPECT_EQ(pipe.Write("x"), ENXIO);
 }
 
+// An unplugged printer's device node is gone; printing must not make a file
+// in its place (a root user may write in /dev), where the bytes would be lost.
+TEST_F(LinuxPrinterPortTest, MissingDeviceIsNotReadyAndIsNotCreated) {
+  std::string absent = "/dev/quillaby_test_lp_" + std::to_string(getpid());
+  ASSERT_FALSE(std::filesystem::exists(absent));
+  LinuxPrinterPort port(absent);
+  EXPECT_EQ(port.Status(), kPrinterNotReady);
+  EXPECT_EQ(port.Write("card"), ENOENT);
+  EXPECT_EQ(port.EndJob(), 0);
+  EXPECT_FALSE(std::filesystem::exists(absent));
+  std::filesystem::remove(absent);
+}
+
 TEST_F(LinuxPrinterPortTest, CharacterDevices) {
   LinuxPrinterPort null_device("/dev/null");
   EXPECT_EQ(null_device.Status(), kPrinterReady);  // no parallel-port status: ready when it opens
