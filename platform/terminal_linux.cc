@@ -318,7 +318,8 @@ int LinuxTerminal::TakeKey() {
   int status = get_wch(&wide);
   if (status == ERR) return key::kNone;
   if (status == OK && wide == 27) {
-    // Alt-C is ESC then c; anything else after ESC is a key of its own.
+    // Alt-C is ESC then c; ESC [ and ESC O begin a sequence curses did not
+    // know; anything else after ESC is a key of its own.
     timeout(kEscapeDelayMs);
     wint_t next = 0;
     int next_status = get_wch(&next);
