@@ -5,6 +5,7 @@
 // error question, with their exit codes.
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <string>
 
 #include "app/shell/main_menu.h"
@@ -40,14 +41,21 @@ int main(int argc, char** argv) {
     return 1;
   }
   int exit_code = 0;
+  std::string failure;
   {
     quillaby::Runtime rt(machine->platform());
     try {
       quillaby::Recipe1(rt);
     } catch (const quillaby::ProgramExit& exit) {
       exit_code = exit.code;
+    } catch (const std::exception& e) {
+      // Out of memory, in practice: the tables are still closed on the way
+      // out and the terminal is given back before the message.
+      failure = e.what();
+      exit_code = 1;
     }
   }
   machine->terminal().Restore();
+  if (!failure.empty()) std::fprintf(stderr, "quillaby: %s\n", failure.c_str());
   return exit_code;
 }
