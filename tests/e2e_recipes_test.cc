@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/config/printer_codes.h"
 #include "gtest/gtest.h"
+#include "tests/lib/config_store.h"
 #include "tests/lib/scenario.h"
 #include "tests/lib/tmux_session.h"
 
@@ -44,15 +44,7 @@ TEST(RecipesE2eTest, EnterSearchEditDeleteThenAnIndependentReaderAgrees) {
   // The scenario's directory is the data directory; its runtime writes CONFIG.MEM there.
   Scenario s;
   s.CopyDataFiles();
-  s.Run([](Runtime& rt) {
-    Toshiba(rt);
-    for (const char* name : {"MPATH", "MCOLOR1", "COLOR", "MVER"}) rt.vars().DeclarePublic(name);
-    rt.Assign("MPATH", "");
-    rt.Assign("MCOLOR1", "W/N");
-    rt.Assign("COLOR", Value::Logical(true));
-    rt.Assign("MVER", "");
-    ASSERT_TRUE(rt.SaveTo("CONFIG"));
-  });
+  WriteConfigStore(s);
 
   TmuxOptions options;
   options.working_directory = s.dir();

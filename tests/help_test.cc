@@ -5,11 +5,11 @@
 #include <utility>
 #include <vector>
 
-#include "app/config/printer_codes.h"
 #include "app/shell/list_of_codes.h"
 #include "app/shell/main_menu.h"
 #include "gtest/gtest.h"
 #include "platform/keys.h"
+#include "tests/lib/config_store.h"
 #include "tests/lib/scenario.h"
 
 namespace quillaby {
@@ -159,16 +159,7 @@ TEST(HelpTest, FivePagesExactlyThenTheInterruptedReadGoesOn) {
 TEST(HelpTest, F1OnTheMainMenuAndTheMenuComesBackUnchanged) {
   Scenario s;
   s.CopyDataFiles();
-  s.Run([](Runtime& rt) {
-    Toshiba(rt);
-    for (const char* name : {"MPATH", "MCOLOR1", "COLOR", "MVER"}) rt.vars().DeclarePublic(name);
-    rt.Assign("MPATH", "");
-    rt.Assign("MCOLOR1", "W/N");
-    rt.Assign("COLOR", Value::Logical(true));
-    rt.Assign("MVER", "");
-    ASSERT_TRUE(rt.SaveTo("CONFIG"));
-    rt.vars().ReleaseAll();
-  });
+  WriteConfigStore(s);
   std::string menu, page1, after;
   int row = 0, col = 0;
   s.terminal.Type("x");

@@ -6,11 +6,11 @@
 #include <utility>
 #include <vector>
 
-#include "app/config/printer_codes.h"
 #include "app/shell/main_menu.h"
 #include "gtest/gtest.h"
 #include "platform/keys.h"
 #include "services/tables/work_area.h"
+#include "tests/lib/config_store.h"
 #include "tests/lib/scenario.h"
 
 namespace quillaby {
@@ -27,23 +27,6 @@ std::vector<std::string> Rows(const std::string& screen) {
     start = end + 1;
   }
   return rows;
-}
-
-// A CONFIG.MEM as the configuration task leaves it, written through SAVE TO.
-void WriteConfig(Scenario& s, const std::string& colour, const std::string& path = "") {
-  s.Run([&](Runtime& rt) {
-    Toshiba(rt);
-    rt.vars().DeclarePublic("MPATH");
-    rt.Assign("MPATH", path);
-    rt.vars().DeclarePublic("MCOLOR1");
-    rt.Assign("MCOLOR1", colour);
-    rt.vars().DeclarePublic("COLOR");
-    rt.Assign("COLOR", Value::Logical(true));
-    rt.vars().DeclarePublic("MVER");
-    rt.Assign("MVER", "");
-    ASSERT_TRUE(rt.SaveTo("CONFIG"));
-    rt.vars().ReleaseAll();
-  });
 }
 
 void AddRecipes(const std::vector<std::pair<int, std::string>>& number_and_cat) {
@@ -90,7 +73,7 @@ class ShellTest : public ::testing::Test {
  protected:
   void SetUp() override {
     s.CopyDataFiles();
-    WriteConfig(s, "W/N");
+    WriteConfigStore(s, "W/N");
   }
   Scenario s;
 };
@@ -141,7 +124,7 @@ TEST(LogonTest, FunctionAndEscapeKeysEndTheWaitAtOnce) {
   for (int logon_key : {key::kF1, key::kEsc}) {
     Scenario s;
     s.CopyDataFiles();
-    WriteConfig(s, "W/N");
+    WriteConfigStore(s, "W/N");
     std::string menu;
     int64_t menu_at = -1;
     s.terminal.Press(logon_key);
@@ -180,7 +163,7 @@ TEST(FirstStartTest, ConfigurationRunsFirstThenTheMenu) {
 
 TEST_F(ShellTest, ExitTaskClearsScreenRestoresDefaultColoursAndEndsWithZero) {
   std::filesystem::remove(s.Path("CONFIG.MEM"));
-  WriteConfig(s, "GR+/B");
+  WriteConfigStore(s, "GR+/B");
   s.terminal.Type("x");
   s.terminal.Type("a");
   EXPECT_EQ(s.Run(Recipe1), 0);
@@ -200,7 +183,7 @@ class StartUpColourTest : public ::testing::TestWithParam<ColourCase> {};
 TEST_P(StartUpColourTest, StoredColoursOnlyOnAColourDisplay) {
   Scenario s;
   s.CopyDataFiles();
-  WriteConfig(s, "GR+/B");
+  WriteConfigStore(s, "GR+/B");
   s.terminal.set_video_mode(GetParam().video_mode);
   uint8_t attribute = 0;
   s.terminal.Type("x");
@@ -272,7 +255,7 @@ TEST_F(ShellTest, StoredPathIsSearchedForTheTable) {
   std::filesystem::create_directory(s.Path("recipes"));
   std::filesystem::rename(s.Path("RECIPE.DBF"), s.Path("recipes/RECIPE.DBF"));
   std::filesystem::remove(s.Path("CONFIG.MEM"));
-  WriteConfig(s, "W/N", s.Path("recipes"));
+  WriteConfigStore(s, "W/N", s.Path("recipes"));
   std::string menu_row0;
   s.terminal.Type("x");
   s.terminal.Then([&] { menu_row0 = s.terminal.Row(0); });
@@ -298,7 +281,7 @@ class DispatchTest : public ::testing::TestWithParam<DispatchCase> {};
 TEST_P(DispatchTest, TaskCodeRunsItsProcedureAndMenuComesBack) {
   Scenario s;
   s.CopyDataFiles();
-  WriteConfig(s, "W/N");
+  WriteConfigStore(s, "W/N");
   std::string task_row, menu_after;
   bool table_open_at_menu = true;
   s.terminal.Type("x");
