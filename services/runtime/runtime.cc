@@ -62,16 +62,7 @@ Runtime::Runtime(Platform platform)
     // A copy: the help procedure pushes its own frame, which may move the names.
     if (help_) help_(*this, std::string(procedure()), line, variable);
   };
-  hooks.break_key = [this](int line) {
-    switch (AskQuit(*console_, procedure(), line, "")) {
-      case QuitAnswer::kQuit:
-        Quit(0);
-      case QuitAnswer::kAbort:
-        Quit(1);
-      case QuitAnswer::kIgnore:
-        break;
-    }
-  };
+  hooks.break_key = [this](int line) { AskQuitAt(line, ""); };
   hooks.report = [this](const Status& status, int line) { CheckAt(status, line); };
   hooks.terminate = [this](int signal) { Terminate(signal); };
   console_->set_hooks(std::move(hooks));
@@ -116,7 +107,12 @@ bool Runtime::Check(const Status& status, Where where) {
 bool Runtime::CheckAt(const Status& status, int line) {
   if (status.ok()) return true;
   if (quitting_) return false;  // already on the way out: nothing more to ask
-  switch (AskQuit(*console_, procedure(), line, status.Message())) {
+  AskQuitAt(line, status.Message());
+  return false;
+}
+
+void Runtime::AskQuitAt(int line, const std::string& detail) {
+  switch (AskQuit(*console_, procedure(), line, detail)) {
     case QuitAnswer::kQuit:
       Quit(0);
     case QuitAnswer::kAbort:
@@ -124,7 +120,6 @@ bool Runtime::CheckAt(const Status& status, int line) {
     case QuitAnswer::kIgnore:
       break;
   }
-  return false;
 }
 
 void Runtime::Shutdown() {

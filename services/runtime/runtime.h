@@ -93,6 +93,8 @@ class Runtime {
 
   // Check() for a caller that has only a line (the console's hooks).
   bool CheckAt(const Status& status, int line);
+  // The error question with `detail`: Q quits with 0, A with 1, I returns.
+  void AskQuitAt(int line, const std::string& detail);
   // SIGTERM/SIGHUP: closes everything and leaves with 128 + signal.
   [[noreturn]] void Terminate(int signal);
   void Shutdown();  // closes every file and ends the print job, ignoring failures

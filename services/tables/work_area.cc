@@ -15,14 +15,6 @@ struct OpenIndex {
   int field = 0;  // the key field's number in the table
 };
 
-std::string UpperName(std::string_view name) {
-  std::string out(name);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
-}
-
 std::string Trimmed(std::string_view text) {
   size_t first = text.find_first_not_of(' ');
   if (first == std::string_view::npos) return "";
@@ -35,7 +27,7 @@ std::string AliasOf(std::string_view name) {
   size_t slash = name.find_last_of("/\\:");
   if (slash != std::string_view::npos) name = name.substr(slash + 1);
   size_t dot = name.find('.');
-  return UpperName(name.substr(0, dot));
+  return UpperText(name.substr(0, dot));
 }
 
 Status FirstFailure(const Status& a, const Status& b) { return a.ok() ? b : a; }
