@@ -10,33 +10,10 @@
 #include "platform/keys.h"
 #include "platform/printer_port_fake.h"
 #include "platform/terminal_fake.h"
+#include "services/console/console_test_util.h"
 
 namespace quillaby {
 namespace {
-
-// Variables by name; Store can be made to fail.
-class FakeTargets : public GetTargets {
- public:
-  std::optional<Value> Load(std::string_view name) override {
-    auto it = values.find(std::string(name));
-    if (it == values.end()) return std::nullopt;
-    return it->second;
-  }
-  Status Store(std::string_view name, const Value& value) override {
-    ++stores;
-    if (!store_error.ok()) return store_error;
-    values[std::string(name)] = value;
-    return Status();
-  }
-  std::map<std::string, Value> values;
-  Status store_error;
-  int stores = 0;
-};
-
-std::string Pad(std::string text) {
-  text.resize(kScreenColumns, ' ');
-  return text;
-}
 
 class ConsoleTest : public ::testing::Test {
  protected:

@@ -9,33 +9,11 @@
 #include "platform/keys.h"
 #include "platform/printer_port_fake.h"
 #include "platform/terminal_fake.h"
+#include "services/console/console_test_util.h"
 #include "services/console/console.h"
 
 namespace quillaby {
 namespace {
-
-class FakeTargets : public GetTargets {
- public:
-  std::optional<Value> Load(std::string_view name) override {
-    auto it = values.find(std::string(name));
-    if (it == values.end()) return std::nullopt;
-    return it->second;
-  }
-  Status Store(std::string_view name, const Value& value) override {
-    stored.push_back(std::string(name));
-    if (!store_error.ok()) return store_error;
-    values[std::string(name)] = value;
-    return Status();
-  }
-  std::map<std::string, Value> values;
-  std::vector<std::string> stored;
-  Status store_error;
-};
-
-std::string Pad(std::string text) {
-  text.resize(kScreenColumns, ' ');
-  return text;
-}
 
 class ReadTest : public ::testing::Test {
  protected:
