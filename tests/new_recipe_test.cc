@@ -8,7 +8,7 @@
 
 #include "gtest/gtest.h"
 #include "platform/keys.h"
-#include "services/tables/expression.h"
+#include "services/base/text.h"
 #include "services/tables/work_area.h"
 #include "tests/lib/scenario.h"
 

@@ -9,6 +9,7 @@
 #include "app/shell/main_menu.h"
 #include "gtest/gtest.h"
 #include "platform/keys.h"
+#include "services/base/text.h"
 #include "services/tables/work_area.h"
 #include "tests/lib/config_store.h"
 #include "tests/lib/scenario.h"

@@ -8,8 +8,8 @@
 #include "app/config/printer_codes.h"
 #include "app/config/status_log.h"
 #include "app/shell/frames.h"
+#include "services/base/text.h"
 #include "services/console/machine.h"
-#include "services/tables/expression.h"
 #include "services/tables/value.h"
 
 namespace quillaby {

@@ -5,8 +5,8 @@
 
 #include "app/config/output_capture.h"
 #include "app/shell/frames.h"
+#include "services/base/text.h"
 #include "services/console/machine.h"
-#include "services/tables/expression.h"
 
 namespace quillaby {
 namespace {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "services/base/text.h"
 #include "services/tables/expression.h"
 #include "services/tables/frm_file.h"
 #include "services/tables/value.h"

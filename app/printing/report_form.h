@@ -24,7 +24,7 @@
 #include <string_view>
 
 #include "services/runtime/runtime.h"
-#include "services/tables/status.h"
+#include "services/base/status.h"
 
 namespace quillaby {
 

@@ -9,7 +9,7 @@
 
 #include "app/shell/frames.h"
 #include "platform/keys.h"
-#include "services/tables/expression.h"
+#include "services/base/text.h"
 
 namespace quillaby {
 namespace {

@@ -12,8 +12,8 @@
 #include "app/shell/frames.h"
 #include "app/shell/help.h"
 #include "app/shell/list_of_codes.h"
+#include "services/base/text.h"
 #include "services/console/machine.h"
-#include "services/tables/expression.h"
 
 namespace quillaby {
 namespace {

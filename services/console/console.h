@@ -28,7 +28,7 @@
 #include "services/console/colour.h"
 #include "services/console/screen.h"
 #include "services/console/source_line.h"
-#include "services/tables/status.h"
+#include "services/base/status.h"
 #include "services/tables/value.h"
 
 namespace quillaby {

@@ -15,7 +15,7 @@
 #include <string_view>
 
 #include "platform/printer_port.h"
-#include "services/tables/status.h"
+#include "services/base/status.h"
 
 namespace quillaby {
 

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "services/base/text.h"
 #include "services/console/error_question.h"
 #include "services/tables/mem_file.h"
 #include "services/tables/record_filter.h"

@@ -20,7 +20,7 @@
 #include "services/tables/expression.h"
 #include "services/tables/file_locator.h"
 #include "services/tables/memory_variables.h"
-#include "services/tables/status.h"
+#include "services/base/status.h"
 #include "services/tables/value.h"
 #include "services/tables/work_area.h"
 

@@ -1,4 +1,5 @@
 #include "services/runtime/runtime.h"
+#include "services/base/text.h"
 
 #include <gtest/gtest.h>
 

@@ -32,7 +32,7 @@
 #include <vector>
 
 #include "services/tables/file_lock.h"
-#include "services/tables/status.h"
+#include "services/base/status.h"
 
 namespace quillaby {
 

@@ -36,7 +36,7 @@
 #include <string_view>
 #include <utility>
 
-#include "services/tables/status.h"
+#include "services/base/status.h"
 #include "services/tables/value.h"
 
 namespace quillaby {
@@ -74,12 +74,6 @@ class EvalContext {
   virtual bool Deleted() const = 0;
   virtual int64_t Today() const = 0;  // Julian day number
 };
-
-// The "=" rule for texts under the exact-comparison setting.
-bool TextEquals(std::string_view left, std::string_view right, bool exact);
-// Upper case of code page 437 text (ASCII letters; other bytes as they are).
-std::string UpperText(std::string_view text);
-std::string TrimRight(std::string_view text);  // trailing blanks removed
 
 class Expression {
  public:

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "services/base/text.h"
 #include "services/tables/expression.h"
 #include "services/tables/expression_node.h"
 
@@ -54,28 +55,6 @@ int64_t ToCount(double d) {
   if (!std::isfinite(d)) return d > 0 ? kMaxBuiltText : 0;
   d = std::clamp(d, -1e12, 1e12);
   return static_cast<int64_t>(d);
-}
-
-size_t TrimmedLength(std::string_view s) {
-  size_t n = s.size();
-  while (n > 0 && s[n - 1] == ' ') --n;
-  return n;
-}
-
-int CompareBytes(std::string_view a, std::string_view b) {
-  size_t n = std::min(a.size(), b.size());
-  int c = n == 0 ? 0 : std::memcmp(a.data(), b.data(), n);
-  if (c != 0) return c < 0 ? -1 : 1;
-  if (a.size() == b.size()) return 0;
-  return a.size() < b.size() ? -1 : 1;
-}
-
-// The order of two texts under the exact-comparison setting; 0 exactly when
-// "=" holds.
-int CompareText(std::string_view l, std::string_view r, bool exact) {
-  if (exact) return CompareBytes(l.substr(0, TrimmedLength(l)), r.substr(0, TrimmedLength(r)));
-  if (l.size() >= r.size() && std::memcmp(l.data(), r.data(), r.size()) == 0) return 0;
-  return CompareBytes(l, r);
 }
 
 int Sign(double a, double b) { return a < b ? -1 : (a > b ? 1 : 0); }
@@ -384,22 +363,6 @@ class Evaluator {
 };
 
 }  // namespace
-
-bool TextEquals(std::string_view left, std::string_view right, bool exact) {
-  return CompareText(left, right, exact) == 0;
-}
-
-std::string UpperText(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
-}
-
-std::string TrimRight(std::string_view text) {
-  return std::string(text.substr(0, TrimmedLength(text)));
-}
 
 Status Expression::Evaluate(const EvalContext& context, Value* result) const {
   if (root_ == nullptr) return Status::Macro(text_);

@@ -1,4 +1,5 @@
 #include "services/tables/expression.h"
+#include "services/base/text.h"
 
 #include <gtest/gtest.h>
 

@@ -19,7 +19,7 @@
 #include <string>
 #include <string_view>
 
-#include "services/tables/status.h"
+#include "services/base/status.h"
 
 namespace quillaby {
 

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "services/tables/status.h"
+#include "services/base/status.h"
 
 namespace quillaby {
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "services/base/text.h"
 #include "services/tables/expression.h"
 #include "services/tables/memory_variables.h"
 

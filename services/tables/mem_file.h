@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "services/tables/status.h"
+#include "services/base/status.h"
 #include "services/tables/value.h"
 
 namespace quillaby {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "services/tables/expression.h"
-#include "services/tables/status.h"
+#include "services/base/status.h"
 
 namespace quillaby {
 

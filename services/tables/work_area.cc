@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "services/base/text.h"
 #include "services/tables/index_file.h"
 
 namespace quillaby {
@@ -120,7 +121,9 @@ struct WorkArea::State {
 WorkArea::WorkArea(const FileLocator& locator)
     : locator_(locator), state_(std::make_unique<State>()) {}
 
-WorkArea::~WorkArea() { Close(); }
+// A destructor has no one to report to; the program closes its tables
+// explicitly wherever a failure matters.
+WorkArea::~WorkArea() { static_cast<void>(Close()); }
 
 bool WorkArea::is_open() const { return state_->table != nullptr; }
 

@@ -25,7 +25,7 @@
 #include "services/tables/expression.h"
 #include "services/tables/file_locator.h"
 #include "services/tables/record_filter.h"
-#include "services/tables/status.h"
+#include "services/base/status.h"
 #include "services/tables/value.h"
 
 namespace quillaby {

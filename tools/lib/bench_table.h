@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "services/tables/status.h"
+#include "services/base/status.h"
 
 namespace quillaby {
 

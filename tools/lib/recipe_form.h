@@ -6,7 +6,7 @@
 #include <string>
 
 #include "services/tables/frm_file.h"
-#include "services/tables/status.h"
+#include "services/base/status.h"
 
 namespace quillaby {
 

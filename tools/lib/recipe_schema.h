@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "services/tables/dbf_table.h"
-#include "services/tables/status.h"
+#include "services/base/status.h"
 
 namespace quillaby {
 

@@ -1,8 +1,8 @@
 // Status: the result of a service operation. Services never throw; a failed
 // operation returns a Status naming the error class and its detail, and the
 // runtime hands it to the one error reporter (row 0 and "QUIT? (Q/A/I) ").
-#ifndef QUILLABY_SERVICES_TABLES_STATUS_H_
-#define QUILLABY_SERVICES_TABLES_STATUS_H_
+#ifndef QUILLABY_SERVICES_BASE_STATUS_H_
+#define QUILLABY_SERVICES_BASE_STATUS_H_
 
 #include <string>
 #include <string_view>
@@ -23,7 +23,7 @@ inline constexpr int kDosWriteFault = 29;
 inline constexpr int kDosReadFault = 30;
 inline constexpr int kDosSharingViolation = 32;
 
-class Status {
+class [[nodiscard]] Status {
  public:
   Status() = default;  // success
 
@@ -57,4 +57,4 @@ int DosCodeFromErrno(int err);
 
 }  // namespace quillaby
 
-#endif  // QUILLABY_SERVICES_TABLES_STATUS_H_
+#endif  // QUILLABY_SERVICES_BASE_STATUS_H_

@@ -1,4 +1,4 @@
-#include "services/tables/status.h"
+#include "services/base/status.h"
 
 #include <cerrno>
 
