@@ -126,13 +126,22 @@ TEST_F(TerminalE2eTest, KeysArriveAsThePcCodes) {
   tmux.SendKeys({"F1", "NPage", "PPage", "C-c", "C-r", "C-w", "Home", "End", "IC", "DC", "Up",
                  "Down", "Left", "Right", "BSpace", "C-h", "Enter", "Tab"});
   tmux.SendText("é");
-  tmux.SendText("ã");  // no code page 437 form: dropped
+  tmux.SendText("ã");  // not in code page 437: transliterated
+  tmux.SendText("中");  // no form at all: dropped
   tmux.SendText("☺A");
   tmux.SendKeys({"Escape"});
   std::this_thread::sleep_for(std::chrono::milliseconds(300));  // a lone Esc, not Alt-
   tmux.SendKeys({"M-c"});
   EXPECT_TRUE(
-      tmux.WaitFor("Keys: 28 3 18 3 18 23 1 6 22 7 5 24 19 4 8 8 13 9 130 4097 65 27 302\n"));
+      tmux.WaitFor("Keys: 28 3 18 3 18 23 1 6 22 7 5 24 19 4 8 8 13 9 130 97 4097 65 27 302\n"));
+}
+
+// What code page 437 lacks is typed as iconv transliterates it, each letter a key.
+TEST_F(TerminalE2eTest, TypedTextOutsideCodePage437IsTransliterated) {
+  TmuxSession tmux({QUILLABY_TERMINAL_DEMO});
+  ASSERT_TRUE(tmux.WaitFor("Keys:"));
+  tmux.SendText("Œufs 3 € “–”");
+  EXPECT_TRUE(tmux.WaitFor("Keys: 79 69 117 102 115 32 51 32 69 85 82 32 34 45 34\n"));
 }
 
 // tmux sends its own sequences whatever TERM says, so each of these terminal

@@ -16,6 +16,7 @@
 
 #include "platform/cp437.h"
 #include "platform/keys.h"
+#include "platform/transliteration.h"
 
 namespace quillaby {
 namespace {
@@ -68,6 +69,11 @@ short CursesColor(int pc) {
 short PairFor(int fg, int bg) { return static_cast<short>(bg * 8 + (7 - fg)); }
 
 constexpr int kEscapeDelayMs = 25;
+
+// The key code of a typed code page 437 byte.
+int TypedByte(uint8_t byte) {
+  return byte < 32 || byte == 127 ? key::kControlGlyphBase + byte : byte;
+}
 
 struct KeyPair {
   int curses_key;
@@ -275,12 +281,15 @@ int LinuxTerminal::Decode(int status, unsigned int wide) {
   if (wide == 10 || wide == 13) return key::kEnter;
   if (wide < 32) return static_cast<int>(wide);  // Ctrl keys: 3 PgDn, 18 PgUp, 23 ...
   std::optional<uint8_t> byte = cp437::FromUnicode(static_cast<char32_t>(wide));
-  if (!byte) {
+  if (byte) return TypedByte(*byte);
+  // Œ types as O then E, € as E U R: the keys wait in pending_ for ReadKey.
+  std::optional<std::string> spelled = cp437::Transliterate(static_cast<char32_t>(wide));
+  if (!spelled) {
     Bell();
     return -1;
   }
-  if (*byte < 32 || *byte == 127) return key::kControlGlyphBase + *byte;
-  return *byte;
+  for (char b : *spelled) pending_.push_back(TypedByte(static_cast<uint8_t>(b)));
+  return -1;
 }
 
 int LinuxTerminal::ReadEscapeSequence(char introducer) {

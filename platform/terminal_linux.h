@@ -15,8 +15,9 @@
 // as those keys whatever this terminal's description names them; any other
 // escape sequence is dropped whole (Ctrl-Left), never taken as Esc followed
 // by its letters. A typed character is its code page 437 byte (control
-// glyphs as key::kControlGlyphBase + byte); one with no code page 437 form
-// rings the bell and is dropped.
+// glyphs as key::kControlGlyphBase + byte); one that code page 437 lacks is
+// typed as its transliteration (Œ as O E, € as E U R, “ as "), and one with
+// no form at all rings the bell and is dropped.
 //
 // SIGTERM, SIGHUP and SIGINT only set a flag (TerminationSignal) and wake
 // ReadKey, which then returns key::kNone at once; SIGPIPE is ignored. A
