@@ -106,7 +106,8 @@ bool CanAddressTheCursor(std::string* error) {
     return false;
   }
   const char* cup = tigetstr("cup");
-  bool usable = cup != nullptr && cup != reinterpret_cast<const char*>(-1) && !hard_copy;
+  bool usable = cup != nullptr && cup != reinterpret_cast<const char*>(-1) &&
+                tigetflag("hc") != 1;  // not a printing terminal
   del_curterm(cur_term);
   if (!usable) {
     *error = "this terminal (TERM=" + term +
