@@ -36,10 +36,19 @@ struct Command {
 
 const std::vector<Command>& Commands() {
   static const std::vector<Command> commands = {
-      // Commands join here, each with its header included above:
-      // {"import", "import [--dry-run] FILE...", RunImportCommand},
-      // {"export", "export [--format mealmaster|jsonld|csv] ...", RunExportCommand},
-      // {"render", "render [--printer NAME | --config CONFIG.MEM] ... IN OUT", RunRenderCommand},
+      // Commands join here, each with its header included above; a long
+      // synopsis goes on over lines indented to stand under its first word.
+      // {"import", "import [--dry-run] FILE...", quillaby::RunImportCommand},
+      // {"export",
+      //  "export [--format mealmaster|jsonld|csv] [--encoding cp437|utf-8]\n"
+      //  "                  [--output FILE] [--numbers FROM-TO] [--code CODE]\n"
+      //  "                  [--category TEXT]",
+      //  quillaby::RunExportCommand},
+      // {"render",
+      //  "render [--printer EPSONFX|TOSHIBA|OKIDATA|NECP3 |\n"
+      //  "                  --config CONFIG.MEM] [--paper letter|a4|fanfold|card]\n"
+      //  "                  [--format pdf|text] IN OUT",
+      //  quillaby::RunRenderCommand},
   };
   return commands;
 }
