@@ -1,39 +1,110 @@
-// quillaby: the recipe-card manager. It takes no arguments: --help and
-// --version answer on standard output without touching the terminal, any
-// other argument is ignored. The program works on the recipe files of the
-// current directory and leaves only through the main menu's exit task or the
-// error question, with their exit codes.
+// quillaby: the recipe-card manager. Without a command it is the program of
+// 1986, unchanged; a command word after the options runs one of the table's
+// commands instead. Either works in the recipe box that app/cli/recipe_box.h
+// chooses, which becomes the working directory first. --help and --version
+// answer on standard output, and a usage error is one line on standard error
+// with exit status 2, all without touching the terminal. The program leaves
+// only through the main menu's exit task or the error question, with their
+// exit codes.
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <filesystem>
+#include <memory>
 #include <string>
+#include <system_error>
+#include <vector>
 
+#include "app/cli/command_line.h"
+#include "app/cli/recipe_box.h"
 #include "app/shell/main_menu.h"
 #include "platform/linux_platform.h"
 #include "services/runtime/runtime.h"
 
 namespace {
 
-constexpr char kUsage[] =
-    "Usage: quillaby\n"
-    "A text-mode recipe-card manager. Start it in the directory that holds\n"
-    "RECIPE.DBF and TEMPDIR.DBF; it keeps its configuration in CONFIG.MEM there.\n"
-    "  --help     show this text and exit\n"
-    "  --version  show the version and exit\n";
+// A command: its word, its synopsis for --help, and what runs it, with the
+// working directory already the recipe box and the arguments after the word.
+struct Command {
+  const char* name;
+  const char* synopsis;
+  int (*run)(const std::vector<std::string>& arguments);
+};
 
-}  // namespace
+const std::vector<Command>& Commands() {
+  static const std::vector<Command> commands = {
+      // Commands join here, each with its header included above; a long
+      // synopsis goes on over lines indented to stand under its first word.
+      // {"import", "import [--dry-run] FILE...", quillaby::RunImportCommand},
+      // {"export",
+      //  "export [--format mealmaster|jsonld|csv] [--encoding cp437|utf-8]\n"
+      //  "                  [--output FILE] [--numbers FROM-TO] [--code CODE]\n"
+      //  "                  [--category TEXT]",
+      //  quillaby::RunExportCommand},
+      // {"render",
+      //  "render [--printer EPSONFX|TOSHIBA|OKIDATA|NECP3 |\n"
+      //  "                  --config CONFIG.MEM] [--paper letter|a4|fanfold|card]\n"
+      //  "                  [--format pdf|text] IN OUT",
+      //  quillaby::RunRenderCommand},
+  };
+  return commands;
+}
 
-int main(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--help") == 0) {
-      std::fputs(kUsage, stdout);
-      return 0;
-    }
-    if (std::strcmp(argv[i], "--version") == 0) {
-      std::printf("quillaby %s\n", QUILLABY_VERSION);
-      return 0;
-    }
+constexpr char kUsageHead[] =
+    "Usage: quillaby [--dir DIR]\n"
+    "       quillaby [--dir DIR] COMMAND [ARGUMENT...]\n"
+    "       quillaby --help | --version\n"
+    "A text-mode recipe-card manager for an 80x25 terminal. Started in a directory\n"
+    "that holds RECIPE.DBF, TEMPDIR.DBF or CONFIG.MEM it works there; anywhere else\n"
+    "it works in the recipe box, ${XDG_DATA_HOME:-~/.local/share}/quillaby, made\n"
+    "from the supplied files on first use.\n"
+    "\n"
+    "Options:\n"
+    "  --dir DIR   work in DIR (given the supplied files when it holds none of them)\n"
+    "  --help      show this text and exit\n"
+    "  --version   show the version and the licence and exit\n";
+
+constexpr char kUsageTail[] =
+    "\n"
+    "Environment:\n"
+    "  QUILLABY_DATA_DIR  the recipe box, instead of ~/.local/share/quillaby\n"
+    "  QUILLABY_PRINTER   where printing goes: a file (appended), a device such as\n"
+    "                     /dev/usb/lp0, or |command; LPT1.PRN in the recipe\n"
+    "                     directory when unset\n"
+    "  QUILLABY_PAPER     the paper of rendered printouts: letter, a4, fanfold, card\n"
+    "  NO_COLOR           when set and not empty, the screens show without colour\n"
+    "\n"
+    "The manual: man quillaby\n";
+
+void PrintUsage() {
+  std::fputs(kUsageHead, stdout);
+  if (!Commands().empty()) {
+    std::fputs("\nCommands:\n", stdout);
+    for (const Command& command : Commands()) std::printf("  quillaby %s\n", command.synopsis);
   }
+  std::fputs(kUsageTail, stdout);
+}
+
+void PrintVersion() {
+  std::printf(
+      "quillaby %s\n"
+      "Copyright (c) Quillaby authors\n"
+      "MIT License: free to use, copy, change and share, without warranty;\n"
+      "the whole text is in LICENSE (share/doc/quillaby/LICENSE when installed).\n",
+      QUILLABY_VERSION);
+}
+
+std::string ExecutablePath(const char* argv0) {
+  std::error_code ec;
+  std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) path = std::filesystem::absolute(argv0, ec);
+  return ec ? std::string() : path.string();
+}
+
+int RunProgram() {
   std::string error;
   std::unique_ptr<quillaby::LinuxPlatform> machine = quillaby::LinuxPlatform::Open(&error);
   if (!machine) {
@@ -58,4 +129,49 @@ int main(int argc, char** argv) {
   machine->terminal().Restore();
   if (!failure.empty()) std::fprintf(stderr, "quillaby: %s\n", failure.c_str());
   return exit_code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> names;
+  for (const Command& command : Commands()) names.push_back(command.name);
+  quillaby::CommandLine line =
+      quillaby::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), names);
+  switch (line.action) {
+    case quillaby::CommandLine::Action::kHelp:
+      PrintUsage();
+      return 0;
+    case quillaby::CommandLine::Action::kVersion:
+      PrintVersion();
+      return 0;
+    case quillaby::CommandLine::Action::kUsageError:
+      std::fprintf(stderr, "quillaby: %s (see quillaby --help)\n", line.error.c_str());
+      return 2;
+    case quillaby::CommandLine::Action::kRun:
+      break;
+  }
+
+  quillaby::RecipeBox box;
+  std::string error;
+  if (!quillaby::OpenRecipeBox(
+          quillaby::RecipeBoxSettingsFromEnvironment(line.dir, ExecutablePath(argv[0])), &box,
+          &error)) {
+    std::fprintf(stderr, "quillaby: %s\n", error.c_str());
+    return 1;
+  }
+  if (!box.filled_from.empty()) {
+    std::fprintf(stderr, "quillaby: new recipe box %s, made from %s\n", box.directory.c_str(),
+                 box.filled_from.c_str());
+  }
+  if (chdir(box.directory.c_str()) != 0) {
+    std::fprintf(stderr, "quillaby: cannot work in %s: %s\n", box.directory.c_str(),
+                 std::strerror(errno));
+    return 1;
+  }
+
+  for (const Command& command : Commands()) {
+    if (line.command == command.name) return command.run(line.arguments);
+  }
+  return RunProgram();
 }

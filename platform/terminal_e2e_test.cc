@@ -22,12 +22,16 @@ namespace {
 
 // Runs `program` from a shell that reports, once it is over, its exit status
 // and whether the terminal modes are those it found.
-std::vector<std::string> InShell(const char* program) {
-  return {"/bin/sh", "-c",
-          "before=$(stty -g); \"$0\"; s=$?; "
-          "if [ \"$(stty -g)\" = \"$before\" ]; then echo \"restored $s\"; "
-          "else echo \"changed $s\"; fi",
-          program};
+std::vector<std::string> InShell(const char* program,
+                                 const std::vector<std::string>& arguments = {}) {
+  std::vector<std::string> command = {
+      "/bin/sh", "-c",
+      "before=$(stty -g); \"$0\" \"$@\"; s=$?; "
+      "if [ \"$(stty -g)\" = \"$before\" ]; then echo \"restored $s\"; "
+      "else echo \"changed $s\"; fi",
+      program};
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  return command;
 }
 
 std::vector<std::string> DemoInShell() { return InShell(QUILLABY_TERMINAL_DEMO); }
@@ -126,13 +130,22 @@ TEST_F(TerminalE2eTest, KeysArriveAsThePcCodes) {
   tmux.SendKeys({"F1", "NPage", "PPage", "C-c", "C-r", "C-w", "Home", "End", "IC", "DC", "Up",
                  "Down", "Left", "Right", "BSpace", "C-h", "Enter", "Tab"});
   tmux.SendText("é");
-  tmux.SendText("ã");  // no code page 437 form: dropped
+  tmux.SendText("ã");   // not in code page 437: transliterated
+  tmux.SendText("中");  // no form at all: dropped
   tmux.SendText("☺A");
   tmux.SendKeys({"Escape"});
   std::this_thread::sleep_for(std::chrono::milliseconds(300));  // a lone Esc, not Alt-
   tmux.SendKeys({"M-c"});
   EXPECT_TRUE(
-      tmux.WaitFor("Keys: 28 3 18 3 18 23 1 6 22 7 5 24 19 4 8 8 13 9 130 4097 65 27 302\n"));
+      tmux.WaitFor("Keys: 28 3 18 3 18 23 1 6 22 7 5 24 19 4 8 8 13 9 130 97 4097 65 27 302\n"));
+}
+
+// What code page 437 lacks is typed as iconv transliterates it, each letter a key.
+TEST_F(TerminalE2eTest, TypedTextOutsideCodePage437IsTransliterated) {
+  TmuxSession tmux({QUILLABY_TERMINAL_DEMO});
+  ASSERT_TRUE(tmux.WaitFor("Keys:"));
+  tmux.SendText("Œufs 3 € “–”");
+  EXPECT_TRUE(tmux.WaitFor("Keys: 79 69 117 102 115 32 51 32 69 85 82 32 34 45 34\n"));
 }
 
 // tmux sends its own sequences whatever TERM says, so each of these terminal
@@ -184,7 +197,7 @@ TEST_F(TerminalE2eTest, QuitRestoresTheTerminal) {
 }
 
 TEST_F(TerminalE2eTest, TerminationSignalsEndItAndRestoreTheTerminal) {
-  for (int signal_number : {SIGTERM, SIGHUP, SIGINT}) {
+  for (int signal_number : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
     SCOPED_TRACE(signal_number);
     TmuxSession tmux(DemoInShell());
     ASSERT_TRUE(tmux.WaitFor("Keys:"));
@@ -224,6 +237,11 @@ TEST_F(TerminalE2eTest, ProgramRestoresTheTerminalOnEveryWayOut) {
       {nullptr, SIGTERM, 128 + SIGTERM},
       {nullptr, SIGHUP, 128 + SIGHUP},
       {nullptr, SIGINT, 128 + SIGINT},
+      {nullptr, SIGQUIT, 128 + SIGQUIT},
+      // A crash cannot close the tables, but gives the terminal back and
+      // dies of its signal (the shell's status 128 + signal).
+      {nullptr, SIGSEGV, 128 + SIGSEGV},
+      {nullptr, SIGABRT, 128 + SIGABRT},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answer ? c.answer : std::to_string(c.signal_number));
@@ -245,6 +263,69 @@ TEST_F(TerminalE2eTest, ProgramRestoresTheTerminalOnEveryWayOut) {
       kill(program, c.signal_number);
     }
     EXPECT_TRUE(tmux.WaitFor("restored " + std::to_string(c.exit_code) + "\n"));
+    EXPECT_FALSE(tmux.AlternateScreen());
+  }
+}
+
+// The exit task clears the screen before it leaves, whether or not the
+// terminal has an alternate screen to go back from (linux and vt100 do not).
+TEST_F(TerminalE2eTest, ExitTaskLeavesACleanScreenOnEveryDescription) {
+  for (const char* terminal : {"tmux-256color", "xterm-256color", "linux", "vt100"}) {
+    SCOPED_TRACE(terminal);
+    DataDirectory dir;
+    TmuxOptions options;
+    options.working_directory = dir.path();
+    options.terminal = terminal;
+    TmuxSession tmux(InShell(QUILLABY_BINARY), options);
+    ASSERT_TRUE(tmux.WaitFor("QUILLABY -- RECIPE FILE MANAGEMENT"));
+    tmux.SendText("x");
+    ASSERT_TRUE(tmux.WaitFor("-- Confiquration Menu --"));
+    tmux.SendText("a");
+    ASSERT_TRUE(tmux.WaitFor("Are You Sure The Configuration is Set Correct"));
+    tmux.SendText("y");
+    ASSERT_TRUE(tmux.WaitFor("Enter Your Choice"));
+    tmux.SendText("a");
+    ASSERT_TRUE(tmux.WaitFor("restored 0\n"));
+    std::string pane = tmux.Capture();
+    EXPECT_EQ(pane.find("RECIPE MANAGEMENT PROGRAM"), std::string::npos) << pane;
+    EXPECT_EQ(pane.find("Enter Your Choice"), std::string::npos) << pane;
+    EXPECT_FALSE(tmux.AlternateScreen());
+  }
+}
+
+// What cannot start the screen says so in one line and leaves the terminal
+// as it was: a terminal that cannot move the cursor, an unknown one, and a
+// command line the program does not understand.
+TEST_F(TerminalE2eTest, RefusedBeforeTheScreenStarts) {
+  struct Case {
+    const char* terminal;
+    std::vector<std::string> arguments;
+    const char* message;
+    int exit_code;
+  } cases[] = {
+      {"dumb",
+       {},
+       "quillaby: this terminal (TERM=dumb) cannot move the cursor; Quillaby needs a full-screen "
+       "terminal such as xterm or linux",
+       1},
+      {"no-such-terminal", {}, "quillaby: unknown terminal type TERM=no-such-terminal", 1},
+      {"tmux-256color",
+       {"--frobnicate"},
+       "quillaby: unknown option '--frobnicate' (see quillaby --help)",
+       2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.terminal);
+    DataDirectory dir;
+    TmuxOptions options;
+    options.working_directory = dir.path();
+    options.terminal = c.terminal;
+    options.columns = 200;  // the message on one line of the pane
+    TmuxSession tmux(InShell(QUILLABY_BINARY, c.arguments), options);
+    // The message and the shell's report on the lines after it (the pane's
+    // history included: a pane that ends at once may scroll its first line).
+    EXPECT_TRUE(
+        tmux.WaitFor(std::string(c.message) + "\nrestored " + std::to_string(c.exit_code) + "\n"));
     EXPECT_FALSE(tmux.AlternateScreen());
   }
 }

@@ -5,6 +5,8 @@
 #include <langinfo.h>
 #include <poll.h>
 #include <signal.h>
+#include <term.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,6 +18,7 @@
 
 #include "platform/cp437.h"
 #include "platform/keys.h"
+#include "platform/transliteration.h"
 
 namespace quillaby {
 namespace {
@@ -23,6 +26,14 @@ namespace {
 volatile sig_atomic_t g_signal = 0;
 int g_wake[2] = {-1, -1};  // written by the signal handler to end a wait
 bool g_open = false;
+
+// What a crash gives back to the terminal, ready before it is needed: the
+// modes found at start and the bytes that leave the full-screen state.
+struct termios g_found_modes;
+bool g_have_found_modes = false;
+char g_leave_screen[256];
+size_t g_leave_screen_size = 0;
+volatile sig_atomic_t g_screen_active = 0;
 
 void OnTermination(int signal_number) {
   g_signal = signal_number;
@@ -35,15 +46,75 @@ void OnTermination(int signal_number) {
   errno = saved;
 }
 
+// A crash (a fault, or an abort) cannot close the tables or call curses:
+// it writes the prepared bytes, sets the modes found at start, and dies of
+// the same signal as it would have.
+void OnCrash(int signal_number) {
+  if (g_screen_active) {
+    g_screen_active = 0;
+    ssize_t ignored = write(STDOUT_FILENO, g_leave_screen, g_leave_screen_size);
+    (void)ignored;
+    if (g_have_found_modes) tcsetattr(STDIN_FILENO, TCSAFLUSH, &g_found_modes);
+  }
+  signal(signal_number, SIG_DFL);
+  raise(signal_number);
+}
+
 void InstallHandlers() {
   struct sigaction action = {};
   action.sa_handler = OnTermination;
   sigemptyset(&action.sa_mask);
   action.sa_flags = 0;  // no SA_RESTART: a blocked read returns
-  sigaction(SIGTERM, &action, nullptr);
-  sigaction(SIGHUP, &action, nullptr);
-  sigaction(SIGINT, &action, nullptr);
+  for (int signal_number : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
+    sigaction(signal_number, &action, nullptr);
+  }
   signal(SIGPIPE, SIG_IGN);
+  struct sigaction crash = {};
+  crash.sa_handler = OnCrash;
+  sigemptyset(&crash.sa_mask);
+  for (int signal_number : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
+    sigaction(signal_number, &crash, nullptr);
+  }
+}
+
+// Keeps the terminal's exit sequences (attributes off, cursor shown, keypad
+// and alternate screen left) for OnCrash.
+void PrepareCrashExit() {
+  g_leave_screen_size = 0;
+  for (const char* name : {"sgr0", "cnorm", "rmkx", "rmcup"}) {
+    const char* bytes = tigetstr(name);
+    if (bytes == nullptr || bytes == reinterpret_cast<const char*>(-1)) continue;
+    size_t size = std::strlen(bytes);
+    if (g_leave_screen_size + size > sizeof g_leave_screen) break;
+    std::memcpy(g_leave_screen + g_leave_screen_size, bytes, size);
+    g_leave_screen_size += size;
+  }
+}
+
+// Whether this terminal can show the screen at all: it must be known and
+// able to put the cursor anywhere (not TERM=dumb, not a printing terminal).
+bool CanAddressTheCursor(std::string* error) {
+  const char* name = std::getenv("TERM");
+  std::string term = name == nullptr || *name == '\0' ? "" : name;
+  if (term.empty()) {
+    *error = "TERM is not set; Quillaby needs a full-screen terminal such as xterm or linux";
+    return false;
+  }
+  int status = 0;
+  if (setupterm(nullptr, STDOUT_FILENO, &status) != OK) {
+    *error = "unknown terminal type TERM=" + term;
+    return false;
+  }
+  const char* cup = tigetstr("cup");
+  bool usable = cup != nullptr && cup != reinterpret_cast<const char*>(-1) &&
+                tigetflag("hc") != 1;  // not a printing terminal
+  del_curterm(cur_term);
+  if (!usable) {
+    *error = "this terminal (TERM=" + term +
+             ") cannot move the cursor; Quillaby needs a full-screen terminal such as xterm or "
+             "linux";
+  }
+  return usable;
 }
 
 int64_t MonotonicMs() {
@@ -68,6 +139,11 @@ short CursesColor(int pc) {
 short PairFor(int fg, int bg) { return static_cast<short>(bg * 8 + (7 - fg)); }
 
 constexpr int kEscapeDelayMs = 25;
+
+// The key code of a typed code page 437 byte.
+int TypedByte(uint8_t byte) {
+  return byte < 32 || byte == 127 ? key::kControlGlyphBase + byte : byte;
+}
 
 struct KeyPair {
   int curses_key;
@@ -126,6 +202,12 @@ bool LinuxTerminal::Start(std::string* error) {
   // The glyphs need UTF-8; a C or POSIX locale (common where LANG is unset)
   // would show them as question marks.
   if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+  std::string unusable;
+  if (!CanAddressTheCursor(&unusable)) {
+    if (error) *error = unusable;
+    return false;
+  }
+  g_have_found_modes = tcgetattr(STDIN_FILENO, &g_found_modes) == 0;
   set_escdelay(kEscapeDelayMs);
   if (newterm(nullptr, stdout, stdin) == nullptr) {
     if (error) *error = "cannot use this terminal (is TERM set?)";
@@ -133,6 +215,8 @@ bool LinuxTerminal::Start(std::string* error) {
   }
   started_ = true;
   g_open = true;
+  PrepareCrashExit();
+  g_screen_active = 1;
   if (pipe2(g_wake, O_CLOEXEC | O_NONBLOCK) != 0) g_wake[0] = g_wake[1] = -1;
   // After newterm, which installs handlers of its own that leave without
   // closing anything.
@@ -180,6 +264,7 @@ LinuxTerminal::~LinuxTerminal() {
 void LinuxTerminal::Restore() {
   if (!started_ || restored_) return;
   restored_ = true;
+  g_screen_active = 0;
   // After a hang-up the writes fail; endwin still resets the tty modes.
   endwin();
 }
@@ -275,12 +360,15 @@ int LinuxTerminal::Decode(int status, unsigned int wide) {
   if (wide == 10 || wide == 13) return key::kEnter;
   if (wide < 32) return static_cast<int>(wide);  // Ctrl keys: 3 PgDn, 18 PgUp, 23 ...
   std::optional<uint8_t> byte = cp437::FromUnicode(static_cast<char32_t>(wide));
-  if (!byte) {
+  if (byte) return TypedByte(*byte);
+  // Œ types as O then E, € as E U R: the keys wait in pending_ for ReadKey.
+  std::optional<std::string> spelled = cp437::Transliterate(static_cast<char32_t>(wide));
+  if (!spelled) {
     Bell();
     return -1;
   }
-  if (*byte < 32 || *byte == 127) return key::kControlGlyphBase + *byte;
-  return *byte;
+  for (char b : *spelled) pending_.push_back(TypedByte(static_cast<uint8_t>(b)));
+  return -1;
 }
 
 int LinuxTerminal::ReadEscapeSequence(char introducer) {

@@ -15,12 +15,17 @@
 // as those keys whatever this terminal's description names them; any other
 // escape sequence is dropped whole (Ctrl-Left), never taken as Esc followed
 // by its letters. A typed character is its code page 437 byte (control
-// glyphs as key::kControlGlyphBase + byte); one with no code page 437 form
-// rings the bell and is dropped.
+// glyphs as key::kControlGlyphBase + byte); one that code page 437 lacks is
+// typed as its transliteration (Œ as O E, € as E U R, “ as "), and one with
+// no form at all rings the bell and is dropped.
 //
-// SIGTERM, SIGHUP and SIGINT only set a flag (TerminationSignal) and wake
-// ReadKey, which then returns key::kNone at once; SIGPIPE is ignored. A
-// terminal that goes away without a signal (stdin hangs up) counts as SIGHUP.
+// SIGTERM, SIGHUP, SIGINT and SIGQUIT only set a flag (TerminationSignal)
+// and wake ReadKey, which then returns key::kNone at once; SIGPIPE is
+// ignored. A terminal that goes away without a signal (stdin hangs up)
+// counts as SIGHUP. A crash (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) gives
+// the terminal back with what a signal handler may safely do (the exit
+// sequences prepared at start, the tty modes found then) and dies of its
+// signal.
 // Keys typed while the terminal is too small are dropped. After Restore,
 // Present does nothing and ReadKey returns key::kNone at once.
 #ifndef QUILLABY_PLATFORM_TERMINAL_LINUX_H_
@@ -41,8 +46,10 @@ inline constexpr char kTerminalTooSmall[] =
 
 class LinuxTerminal : public Terminal {
  public:
-  // Takes over the terminal on stdin/stdout; nothing (and `error` set) when
-  // there is no usable terminal. Only one may exist at a time.
+  // Takes over the terminal on stdin/stdout; nothing (and `error` set, one
+  // line, before anything is sent to it) when there is no usable terminal:
+  // not a tty, TERM unset or unknown, or one that cannot move the cursor
+  // (TERM=dumb, a printing terminal). Only one may exist at a time.
   static std::unique_ptr<LinuxTerminal> Open(std::string* error);
   ~LinuxTerminal() override;
   LinuxTerminal(const LinuxTerminal&) = delete;

@@ -121,9 +121,12 @@ TEST(RecipesE2eTest, EnterSearchEditDeleteThenAnIndependentReaderAgrees) {
 // Without a terminal at all (no TERM, no tty): the answers go to standard output.
 TEST(CommandLineTest, VersionAndHelpNeedNoTerminal) {
   const std::string run = std::string("env -u TERM ") + QUILLABY_BINARY;
-  EXPECT_EQ(Output(run + " --version < /dev/null; echo \"exit $?\""), "quillaby 1.01\nexit 0\n");
+  const std::string version = Output(run + " --version < /dev/null; echo \"exit $?\"");
+  EXPECT_EQ(version.substr(0, 14), "quillaby 1.01\n");
+  EXPECT_NE(version.find("\nMIT License"), std::string::npos) << version;
+  EXPECT_EQ(version.substr(version.size() - 7), "exit 0\n");
   const std::string help = Output(run + " --help < /dev/null; echo \"exit $?\"");
-  EXPECT_EQ(help.substr(0, 16), "Usage: quillaby\n");
+  EXPECT_EQ(help.substr(0, 28), "Usage: quillaby [--dir DIR]\n");
   EXPECT_NE(help.find("--version"), std::string::npos);
   EXPECT_EQ(help.substr(help.size() - 7), "exit 0\n");
 }

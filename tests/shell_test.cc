@@ -82,11 +82,14 @@ class ShellTest : public ::testing::Test {
 TEST_F(ShellTest, LogonKeyEndsWaitAtOnceAndMenuIsDrawnExactly) {
   std::string logon, menu;
   int64_t logon_ends_at = -1;
+  int menu_cursor_row = -1, menu_cursor_col = -1;
   s.terminal.Then([&] { logon = s.terminal.Text(); });
   s.terminal.Type("x");  // ends the logon wait and is consumed
   s.terminal.Then([&] {
     menu = s.terminal.Text();
     logon_ends_at = s.clock.NowMs();
+    menu_cursor_row = s.terminal.cursor_row();
+    menu_cursor_col = s.terminal.cursor_col();
   });
   s.terminal.Type("A");
   EXPECT_EQ(s.Run(Recipe1), 0);
@@ -101,8 +104,10 @@ TEST_F(ShellTest, LogonKeyEndsWaitAtOnceAndMenuIsDrawnExactly) {
   const std::vector<std::string> expected = ExpectedMenu();
   ASSERT_EQ(menu_rows.size(), 25u);
   for (int row = 0; row < 25; ++row) EXPECT_EQ(menu_rows[row], expected[row]) << "row " << row;
-  EXPECT_EQ(s.terminal.cursor_row(), 23);
-  EXPECT_EQ(s.terminal.cursor_col(), 53);
+  EXPECT_EQ(menu_cursor_row, 23);
+  EXPECT_EQ(menu_cursor_col, 53);
+  // The exit task's clear is shown before the program leaves.
+  EXPECT_EQ(Rows(s.terminal.Text()), std::vector<std::string>(25, std::string(80, ' ')));
 }
 
 TEST_F(ShellTest, LogonTextStaysTwentySecondsWithoutAKey) {

@@ -1,22 +1,16 @@
 #!/usr/bin/env bash
-# Builds Quillaby (Release) and starts it in its data directory,
-# ${XDG_DATA_HOME:-$HOME/.local/share}/quillaby (QUILLABY_DATA_DIR overrides it).
-# The program never creates its tables, so on first use this script copies the
-# supplied data/ files there; the directory and everything in it is kept
-# between runs. The first start then asks for the configuration and writes
-# CONFIG.MEM in that directory.
+# Builds Quillaby (Release, in build/) and starts it, after installing (as
+# root) or naming the Debian packages it needs. The program picks its own
+# directory: the current one when it holds recipe files, else the recipe box
+# (~/.local/share/quillaby, QUILLABY_DATA_DIR, or --dir DIR), made on first
+# use. Printing goes to printout.pdf in that directory unless QUILLABY_PRINTER
+# says otherwise. Arguments are passed to the program.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+source "$root/tools/packages.sh"
+quillaby_ensure_packages build run
 cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$root/build" --target quillaby >/dev/null
-
-data="${QUILLABY_DATA_DIR:-${XDG_DATA_HOME:-$HOME/.local/share}/quillaby}"
-mkdir -p "$data"
-for file in RECIPE.DBF TEMPDIR.DBF RECIPE.FRM; do
-  # The program finds its files whatever their letter case; so does this check.
-  if [[ -z "$(find "$data" -maxdepth 1 -iname "$file" -print -quit)" ]]; then
-    cp "$root/data/$file" "$data/$file"
-  fi
-done
-cd "$data"
+# A relative destination is opened in the program's directory.
+export QUILLABY_PRINTER="${QUILLABY_PRINTER:-printout.pdf}"
 exec "$root/build/quillaby" "$@"

@@ -151,6 +151,9 @@ void Recipe(Runtime& rt) {
       CloseDatabases(rt);
       con.SetColor("");
       con.ClearFrom(0, 0);
+      // Shown before the terminal is given back: where there is no alternate
+      // screen to leave (TERM=linux, vt100) the cleared screen is what stays.
+      con.Present();
       rt.Quit(0);
     } else if (UpperChoiceIs(rt, "B")) {
       con.Clear();

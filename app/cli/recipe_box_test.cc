@@ -1,0 +1,175 @@
+#include "app/cli/recipe_box.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+
+#include "gtest/gtest.h"
+
+namespace quillaby {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Read(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void Write(const fs::path& path, const std::string& bytes) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::set<std::string> Names(const fs::path& directory) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(directory)) {
+    names.insert(entry.path().filename().string());
+  }
+  return names;
+}
+
+// A scratch tree: cwd/, home/, templates/ holding the three supplied files.
+class RecipeBoxTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char templ[] = "/tmp/recipe_box_test_XXXXXX";
+    ASSERT_NE(mkdtemp(templ), nullptr);
+    root_ = templ;
+    fs::create_directories(root_ / "cwd");
+    for (const char* name : {"RECIPE.DBF", "TEMPDIR.DBF", "RECIPE.FRM"}) {
+      Write(root_ / "templates" / name, std::string("template ") + name);
+    }
+    settings_.current_directory = (root_ / "cwd").string();
+    settings_.home = (root_ / "home").string();
+    settings_.template_directories = {(root_ / "missing").string(), (root_ / "templates").string()};
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  fs::path root_;
+  RecipeBoxSettings settings_;
+};
+
+TEST_F(RecipeBoxTest, ARecipeDirectoryIsUsedAsItIs) {
+  // Any one of the three names, in any case, makes it a recipe directory;
+  // a CONFIG.MEM alone keeps the missing RECIPE.DBF for the program to report.
+  for (const char* name : {"recipe.dbf", "TempDir.Dbf", "CONFIG.MEM"}) {
+    SCOPED_TRACE(name);
+    fs::remove_all(root_ / "cwd");
+    Write(root_ / "cwd" / name, "mine");
+    settings_.data_dir = (root_ / "data").string();
+    RecipeBox box;
+    std::string error;
+    ASSERT_TRUE(OpenRecipeBox(settings_, &box, &error)) << error;
+    EXPECT_EQ(box.directory, settings_.current_directory);
+    EXPECT_EQ(box.filled_from, "");
+    EXPECT_EQ(Names(root_ / "cwd"), std::set<std::string>{name});
+    EXPECT_FALSE(fs::exists(root_ / "data"));
+  }
+}
+
+TEST_F(RecipeBoxTest, ElsewhereTheBoxIsChosenAndFilledFromTheTemplates) {
+  struct Case {
+    const char* what;
+    std::string dir_option, data_dir, xdg_data_home;
+    fs::path expected;
+  } cases[] = {
+      {"the default", "", "", "", root_ / "home/.local/share/quillaby"},
+      {"XDG_DATA_HOME", "", "", (root_ / "xdg").string(), root_ / "xdg/quillaby"},
+      {"a relative XDG_DATA_HOME is ignored", "", "", "xdg", root_ / "home/.local/share/quillaby"},
+      {"QUILLABY_DATA_DIR", "", (root_ / "data").string(), (root_ / "xdg").string(),
+       root_ / "data"},
+      {"--dir, relative to the current directory", "../box/", (root_ / "data").string(), "",
+       root_ / "box"},
+      {"--dir, absolute", (root_ / "abs").string(), "", "", root_ / "abs"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const char* made : {"home", "xdg", "data", "box", "abs"}) fs::remove_all(root_ / made);
+    settings_.dir_option = c.dir_option;
+    settings_.data_dir = c.data_dir;
+    settings_.xdg_data_home = c.xdg_data_home;
+    RecipeBox box;
+    std::string error;
+    ASSERT_TRUE(OpenRecipeBox(settings_, &box, &error)) << error;
+    EXPECT_EQ(box.directory, c.expected.string());
+    EXPECT_EQ(box.filled_from, (root_ / "templates").string());
+    EXPECT_EQ(Names(c.expected),
+              (std::set<std::string>{"RECIPE.DBF", "RECIPE.FRM", "TEMPDIR.DBF"}));
+    EXPECT_EQ(Read(c.expected / "TEMPDIR.DBF"), "template TEMPDIR.DBF");
+    EXPECT_TRUE(fs::is_empty(root_ / "cwd"));
+
+    // The second time it is a recipe directory: used, not filled again.
+    Write(c.expected / "RECIPE.DBF", "my recipes");
+    ASSERT_TRUE(OpenRecipeBox(settings_, &box, &error)) << error;
+    EXPECT_EQ(box.filled_from, "");
+    EXPECT_EQ(Read(c.expected / "RECIPE.DBF"), "my recipes");
+  }
+}
+
+TEST_F(RecipeBoxTest, DirWinsOverARecipeDirectoryAndKeepsWhatIsThere) {
+  Write(root_ / "cwd/RECIPE.DBF", "here");
+  Write(root_ / "box/recipe.frm", "my form");  // not a recipe directory yet
+  settings_.dir_option = (root_ / "box").string();
+  RecipeBox box;
+  std::string error;
+  ASSERT_TRUE(OpenRecipeBox(settings_, &box, &error)) << error;
+  EXPECT_EQ(box.directory, (root_ / "box").string());
+  EXPECT_EQ(Names(root_ / "box"),
+            (std::set<std::string>{"RECIPE.DBF", "TEMPDIR.DBF", "recipe.frm"}));
+  EXPECT_EQ(Read(root_ / "box/recipe.frm"), "my form");
+}
+
+TEST_F(RecipeBoxTest, FailuresAreOneLine) {
+  Write(root_ / "file", "x");
+  struct Case {
+    const char* what;
+    std::string dir_option, home;
+    std::vector<std::string> templates;
+    std::string error;
+  } cases[] = {
+      {"no home", "", "", settings_.template_directories,
+       "HOME is not set, so there is no recipe box; name a directory with --dir DIR"},
+      {"not a directory", (root_ / "file").string(), settings_.home, settings_.template_directories,
+       "the recipe box " + (root_ / "file").string() + " is not a directory"},
+      {"no templates",
+       "",
+       settings_.home,
+       {(root_ / "missing").string()},
+       "cannot make the recipe box " + (root_ / "home/.local/share/quillaby").string() +
+           ": the supplied RECIPE.DBF, TEMPDIR.DBF and RECIPE.FRM are not installed (looked in " +
+           (root_ / "missing").string() + ")"},
+      {"cannot be created", (root_ / "file/box").string(), settings_.home,
+       settings_.template_directories,
+       "cannot make the recipe box " + (root_ / "file/box").string() + ": Not a directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    settings_.dir_option = c.dir_option;
+    settings_.home = c.home;
+    settings_.template_directories = c.templates;
+    RecipeBox box;
+    std::string error;
+    EXPECT_FALSE(OpenRecipeBox(settings_, &box, &error));
+    EXPECT_EQ(error, c.error);
+  }
+  EXPECT_FALSE(fs::exists(root_ / "home"));
+}
+
+TEST_F(RecipeBoxTest, TemplatesAreFoundBesideAndAboveTheBinary) {
+  setenv("QUILLABY_DATA_DIR", "/some/box", 1);
+  RecipeBoxSettings settings =
+      RecipeBoxSettingsFromEnvironment("--dir value", "/opt/q/bin/quillaby");
+  unsetenv("QUILLABY_DATA_DIR");
+  EXPECT_EQ(settings.data_dir, "/some/box");
+  EXPECT_EQ(settings.dir_option, "--dir value");
+  EXPECT_EQ(settings.template_directories,
+            (std::vector<std::string>{"/opt/q/share/quillaby", "/opt/q/bin/share/quillaby"}));
+}
+
+}  // namespace
+}  // namespace quillaby

@@ -1,0 +1,115 @@
+// The command line of the real program, without a terminal: what it says
+// and which directory it works in.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "gtest/gtest.h"
+
+namespace quillaby {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  std::string output;  // standard output and standard error together
+  int status = -1;
+};
+
+Outcome Shell(const std::string& command) {
+  Outcome run;
+  std::FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+  if (pipe == nullptr) return run;
+  char buffer[4096];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, n);
+  int status = pclose(pipe);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+class ProgramCommandLineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char templ[] = "/tmp/command_line_test_XXXXXX";
+    ASSERT_NE(mkdtemp(templ), nullptr);
+    root_ = templ;
+    fs::create_directories(root_ / "empty");
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  // The program started in `directory` with HOME in the scratch tree and
+  // no terminal (it stops where the screen would start).
+  Outcome Start(const std::string& directory, const std::string& arguments,
+                const std::string& environment = "") {
+    return Shell("cd '" + directory + "' && env -u QUILLABY_DATA_DIR -u XDG_DATA_HOME HOME='" +
+                 (root_ / "home").string() + "' " + environment + " " + QUILLABY_BINARY + " " +
+                 arguments + " < /dev/null");
+  }
+
+  fs::path root_;
+};
+
+TEST_F(ProgramCommandLineTest, UsageErrorsAreOneLineWithStatusTwo) {
+  struct Case {
+    const char* arguments;
+    const char* message;
+  } cases[] = {
+      {"--frobnicate", "quillaby: unknown option '--frobnicate' (see quillaby --help)\n"},
+      {"recipes.dbf", "quillaby: unknown command 'recipes.dbf' (see quillaby --help)\n"},
+      {"--dir", "quillaby: option '--dir' needs a directory (see quillaby --help)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    Outcome run = Start((root_ / "empty").string(), c.arguments);
+    EXPECT_EQ(run.output, c.message);
+    EXPECT_EQ(run.status, 2);
+  }
+  EXPECT_FALSE(fs::exists(root_ / "home")) << "a usage error made the recipe box";
+}
+
+TEST_F(ProgramCommandLineTest, ANewRecipeBoxIsMadeAndSaidSoBeforeTheScreen) {
+  const fs::path box = root_ / "home/.local/share/quillaby";
+  const std::string templates =
+      (fs::path(QUILLABY_BINARY).parent_path() / "share/quillaby").string();
+  Outcome run = Start((root_ / "empty").string(), "");
+  EXPECT_EQ(run.output, "quillaby: new recipe box " + box.string() + ", made from " + templates +
+                            "\nquillaby: Quillaby must run in a terminal\n");
+  EXPECT_EQ(run.status, 1);
+  for (const char* name : {"RECIPE.DBF", "TEMPDIR.DBF", "RECIPE.FRM"}) {
+    EXPECT_EQ(fs::file_size(box / name),
+              fs::file_size(fs::path(QUILLABY_SOURCE_DIR) / "data" / name))
+        << name;
+  }
+  EXPECT_TRUE(fs::is_empty(root_ / "empty"));
+
+  // Once made, it is used without a word; QUILLABY_DATA_DIR and --dir name others.
+  EXPECT_EQ(Start((root_ / "empty").string(), "").output,
+            "quillaby: Quillaby must run in a terminal\n");
+  const fs::path other = root_ / "other";
+  EXPECT_EQ(
+      Start((root_ / "empty").string(), "", "QUILLABY_DATA_DIR='" + other.string() + "'").output,
+      "quillaby: new recipe box " + other.string() + ", made from " + templates +
+          "\nquillaby: Quillaby must run in a terminal\n");
+  EXPECT_EQ(Start((root_ / "empty").string(), "--dir ../third").output,
+            "quillaby: new recipe box " + (root_ / "third").string() + ", made from " + templates +
+                "\nquillaby: Quillaby must run in a terminal\n");
+}
+
+TEST_F(ProgramCommandLineTest, ARecipeDirectoryIsWorkedInAsBefore) {
+  // A CONFIG.MEM alone is enough: the missing RECIPE.DBF is then the program's own error.
+  fs::create_directories(root_ / "mine");
+  std::FILE* f = std::fopen((root_ / "mine/config.mem").c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  std::fclose(f);
+  Outcome run = Start((root_ / "mine").string(), "");
+  EXPECT_EQ(run.output, "quillaby: Quillaby must run in a terminal\n");
+  EXPECT_FALSE(fs::exists(root_ / "home"));
+  EXPECT_EQ(fs::file_size(root_ / "mine/config.mem"), 0u);
+}
+
+}  // namespace
+}  // namespace quillaby
