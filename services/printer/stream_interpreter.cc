@@ -1,0 +1,175 @@
+#include "services/printer/stream_interpreter.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace quillaby {
+namespace {
+
+constexpr uint8_t kEscape = 27;
+
+bool IsControl(uint8_t byte) { return byte < 32 || byte == 127; }
+
+// The control strings by role, longest first, so ESC E 1 0 wins over ESC E.
+struct Control {
+  std::string_view bytes;
+  ControlRole role;
+};
+
+std::vector<Control> ControlsLongestFirst(const CodeSet& codes) {
+  std::vector<Control> controls;
+  for (size_t i = 0; i < codes.codes.size(); ++i) {
+    const std::string& bytes = codes.codes[i];
+    if (!bytes.empty() && IsControl(static_cast<uint8_t>(bytes[0]))) {
+      controls.push_back({bytes, static_cast<ControlRole>(i)});
+    }
+  }
+  std::stable_sort(controls.begin(), controls.end(), [](const Control& a, const Control& b) {
+    return a.bytes.size() > b.bytes.size();
+  });
+  return controls;
+}
+
+class Head {
+ public:
+  Head(PrinterFamily family, double form_length) : family_(family), form_length_(form_length) {
+    job_.sheets.emplace_back();
+  }
+
+  void Apply(ControlRole role) {
+    switch (role) {
+      case ControlRole::kReset:
+        cpi_ = 10;
+        condensed_ = false;
+        line_pitch_ = 12;
+        letter_quality_ = false;
+        break;
+      case ControlRole::kCondensed:
+        condensed_ = true;
+        break;
+      case ControlRole::kCondensedOff:
+        condensed_ = false;
+        break;
+      case ControlRole::kTwelveCpi:
+        cpi_ = 12;
+        break;
+      case ControlRole::kTenCpi:
+        cpi_ = 10;
+        break;
+      case ControlRole::kEightLpi:
+        line_pitch_ = 9;
+        break;
+      case ControlRole::kSixLpi:
+        line_pitch_ = 12;
+        break;
+      case ControlRole::kDraft:
+        letter_quality_ = false;
+        break;
+      case ControlRole::kLetterQuality:
+        letter_quality_ = true;
+        break;
+    }
+  }
+
+  void CarriageReturn() {
+    x_ = 0;
+    column_ = 0;
+  }
+
+  void LineFeed() {
+    y_ += line_pitch_;
+    ++line_;
+    if (y_ >= form_length_) {
+      NewSheet();
+      y_ -= form_length_;  // continuous paper: the rest of the feed goes on
+    }
+  }
+
+  void FormFeed() {
+    NewSheet();
+    y_ = 0;
+  }
+
+  void Strike(uint8_t byte) {
+    if (byte != ' ') {
+      job_.sheets.back().chars.push_back(
+          {x_, y_, Advance(), line_pitch_, line_, column_, byte, letter_quality_});
+    }
+    x_ += Advance();
+    ++column_;
+  }
+
+  void Skip(size_t offset, std::string_view bytes) {
+    job_.skipped.push_back({offset, std::string(bytes)});
+  }
+
+  PrintedJob Finish() {
+    while (!job_.sheets.empty() && job_.sheets.back().chars.empty()) job_.sheets.pop_back();
+    return std::move(job_);
+  }
+
+ private:
+  double Advance() const {
+    if (!condensed_) return 72.0 / cpi_;
+    if (family_ == PrinterFamily::kEscP && cpi_ == 12) return 72.0 / 20;
+    return 4.2;  // 17.14 CPI
+  }
+
+  void NewSheet() {
+    job_.sheets.emplace_back();
+    line_ = 0;
+  }
+
+  PrinterFamily family_;
+  double form_length_;
+  int cpi_ = 10;
+  bool condensed_ = false;
+  double line_pitch_ = 12;
+  bool letter_quality_ = false;
+  double x_ = 0;
+  double y_ = 0;
+  int line_ = 0;
+  int column_ = 0;
+  PrintedJob job_;
+};
+
+}  // namespace
+
+PrintedJob InterpretStream(std::string_view stream, const CodeSet& codes, double form_length) {
+  const std::vector<Control> controls = ControlsLongestFirst(codes);
+  Head head(FamilyOf(codes.printer), form_length);
+  size_t at = 0;
+  while (at < stream.size()) {
+    const uint8_t byte = static_cast<uint8_t>(stream[at]);
+    if (!IsControl(byte)) {
+      head.Strike(byte);
+      ++at;
+      continue;
+    }
+    const std::string_view rest = stream.substr(at);
+    auto match = std::find_if(controls.begin(), controls.end(), [&](const Control& c) {
+      return rest.substr(0, c.bytes.size()) == c.bytes;
+    });
+    if (match != controls.end()) {
+      head.Apply(match->role);
+      at += match->bytes.size();
+    } else if (byte == '\r') {
+      head.CarriageReturn();
+      ++at;
+    } else if (byte == '\n') {
+      head.LineFeed();
+      ++at;
+    } else if (byte == '\f') {
+      head.FormFeed();
+      ++at;
+    } else {
+      // An escape takes the byte after it: the command it would have started.
+      const size_t length = (byte == kEscape && rest.size() > 1) ? 2 : 1;
+      head.Skip(at, rest.substr(0, length));
+      at += length;
+    }
+  }
+  return head.Finish();
+}
+
+}  // namespace quillaby
