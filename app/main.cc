@@ -7,7 +7,9 @@
 #include <cstring>
 #include <exception>
 #include <string>
+#include <vector>
 
+#include "app/printing/render_command.h"
 #include "app/shell/main_menu.h"
 #include "platform/linux_platform.h"
 #include "services/runtime/runtime.h"
@@ -24,6 +26,9 @@ constexpr char kUsage[] =
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::strcmp(argv[1], "render") == 0) {
+    return quillaby::RunRenderCommand(std::vector<std::string>(argv + 2, argv + argc));
+  }
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--help") == 0) {
       std::fputs(kUsage, stdout);

@@ -1,5 +1,7 @@
 #include "tests/lib/pdf_tools.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <sstream>
 
@@ -46,6 +48,25 @@ std::vector<std::vector<std::string>> PdfPagesText(const std::string& pdf, doubl
   if (pages.back().empty() || (pages.back().size() == 1 && pages.back()[0].empty())) {
     pages.pop_back();  // after the last page's form feed
   }
+  return pages;
+}
+
+std::vector<std::vector<double>> PdfLineTops(const std::string& pdf) {
+  std::string text;
+  if (!RunForOutput("pdftotext -bbox '" + pdf + "' -", &text)) return {};
+  std::vector<std::vector<double>> pages;
+  for (const std::string& line : Lines(text)) {
+    if (line.find("<page ") != std::string::npos) pages.emplace_back();
+    const size_t at = line.find("yMin=\"");
+    if (at == std::string::npos || pages.empty()) continue;
+    const double top = std::stod(line.substr(at + 6));
+    std::vector<double>& tops = pages.back();
+    if (std::none_of(tops.begin(), tops.end(),
+                     [&](double t) { return std::fabs(t - top) < 0.01; })) {
+      tops.push_back(top);
+    }
+  }
+  for (auto& tops : pages) std::sort(tops.begin(), tops.end());
   return pages;
 }
 

@@ -17,6 +17,10 @@ bool RunForOutput(const std::string& command, std::string* output);
 // blanks removed; the form feed poppler puts after each page starts a new one.
 std::vector<std::vector<std::string>> PdfPagesText(const std::string& pdf, double pitch);
 
+// The top of each text line on each page (`pdftotext -bbox`: the distinct
+// tops of its words, in points from the page top, in order down the page).
+std::vector<std::vector<double>> PdfLineTops(const std::string& pdf);
+
 struct PdfInfo {
   int pages = 0;
   std::vector<std::string> page_sizes;  // each page's, as "612 x 792 pts"
