@@ -12,6 +12,7 @@
 #include "app/printing/render_command.h"
 #include "app/shell/main_menu.h"
 #include "platform/linux_platform.h"
+#include "services/printer/printer_choice.h"
 #include "services/runtime/runtime.h"
 
 namespace {
@@ -40,7 +41,8 @@ int main(int argc, char** argv) {
     }
   }
   std::string error;
-  std::unique_ptr<quillaby::LinuxPlatform> machine = quillaby::LinuxPlatform::Open(&error);
+  std::unique_ptr<quillaby::LinuxPlatform> machine = quillaby::LinuxPlatform::Open(
+      &error, quillaby::OpenPrinterPort(quillaby::LinuxPrinterPort::DestinationFromEnvironment()));
   if (!machine) {
     std::fprintf(stderr, "quillaby: %s\n", error.c_str());
     return 1;

@@ -1,0 +1,55 @@
+// RenderingPrinterPort: the software printer behind the printer port. It
+// keeps the bytes of a job as a printer would receive them and, when the job
+// ends (the task returns to the main menu), renders them with the code set
+// in force onto the paper, as a PDF or as plain text, and sends the result
+// to `output` as one job of its own: a NumberedFilePort for "*.pdf", a file
+// appended to for "*.txt", a print command for "pdf|command".
+//
+// The code set is asked for at the end of each job, from `code_set`; the
+// program reads CONFIG.MEM in the working directory, which always holds the
+// set the printouts sent (it is read at start-up and again after every
+// configuration task, and the configuration task writes it before it ends).
+// A job that struck nothing on paper sends nothing. Failures (no code set,
+// no font, an output that fails) make EndJob fail and are noted in the log.
+#ifndef QUILLABY_SERVICES_PRINTER_RENDERING_PRINTER_PORT_H_
+#define QUILLABY_SERVICES_PRINTER_RENDERING_PRINTER_PORT_H_
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/printer_port.h"
+#include "services/base/status.h"
+#include "services/printer/code_sets.h"
+#include "services/printer/paper.h"
+
+namespace quillaby {
+
+enum class RenderFormat { kPdf, kText };
+
+using CodeSetSource = std::function<quillaby::Status(CodeSet*)>;
+
+class RenderingPrinterPort : public PrinterPort {
+ public:
+  RenderingPrinterPort(RenderFormat format, Paper paper, CodeSetSource code_set,
+                       std::unique_ptr<PrinterPort> output, std::string log_path);
+
+  // Ready when the output is.
+  uint8_t Status() override;
+  int Write(std::string_view bytes) override;
+  int EndJob() override;
+
+ private:
+  void Log(const std::string& line) const;
+
+  RenderFormat format_;
+  Paper paper_;
+  CodeSetSource code_set_;
+  std::unique_ptr<PrinterPort> output_;
+  std::string log_path_;
+  std::string job_;
+};
+
+}  // namespace quillaby
+
+#endif  // QUILLABY_SERVICES_PRINTER_RENDERING_PRINTER_PORT_H_
