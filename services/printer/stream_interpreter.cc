@@ -7,6 +7,8 @@ namespace quillaby {
 namespace {
 
 constexpr uint8_t kEscape = 27;
+constexpr double kTenCpi = 7.2;
+constexpr double kTwelveCpi = 6;
 
 bool IsControl(uint8_t byte) { return byte < 32 || byte == 127; }
 
@@ -30,6 +32,17 @@ std::vector<Control> ControlsLongestFirst(const CodeSet& codes) {
   return controls;
 }
 
+// ESC L nn or ESC E nn with two decimal digits; `value` is nn.
+bool ToshibaSpacing(std::string_view rest, int* value) {
+  auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  if (rest.size() < 4 || rest[0] != kEscape || (rest[1] != 'L' && rest[1] != 'E') ||
+      !digit(rest[2]) || !digit(rest[3])) {
+    return false;
+  }
+  *value = (rest[2] - '0') * 10 + (rest[3] - '0');
+  return true;
+}
+
 class Head {
  public:
   Head(PrinterFamily family, double form_length) : family_(family), form_length_(form_length) {
@@ -39,7 +52,7 @@ class Head {
   void Apply(ControlRole role) {
     switch (role) {
       case ControlRole::kReset:
-        cpi_ = 10;
+        pitch_ = kTenCpi;
         condensed_ = false;
         line_pitch_ = 12;
         letter_quality_ = false;
@@ -51,10 +64,10 @@ class Head {
         condensed_ = false;
         break;
       case ControlRole::kTwelveCpi:
-        cpi_ = 12;
+        pitch_ = kTwelveCpi;
         break;
       case ControlRole::kTenCpi:
-        cpi_ = 10;
+        pitch_ = kTenCpi;
         break;
       case ControlRole::kEightLpi:
         line_pitch_ = 9;
@@ -69,6 +82,15 @@ class Head {
         letter_quality_ = true;
         break;
     }
+  }
+
+  // TOSHIBA's spacing commands with any value: ESC L nn, the line pitch in
+  // 1/48 in, and ESC E nn, the character pitch in 1/120 in. Zero is no pitch.
+  void SetLinePitch(int forty_eighths) {
+    if (forty_eighths > 0) line_pitch_ = forty_eighths * 1.5;
+  }
+  void SetCharacterPitch(int hundred_twentieths) {
+    if (hundred_twentieths > 0) pitch_ = hundred_twentieths * 0.6;
   }
 
   void CarriageReturn() {
@@ -110,8 +132,8 @@ class Head {
 
  private:
   double Advance() const {
-    if (!condensed_) return 72.0 / cpi_;
-    if (family_ == PrinterFamily::kEscP && cpi_ == 12) return 72.0 / 20;
+    if (!condensed_) return pitch_;
+    if (family_ == PrinterFamily::kEscP && pitch_ == kTwelveCpi) return 72.0 / 20;
     return 4.2;  // 17.14 CPI
   }
 
@@ -122,7 +144,7 @@ class Head {
 
   PrinterFamily family_;
   double form_length_;
-  int cpi_ = 10;
+  double pitch_ = kTenCpi;  // points per character when not condensed
   bool condensed_ = false;
   double line_pitch_ = 12;
   bool letter_quality_ = false;
@@ -137,7 +159,8 @@ class Head {
 
 PrintedJob InterpretStream(std::string_view stream, const CodeSet& codes, double form_length) {
   const std::vector<Control> controls = ControlsLongestFirst(codes);
-  Head head(FamilyOf(codes.printer), form_length);
+  const PrinterFamily family = FamilyOf(codes.printer);
+  Head head(family, form_length);
   size_t at = 0;
   while (at < stream.size()) {
     const uint8_t byte = static_cast<uint8_t>(stream[at]);
@@ -162,6 +185,10 @@ PrintedJob InterpretStream(std::string_view stream, const CodeSet& codes, double
     } else if (byte == '\f') {
       head.FormFeed();
       ++at;
+    } else if (int value = 0; family == PrinterFamily::kToshiba && ToshibaSpacing(rest, &value)) {
+      if (rest[1] == 'L') head.SetLinePitch(value);
+      if (rest[1] == 'E') head.SetCharacterPitch(value);
+      at += 4;
     } else {
       // An escape takes the byte after it: the command it would have started.
       const size_t length = (byte == kEscape && rest.size() > 1) ? 2 : 1;

@@ -5,7 +5,10 @@
 // CR returns the head, LF advances one line at the spacing in force, FF goes
 // to the top of the next sheet, and a line feed past the form length runs on
 // to the next sheet as continuous paper does. Bytes 32-126 print as ASCII,
-// 128-255 as code page 437 glyphs. Any other control byte, or an escape with
+// 128-255 as code page 437 glyphs. A TOSHIBA printer also takes its spacing
+// commands with values other than its code set's: ESC L nn sets the line
+// pitch in 1/48 in, ESC E nn the character pitch in 1/120 in. Any other
+// control byte, or an escape with
 // the byte after it, is skipped and listed in PrintedJob::skipped.
 //
 // Each character advances exactly 72/CPI points and each line 72/LPI points.

@@ -105,6 +105,45 @@ TEST(StreamInterpreter, LineFeedsRunOnToTheNextSheet) {
   EXPECT_DOUBLE_EQ(job.sheets[1].chars[0].y, 9);
 }
 
+// TOSHIBA's spacing commands in their own units, with values no code set has.
+TEST(StreamInterpreter, ToshibaSpacingInItsOwnUnits) {
+  struct Case {
+    const char* printer;
+    std::string stream;
+    double advance;
+    double line_pitch;
+    size_t skipped;
+  };
+  const Case cases[] = {
+      {"TOSHIBA",
+       "\x1B"
+       "L12\x1B"
+       "E15",
+       9, 18, 0},  // 4 LPI, 8 CPI
+      {"TOSHIBA",
+       "\x1B"
+       "L00\x1B"
+       "E00",
+       7.2, 12, 0},  // zero changes nothing
+      {"TOSHIBA",
+       "\x1B"
+       "L1",
+       7.2, 12, 1},  // one digit short: ESC L skipped, "1" prints
+      {"EPSONFX",
+       "\x1B"
+       "L12",
+       7.2, 12, 1},  // not an ESC/P command: skipped, "12" prints
+  };
+  for (const Case& c : cases) {
+    PrintedJob job = InterpretStream(c.stream + "AB", Set(c.printer), kFormLength);
+    ASSERT_EQ(job.sheets.size(), 1u) << c.stream;
+    const PrintedChar& b = job.sheets[0].chars.back();
+    EXPECT_DOUBLE_EQ(b.advance, c.advance) << c.stream;
+    EXPECT_DOUBLE_EQ(b.line_pitch, c.line_pitch) << c.stream;
+    EXPECT_EQ(job.skipped.size(), c.skipped) << c.stream;
+  }
+}
+
 TEST(StreamInterpreter, UnknownBytesAreSkippedAndListed) {
   const CodeSet epson = Set("EPSONFX");
   PrintedJob job = InterpretStream(
