@@ -1,10 +1,11 @@
 #include "app/printing/render_command.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <optional>
 
 #include "services/printer/code_set_file.h"
@@ -85,11 +86,23 @@ std::string Parse(const std::vector<std::string>& args, Options* options) {
   return "";
 }
 
+// The whole file in `bytes`; false with errno set when it cannot be read
+// (a directory fails here too, with EISDIR).
 bool ReadWholeFile(const std::string& path, std::string* bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      const int err = errno;
+      close(fd);
+      errno = err;
+      return n == 0;
+    }
+    bytes->append(buffer, static_cast<size_t>(n));
+  }
 }
 
 std::string Hex(std::string_view bytes) {
