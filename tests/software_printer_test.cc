@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -228,12 +229,14 @@ TEST(SoftwarePrinter, EveryPrintoutOfEveryFamilyReadsBack) {
 }
 
 // The text form: the same lines without the paper's inset, LF line ends, a
-// form feed after each sheet; the code set comes from ./CONFIG.MEM.
+// form feed after each sheet; the code set comes from ./CONFIG.MEM, whatever
+// the letter case of its name.
 TEST(RenderCommand, TextFromTheWorkingDirectorysCodeSet) {
   Scenario s;
   const std::vector<PrintedRecipe> recipes = FourRecipes();
   WriteFile(s.Path("LPT1.PRN"), Capture(s, recipes, 2, Printout::kTwelveCpi));
-  WriteConfigStore(s);  // the TOSHIBA codes
+  WriteConfigStore(s);                                                  // the TOSHIBA codes
+  std::filesystem::rename(s.Path("CONFIG.MEM"), s.Path("config.mem"));  // as copied from a DOS disk
   ASSERT_EQ(RunRenderCommand({"LPT1.PRN", "cards.txt"}), 0);
   std::string expected;
   for (const auto& sheet : ExpectedSheets(recipes, Printout::kTwelveCpi, false, 0)) {

@@ -141,7 +141,8 @@ int RunRenderCommand(const std::vector<std::string>& args) {
     codes = CodeSet::Of(*PrinterCodeSetNamed(*options.printer));
   } else {
     const std::string store = options.config.value_or("CONFIG.MEM");
-    if (Status s = ReadCodeSetFile(store, &codes); !s.ok()) {
+    const Status s = options.config ? ReadCodeSetFile(store, &codes) : ReadWorkingCodeSet(&codes);
+    if (!s.ok()) {
       return Fail("cannot read the printer codes from " + store + ": " + Detail(s));
     }
   }

@@ -1,5 +1,6 @@
 #include "services/printer/code_set_file.h"
 
+#include "services/tables/file_locator.h"
 #include "services/tables/mem_file.h"
 
 namespace quillaby {
@@ -29,6 +30,11 @@ Status ReadCodeSetFile(const std::string& path, CodeSet* codes) {
   }
   *codes = std::move(read);
   return Status();
+}
+
+Status ReadWorkingCodeSet(CodeSet* codes) {
+  constexpr char kStore[] = "CONFIG.MEM";
+  return ReadCodeSetFile(FileLocator().Find(kStore).value_or(kStore), codes);
 }
 
 }  // namespace quillaby

@@ -15,6 +15,10 @@ namespace quillaby {
 // something other than text in it.
 Status ReadCodeSetFile(const std::string& path, CodeSet* codes);
 
+// The same for CONFIG.MEM in the working directory, found whatever the
+// letter case of its name, as the program finds it.
+Status ReadWorkingCodeSet(CodeSet* codes);
+
 }  // namespace quillaby
 
 #endif  // QUILLABY_SERVICES_PRINTER_CODE_SET_FILE_H_

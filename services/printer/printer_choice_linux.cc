@@ -13,9 +13,8 @@ bool EndsWithNoCase(const std::string& text, std::string_view tail) {
 }
 
 std::unique_ptr<PrinterPort> Rendering(RenderFormat format, std::unique_ptr<PrinterPort> output) {
-  return std::make_unique<RenderingPrinterPort>(
-      format, DefaultPaper(), [](CodeSet* codes) { return ReadCodeSetFile("CONFIG.MEM", codes); },
-      std::move(output), kPrinterLog);
+  return std::make_unique<RenderingPrinterPort>(format, DefaultPaper(), ReadWorkingCodeSet,
+                                                std::move(output), kPrinterLog);
 }
 
 std::unique_ptr<LinuxPrinterPort> RawPort(const std::string& destination) {
