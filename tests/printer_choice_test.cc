@@ -58,12 +58,14 @@ TEST(PrinterChoice, DestinationsAndTheirJobs) {
   print_twice("raw.prn");  // the raw stream, as before
   EXPECT_EQ(Slurp(s.Path("raw.prn")), job + job);
 
-  // A PDF into a directory that is not there: not ready, and the job fails.
+  // A PDF into a directory that is not there: not ready, and the job fails
+  // (were it printed all the same).
   std::unique_ptr<PrinterPort> nowhere = OpenPrinterPort("missing/cards.pdf");
   EXPECT_NE(nowhere->Status(), kPrinterReady);
   EXPECT_EQ(nowhere->Write(job), 0);
   EXPECT_EQ(nowhere->EndJob(), EIO);
   EXPECT_NE(Slurp(s.Path(kPrinterLog)).find("print job not delivered"), std::string::npos);
+  EXPECT_EQ(Slurp(s.Path(kUnprintedJob)), job);  // kept in the recipe directory
 }
 
 }  // namespace

@@ -5,7 +5,8 @@
 //   anything else  the raw byte stream, as LinuxPrinterPort describes.
 // Rendered jobs use the default paper (paper.h) and the code set of
 // CONFIG.MEM in the working directory. Print commands' error output and
-// rendering failures are appended to kPrinterLog there.
+// rendering failures are appended to kPrinterLog there; a rendered job that
+// fails is kept there as kUnprintedJob (numbered, never replaced).
 #ifndef QUILLABY_SERVICES_PRINTER_PRINTER_CHOICE_H_
 #define QUILLABY_SERVICES_PRINTER_PRINTER_CHOICE_H_
 
@@ -17,6 +18,7 @@
 namespace quillaby {
 
 inline constexpr char kPrinterLog[] = "PRINTER.LOG";
+inline constexpr char kUnprintedJob[] = "UNPRINTED.PRN";
 
 std::unique_ptr<PrinterPort> OpenPrinterPort(const std::string& destination);
 

@@ -14,7 +14,7 @@ bool EndsWithNoCase(const std::string& text, std::string_view tail) {
 
 std::unique_ptr<PrinterPort> Rendering(RenderFormat format, std::unique_ptr<PrinterPort> output) {
   return std::make_unique<RenderingPrinterPort>(format, DefaultPaper(), ReadWorkingCodeSet,
-                                                std::move(output), kPrinterLog);
+                                                std::move(output), kPrinterLog, kUnprintedJob);
 }
 
 std::unique_ptr<LinuxPrinterPort> RawPort(const std::string& destination) {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "services/printer/output_file.h"
 #include "services/printer/pdf_writer.h"
 #include "services/printer/stream_interpreter.h"
 #include "services/printer/text_writer.h"
@@ -20,12 +21,13 @@ std::string Detail(const Status& status) {
 
 RenderingPrinterPort::RenderingPrinterPort(RenderFormat format, Paper paper, CodeSetSource code_set,
                                            std::unique_ptr<PrinterPort> output,
-                                           std::string log_path)
+                                           std::string log_path, std::string unprinted_path)
     : format_(format),
       paper_(std::move(paper)),
       code_set_(std::move(code_set)),
       output_(std::move(output)),
-      log_path_(std::move(log_path)) {}
+      log_path_(std::move(log_path)),
+      unprinted_path_(std::move(unprinted_path)) {}
 
 uint8_t RenderingPrinterPort::Status() { return output_->Status(); }
 
@@ -39,14 +41,24 @@ void RenderingPrinterPort::Log(const std::string& line) const {
   std::ofstream(log_path_, std::ios::app) << line << "\n";
 }
 
+int RenderingPrinterPort::Fail(const std::string& problem, const std::string& stream,
+                               int err) const {
+  std::string kept;
+  if (!unprinted_path_.empty() && WriteNumberedFile(unprinted_path_, stream, &kept).ok()) {
+    Log(problem + "; its bytes are kept in " + kept);
+  } else {
+    Log(problem);
+  }
+  return err;
+}
+
 int RenderingPrinterPort::EndJob() {
   if (job_.empty()) return 0;
   const std::string stream = std::move(job_);
   job_.clear();
   CodeSet codes;
   if (quillaby::Status s = code_set_(&codes); !s.ok()) {
-    Log("print job not rendered: no printer codes (" + Detail(s) + ")");
-    return EIO;
+    return Fail("print job not rendered: no printer codes (" + Detail(s) + ")", stream, EIO);
   }
   const PrintedJob job = InterpretStream(stream, codes, paper_.form_length);
   if (!job.skipped.empty()) {
@@ -58,15 +70,14 @@ int RenderingPrinterPort::EndJob() {
   if (format_ == RenderFormat::kText) {
     rendered = WriteText(job);
   } else if (quillaby::Status s = WritePdf(job, paper_, &rendered); !s.ok()) {
-    Log("print job not rendered: " + Detail(s));
-    return EIO;
+    return Fail("print job not rendered: " + Detail(s), stream, EIO);
   }
   const int written = output_->Write(rendered);
   const int ended = output_->EndJob();
-  if (written != 0 || ended != 0) {
-    Log("print job not delivered: " + std::string(std::strerror(written != 0 ? written : ended)));
-  }
-  return written != 0 ? written : ended;
+  const int err = written != 0 ? written : ended;
+  if (err != 0)
+    return Fail("print job not delivered: " + std::string(std::strerror(err)), stream, err);
+  return 0;
 }
 
 }  // namespace quillaby

@@ -10,7 +10,10 @@
 // set the printouts sent (it is read at start-up and again after every
 // configuration task, and the configuration task writes it before it ends).
 // A job that struck nothing on paper sends nothing. Failures (no code set,
-// no font, an output that fails) make EndJob fail and are noted in the log.
+// no font, an output that fails) make EndJob fail and are noted in the log;
+// the job's bytes are then kept under the first free name of
+// `unprinted_path` (UNPRINTED.PRN, UNPRINTED-2.PRN, ...), to be rendered
+// later with `quillaby render`, so a failed printout loses nothing.
 #ifndef QUILLABY_SERVICES_PRINTER_RENDERING_PRINTER_PORT_H_
 #define QUILLABY_SERVICES_PRINTER_RENDERING_PRINTER_PORT_H_
 
@@ -32,7 +35,8 @@ using CodeSetSource = std::function<quillaby::Status(CodeSet*)>;
 class RenderingPrinterPort : public PrinterPort {
  public:
   RenderingPrinterPort(RenderFormat format, Paper paper, CodeSetSource code_set,
-                       std::unique_ptr<PrinterPort> output, std::string log_path);
+                       std::unique_ptr<PrinterPort> output, std::string log_path,
+                       std::string unprinted_path);
 
   // Ready when the output is.
   uint8_t Status() override;
@@ -41,12 +45,15 @@ class RenderingPrinterPort : public PrinterPort {
 
  private:
   void Log(const std::string& line) const;
+  // Logs `problem`, keeps `stream` and returns `err`.
+  int Fail(const std::string& problem, const std::string& stream, int err) const;
 
   RenderFormat format_;
   Paper paper_;
   CodeSetSource code_set_;
   std::unique_ptr<PrinterPort> output_;
   std::string log_path_;
+  std::string unprinted_path_;
   std::string job_;
 };
 

@@ -19,6 +19,7 @@ std::string Slurp(const std::string& path) {
   return text.str();
 }
 
+// A rendering port with a fake output, its log and kept jobs in a directory of its own.
 struct Rig {
   explicit Rig(CodeSetSource source = [](CodeSet* codes) {
     *codes = CodeSet::Of(*PrinterCodeSetNamed("EPSONFX"));
@@ -26,16 +27,17 @@ struct Rig {
   }) {
     auto fake = std::make_unique<FakePrinterPort>();
     output = fake.get();
-    port = std::make_unique<RenderingPrinterPort>(RenderFormat::kText, *PaperNamed("letter"),
-                                                  source, std::move(fake), log);
+    port =
+        std::make_unique<RenderingPrinterPort>(RenderFormat::kText, *PaperNamed("letter"), source,
+                                               std::move(fake), log, dir + "/UNPRINTED.PRN");
   }
-  ~Rig() { std::filesystem::remove(log); }
-  static std::string UniqueLog() {
-    char name[] = "/tmp/quillaby-rendering-log-XXXXXX";
-    close(mkstemp(name));
-    return name;
+  ~Rig() { std::filesystem::remove_all(dir); }
+  static std::string UniqueDirectory() {
+    char name[] = "/tmp/quillaby-rendering-XXXXXX";
+    return mkdtemp(name) ? name : "/nonexistent";
   }
-  std::string log = UniqueLog();
+  std::string dir = UniqueDirectory();
+  std::string log = dir + "/PRINTER.LOG";
   FakePrinterPort* output;
   std::unique_ptr<RenderingPrinterPort> port;
 };
@@ -64,18 +66,32 @@ TEST(RenderingPrinterPort, EachJobIsRenderedWhenItEnds) {
   EXPECT_EQ(rig.port->Status(), 0x08);  // ready as its output is
 }
 
-TEST(RenderingPrinterPort, FailuresFailTheJobAndAreLogged) {
+// A job that fails is noted in the log and its bytes kept, never replacing
+// an earlier one.
+TEST(RenderingPrinterPort, FailuresFailTheJobAndKeepItsBytes) {
   Rig no_codes([](CodeSet*) { return Status::Dos(kDosFileNotFound, "CONFIG.MEM"); });
-  EXPECT_EQ(no_codes.port->Write("x"), 0);
-  EXPECT_EQ(no_codes.port->EndJob(), EIO);
-  EXPECT_EQ(Slurp(no_codes.log),
-            "print job not rendered: no printer codes (DOS error 2 CONFIG.MEM)\n");
+  for (const char* job : {"first\f", "second\f"}) {
+    EXPECT_EQ(no_codes.port->Write(job), 0);
+    EXPECT_EQ(no_codes.port->EndJob(), EIO);
+  }
+  EXPECT_EQ(
+      Slurp(no_codes.log),
+      "print job not rendered: no printer codes (DOS error 2 CONFIG.MEM); its bytes are kept in " +
+          no_codes.dir +
+          "/UNPRINTED.PRN\n"
+          "print job not rendered: no printer codes (DOS error 2 CONFIG.MEM); its bytes are kept "
+          "in " +
+          no_codes.dir + "/UNPRINTED-2.PRN\n");
+  EXPECT_EQ(Slurp(no_codes.dir + "/UNPRINTED.PRN"), "first\f");
+  EXPECT_EQ(Slurp(no_codes.dir + "/UNPRINTED-2.PRN"), "second\f");
 
   Rig broken_output;
   broken_output.output->set_write_error(ENOSPC);
   EXPECT_EQ(broken_output.port->Write("x"), 0);
   EXPECT_EQ(broken_output.port->EndJob(), ENOSPC);
-  EXPECT_EQ(Slurp(broken_output.log), "print job not delivered: No space left on device\n");
+  EXPECT_EQ(Slurp(broken_output.log),
+            "print job not delivered: No space left on device; its bytes are kept in " +
+                broken_output.dir + "/UNPRINTED.PRN\n");
 }
 
 }  // namespace
