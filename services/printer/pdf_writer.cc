@@ -13,6 +13,9 @@
 namespace quillaby {
 namespace {
 
+// How much letter quality thickens the strokes, as a share of the line pitch.
+constexpr double kLetterQualityStroke = 0.03;
+
 struct CairoDeleter {
   void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
   void operator()(cairo_t* c) const { cairo_destroy(c); }
@@ -80,7 +83,8 @@ class PageDrawer {
 
  private:
   static bool SameRun(const PrintedChar& a, const PrintedChar& b) {
-    return a.y == b.y && a.advance == b.advance && a.line_pitch == b.line_pitch;
+    return a.y == b.y && a.advance == b.advance && a.line_pitch == b.line_pitch &&
+           a.letter_quality == b.letter_quality;
   }
 
   void DrawRun(const std::vector<PrintedChar>& chars, size_t start, size_t end) {
@@ -109,6 +113,13 @@ class PageDrawer {
       }
       cairo_show_text_glyphs(cr_, utf8.data(), static_cast<int>(utf8.size()), glyphs, glyph_count,
                              clusters, cluster_count, flags);
+      if (first.letter_quality) {
+        // The second pass of the head: the outlines stroked as a drawing,
+        // so the text layer still holds each character once.
+        cairo_glyph_path(cr_, glyphs, glyph_count);
+        cairo_set_line_width(cr_, first.line_pitch * kLetterQualityStroke);
+        cairo_stroke(cr_);
+      }
     }
     cairo_glyph_free(glyphs);
     cairo_text_cluster_free(clusters);

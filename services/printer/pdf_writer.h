@@ -4,8 +4,8 @@
 // in its printer cell: the font is as tall as the line pitch and its glyphs
 // are scaled to the character advance, so columns line up and box and rule
 // characters join at every pitch and line spacing. Letter-quality characters
-// are drawn as draft ones: the print quality changed the head's passes, not
-// the layout.
+// sit in the same cells, drawn slightly bolder: the print quality changed the
+// head's passes, not the layout.
 #ifndef QUILLABY_SERVICES_PRINTER_PDF_WRITER_H_
 #define QUILLABY_SERVICES_PRINTER_PDF_WRITER_H_
 

@@ -54,6 +54,7 @@ TEST_F(PdfWriterTest, TextLayerGivesThePrintedLinesAtEveryPitch) {
        "0",
        6},
       {"condensed 10 CPI", "\x0F", 4.2},
+      {"letter quality, each character once", std::string("\x1B") + "G", 7.2},
       {"condensed 12 CPI",
        "\x1B"
        "M\x0F",
