@@ -101,7 +101,7 @@ class Head {
   void LineFeed() {
     y_ += line_pitch_;
     ++line_;
-    if (y_ >= form_length_) {
+    while (y_ >= form_length_) {
       NewSheet();
       y_ -= form_length_;  // continuous paper: the rest of the feed goes on
     }

@@ -23,7 +23,7 @@
 
 namespace quillaby {
 
-// `form_length` is the sheet's length in points (paper.h).
+// `form_length` is the sheet's length in points (paper.h), more than 0.
 PrintedJob InterpretStream(std::string_view stream, const CodeSet& codes, double form_length);
 
 }  // namespace quillaby

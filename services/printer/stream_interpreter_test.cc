@@ -103,6 +103,12 @@ TEST(StreamInterpreter, LineFeedsRunOnToTheNextSheet) {
   job = InterpretStream("a\n\n\nb", epson, 27);
   ASSERT_EQ(job.sheets.size(), 2u);
   EXPECT_DOUBLE_EQ(job.sheets[1].chars[0].y, 9);
+
+  // A feed longer than the form passes a whole sheet.
+  job = InterpretStream("a\nb", epson, 5);
+  ASSERT_EQ(job.sheets.size(), 3u);
+  EXPECT_TRUE(job.sheets[1].chars.empty());
+  EXPECT_DOUBLE_EQ(job.sheets[2].chars[0].y, 2);
 }
 
 // TOSHIBA's spacing commands in their own units, with values no code set has.
