@@ -53,7 +53,8 @@ struct CodeSet {
 // How the printer family turns condensed printing into a pitch: the ESC/P
 // printers (EPSONFX, NECP3, and any printer name the program does not know)
 // condense 10 CPI to 17.14 and 12 CPI to 20; TOSHIBA and OKIDATA always
-// print condensed at 17.14.
+// print condensed at 17.14, and on OKIDATA choosing 10 or 12 CPI ends
+// condensed printing (its three pitch codes are one choice).
 enum class PrinterFamily { kEscP, kToshiba, kOkidata };
 PrinterFamily FamilyOf(std::string_view printer);
 

@@ -22,7 +22,10 @@ std::vector<Control> ControlsLongestFirst(const CodeSet& codes) {
   std::vector<Control> controls;
   for (size_t i = 0; i < codes.codes.size(); ++i) {
     const std::string& bytes = codes.codes[i];
-    if (!bytes.empty() && IsControl(static_cast<uint8_t>(bytes[0]))) {
+    // A lone escape (the stored OKIDATA CPI16RES; the printouts send byte
+    // 30 for it) starts every command and so is none of them.
+    const bool lone_escape = bytes.size() == 1 && bytes[0] == kEscape;
+    if (!bytes.empty() && IsControl(static_cast<uint8_t>(bytes[0])) && !lone_escape) {
       controls.push_back({bytes, static_cast<ControlRole>(i)});
     }
   }
@@ -65,9 +68,11 @@ class Head {
         break;
       case ControlRole::kTwelveCpi:
         pitch_ = kTwelveCpi;
+        EndCondensedOnOkidata();
         break;
       case ControlRole::kTenCpi:
         pitch_ = kTenCpi;
+        EndCondensedOnOkidata();
         break;
       case ControlRole::kEightLpi:
         line_pitch_ = 9;
@@ -131,6 +136,11 @@ class Head {
   }
 
  private:
+  // OKIDATA's 10, 12 and 17.14 CPI codes are three choices of one pitch.
+  void EndCondensedOnOkidata() {
+    if (family_ == PrinterFamily::kOkidata) condensed_ = false;
+  }
+
   double Advance() const {
     if (!condensed_) return pitch_;
     if (family_ == PrinterFamily::kEscP && pitch_ == kTwelveCpi) return 72.0 / 20;

@@ -40,6 +40,8 @@ TEST(StreamInterpreter, PitchAndLineSpacingPerFamily) {
       {"TOSHIBA", {R::kEightLpi, R::kSixLpi}, 7.2, 12},
       {"OKIDATA", {R::kEightLpi, R::kCondensed}, 4.2, 9},
       {"OKIDATA", {R::kTwelveCpi, R::kCondensed}, 4.2, 12},
+      {"OKIDATA", {R::kCondensed, R::kTwelveCpi}, 6, 12},  // one pitch of three
+      {"EPSONFX", {R::kCondensed, R::kTwelveCpi}, 3.6, 12},
       {"OKIDATA", {R::kTwelveCpi, R::kTenCpi}, 7.2, 12},
   };
   for (const Case& c : cases) {
@@ -191,6 +193,26 @@ TEST(StreamInterpreter, UsersOwnStringsLongestFirst) {
   EXPECT_DOUBLE_EQ(chars[1].advance, 3.6);  // still condensed, now from 12 CPI
   EXPECT_EQ(chars[2].byte, 'Q');
   EXPECT_TRUE(job.skipped.empty());
+}
+
+// The stored OKIDATA CPI16RES is a lone escape: no command of its own, so an
+// escape sequence the printer does not know is still skipped whole.
+TEST(StreamInterpreter, LoneEscapeStringIsNoCommand) {
+  const CodeSet oki = Set("OKIDATA");
+  ASSERT_EQ(Role(oki, ControlRole::kCondensedOff), "\x1B");
+  PrintedJob job = InterpretStream(
+      "\x1D"
+      "a\x1B"
+      "Zb\x1E"
+      "c",
+      oki, kFormLength);
+  EXPECT_EQ(WriteText(job), "abc\n\f");
+  ASSERT_EQ(job.skipped.size(), 1u);
+  EXPECT_EQ(job.skipped[0].bytes,
+            "\x1B"
+            "Z");
+  EXPECT_DOUBLE_EQ(job.sheets[0].chars[1].advance, 4.2);  // still condensed
+  EXPECT_DOUBLE_EQ(job.sheets[0].chars[2].advance, 7.2);  // byte 30: 10 CPI
 }
 
 TEST(StreamInterpreter, QualityIsKeptOnEachCharacter) {
