@@ -20,8 +20,10 @@
 
 #include "app/cli/command_line.h"
 #include "app/cli/recipe_box.h"
+#include "app/printing/render_command.h"
 #include "app/shell/main_menu.h"
 #include "platform/linux_platform.h"
+#include "services/printer/printer_choice.h"
 #include "services/runtime/runtime.h"
 
 namespace {
@@ -44,11 +46,11 @@ const std::vector<Command>& Commands() {
       //  "                  [--output FILE] [--numbers FROM-TO] [--code CODE]\n"
       //  "                  [--category TEXT]",
       //  quillaby::RunExportCommand},
-      // {"render",
-      //  "render [--printer EPSONFX|TOSHIBA|OKIDATA|NECP3 |\n"
-      //  "                  --config CONFIG.MEM] [--paper letter|a4|fanfold|card]\n"
-      //  "                  [--format pdf|text] IN OUT",
-      //  quillaby::RunRenderCommand},
+      {"render",
+       "render [--printer EPSONFX|TOSHIBA|OKIDATA|NECP3 |\n"
+       "                  --config CONFIG.MEM] [--paper letter|a4|fanfold|card]\n"
+       "                  [--format pdf|text] IN OUT",
+       quillaby::RunRenderCommand},
   };
   return commands;
 }
@@ -71,9 +73,11 @@ constexpr char kUsageTail[] =
     "\n"
     "Environment:\n"
     "  QUILLABY_DATA_DIR  the recipe box, instead of ~/.local/share/quillaby\n"
-    "  QUILLABY_PRINTER   where printing goes: a file (appended), a device such as\n"
-    "                     /dev/usb/lp0, or |command; LPT1.PRN in the recipe\n"
-    "                     directory when unset\n"
+    "  QUILLABY_PRINTER   where printing goes: NAME.pdf (a PDF per print job),\n"
+    "                     NAME.txt (plain text, appended), pdf|command (the PDF\n"
+    "                     piped to a command), a file (the printer's bytes,\n"
+    "                     appended), a device such as /dev/usb/lp0, or |command;\n"
+    "                     LPT1.PRN in the recipe directory when unset\n"
     "  QUILLABY_PAPER     the paper of rendered printouts: letter, a4, fanfold, card\n"
     "  NO_COLOR           when set and not empty, the screens show without colour\n"
     "\n"
@@ -106,7 +110,8 @@ std::string ExecutablePath(const char* argv0) {
 
 int RunProgram() {
   std::string error;
-  std::unique_ptr<quillaby::LinuxPlatform> machine = quillaby::LinuxPlatform::Open(&error);
+  std::unique_ptr<quillaby::LinuxPlatform> machine = quillaby::LinuxPlatform::Open(
+      &error, quillaby::OpenPrinterPort(quillaby::LinuxPrinterPort::DestinationFromEnvironment()));
   if (!machine) {
     std::fprintf(stderr, "quillaby: %s\n", error.c_str());
     return 1;

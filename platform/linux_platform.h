@@ -1,7 +1,7 @@
 // LinuxPlatform: the real machine for main(). Owns the ncursesw terminal, the
-// system clock, the printer port named by QUILLABY_PRINTER, the disk of the
-// working directory and the command processor stand-in, and hands them out
-// as a Platform.
+// system clock, the printer port (the one given, else the LinuxPrinterPort
+// named by QUILLABY_PRINTER), the disk of the working directory and the
+// command processor stand-in, and hands them out as a Platform.
 //
 //   std::string error;
 //   auto machine = LinuxPlatform::Open(&error);
@@ -26,25 +26,29 @@ namespace quillaby {
 class LinuxPlatform {
  public:
   // Nothing, with `error` set, when the terminal cannot be taken over.
-  static std::unique_ptr<LinuxPlatform> Open(std::string* error) {
+  static std::unique_ptr<LinuxPlatform> Open(std::string* error,
+                                             std::unique_ptr<PrinterPort> printer = nullptr) {
     std::unique_ptr<LinuxTerminal> terminal = LinuxTerminal::Open(error);
     if (!terminal) return nullptr;
-    return std::unique_ptr<LinuxPlatform>(new LinuxPlatform(std::move(terminal)));
+    if (!printer) {
+      printer = std::make_unique<LinuxPrinterPort>(LinuxPrinterPort::DestinationFromEnvironment());
+    }
+    return std::unique_ptr<LinuxPlatform>(new LinuxPlatform(std::move(terminal), std::move(printer)));
   }
   LinuxPlatform(const LinuxPlatform&) = delete;
   LinuxPlatform& operator=(const LinuxPlatform&) = delete;
 
-  Platform platform() { return Platform{*terminal_, clock_, printer_, disk_, commands_}; }
+  Platform platform() { return Platform{*terminal_, clock_, *printer_, disk_, commands_}; }
   LinuxTerminal& terminal() { return *terminal_; }
-  LinuxPrinterPort& printer() { return printer_; }
+  PrinterPort& printer() { return *printer_; }
 
  private:
-  explicit LinuxPlatform(std::unique_ptr<LinuxTerminal> terminal)
-      : terminal_(std::move(terminal)), printer_(LinuxPrinterPort::DestinationFromEnvironment()) {}
+  LinuxPlatform(std::unique_ptr<LinuxTerminal> terminal, std::unique_ptr<PrinterPort> printer)
+      : terminal_(std::move(terminal)), printer_(std::move(printer)) {}
 
   std::unique_ptr<LinuxTerminal> terminal_;
   LinuxClock clock_;
-  LinuxPrinterPort printer_;
+  std::unique_ptr<PrinterPort> printer_;
   LinuxDisk disk_;
   DosCommands commands_;
 };

@@ -2,7 +2,9 @@
 // QUILLABY_PRINTER: a regular file (appended, always ready), a character
 // device (written as is), or "|command" (piped to the command, one job per
 // task); unset, the file LPT1.PRN in the working directory. A destination
-// that cannot be opened is a printer that is not ready.
+// that cannot be opened is a printer that is not ready. The software
+// printer's destinations (*.pdf, *.txt, pdf|command) are ports of
+// services/printer/printer_choice.h.
 #ifndef QUILLABY_PLATFORM_PRINTER_PORT_H_
 #define QUILLABY_PLATFORM_PRINTER_PORT_H_
 

@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <string>
 #include <thread>
 
 extern char** environ;
@@ -117,7 +118,9 @@ int LinuxPrinterPort::StartCommand() {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, fds[0], STDIN_FILENO);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO,
+                                   log_path_.empty() ? "/dev/null" : log_path_.c_str(),
+                                   O_WRONLY | O_APPEND | O_CREAT, 0666);
   // The command gets the default SIGPIPE back.
   posix_spawnattr_t attr;
   posix_spawnattr_init(&attr);
@@ -143,6 +146,15 @@ int LinuxPrinterPort::StartCommand() {
   fd_ = fds[1];
   fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) | O_NONBLOCK);
   return 0;
+}
+
+void LinuxPrinterPort::Log(const std::string& line) const {
+  if (log_path_.empty()) return;
+  const int fd = open(log_path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) return;
+  const std::string text = line + "\n";
+  (void)!write(fd, text.data(), text.size());
+  close(fd);
 }
 
 int LinuxPrinterPort::OpenJob() {
@@ -208,13 +220,17 @@ int LinuxPrinterPort::EndJob() {
     while ((done = waitpid(child_, &status, WNOHANG)) == 0 && MonotonicMs() < deadline) {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+    const std::string command = "print command \"" + destination_.substr(1) + "\"";
     if (done == 0) {
       kill(child_, SIGKILL);
       waitpid(child_, &status, 0);
+      Log(command + (result == 0 ? " did not finish in time: stopped" : " stopped"));
       if (result == 0) result = ETIMEDOUT;
     } else if (done < 0) {
       if (result == 0) result = errno;
     } else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      Log(command + (WIFEXITED(status) ? " exited with status " + std::to_string(WEXITSTATUS(status))
+                                       : " was ended by signal " + std::to_string(WTERMSIG(status))));
       if (result == 0) result = EIO;
     }
     child_ = -1;

@@ -9,9 +9,10 @@
 //     that exists (a named pipe, a directory) is likewise ready when it opens
 //     for writing without blocking;
 //   "|command": the bytes are piped to `/bin/sh -c command`, started at the
-//     first byte of a job, its output sent to /dev/null so it cannot disturb
-//     the screen; EndJob closes its input, waits for it and checks its exit
-//     status. Always ready (90h).
+//     first byte of a job, its output sent away from the screen (standard
+//     output to /dev/null, standard error to the log file when one is set,
+//     else /dev/null); EndJob closes its input, waits for it and checks its
+//     exit status, and notes a failure in the log. Always ready (90h).
 // Unset or empty: the file LPT1.PRN in the working directory.
 //
 // A destination that cannot be opened has status kPrinterNotReady (08h: I/O
@@ -49,6 +50,9 @@ class LinuxPrinterPort : public PrinterPort {
   // The destination named by QUILLABY_PRINTER, LPT1.PRN when unset or empty.
   static std::string DestinationFromEnvironment();
 
+  // Where a print command's error output and failures are appended.
+  void set_log_path(std::string path) { log_path_ = std::move(path); }
+
   uint8_t Status() override;
   int Write(std::string_view bytes) override;
   int EndJob() override;
@@ -64,7 +68,10 @@ class LinuxPrinterPort : public PrinterPort {
   int OpenJob();
   int StartCommand();
 
+  void Log(const std::string& line) const;
+
   std::string destination_;
+  std::string log_path_;
   int time_limit_ms_;
   int finish_limit_ms_;
   int fd_ = -1;

@@ -112,6 +112,19 @@ TEST_F(LinuxPrinterPortTest, CommandGetsOneJobAndItsExitStatusCounts) {
   EXPECT_EQ(failing.EndJob(), EIO);
 }
 
+// A print command's own complaint is kept, with how it ended.
+TEST_F(LinuxPrinterPortTest, CommandErrorsGoToTheLog) {
+  const std::string log = dir_ + "/PRINTER.LOG";
+  LinuxPrinterPort port("|cat > /dev/null; echo 'lp: no default destination' >&2; exit 1");
+  port.set_log_path(log);
+  EXPECT_EQ(port.Write("x"), 0);
+  EXPECT_EQ(port.EndJob(), EIO);
+  EXPECT_EQ(Slurp(log),
+            "lp: no default destination\n"
+            "print command \"cat > /dev/null; echo 'lp: no default destination' >&2; exit 1\" "
+            "exited with status 1\n");
+}
+
 TEST_F(LinuxPrinterPortTest, DeadCommandGivesAnErrorNotASignal) {
   LinuxPrinterPort port("|exit 0");
   std::string page(1 << 20, 'x');

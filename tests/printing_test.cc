@@ -14,6 +14,7 @@
 #include "platform/keys.h"
 #include "services/tables/frm_file.h"
 #include "services/tables/work_area.h"
+#include "tests/lib/recipe_printouts.h"
 #include "tests/lib/scenario.h"
 
 namespace quillaby {
@@ -31,110 +32,6 @@ const std::string kCpi16 = Bytes({27, 91});
 const std::string kCpi16Res = Bytes({27, 93});
 const std::string kCpi12 = Bytes({27, 69, 49, 48});
 
-std::string Fit(const std::string& text, size_t width) {
-  std::string out = text.substr(0, width);
-  out.resize(width, ' ');
-  return out;
-}
-
-struct Recipe {
-  int number = 0;
-  std::string code, cat, sub_cat, name, by;
-  std::vector<std::string> ingredients = std::vector<std::string>(16);
-  std::vector<std::string> lines = std::vector<std::string>(8);
-};
-
-Recipe Sample(int number, const std::string& cat) {
-  Recipe r;
-  r.number = number;
-  r.code = "MEAT";
-  r.cat = cat;
-  r.sub_cat = "BEEF";
-  r.name = "Pot roast no. " + std::to_string(number);
-  r.by = "A. Cook";
-  for (int i = 0; i < 16; ++i) r.ingredients[i] = "ingredient " + std::to_string(i + 1);
-  for (int i = 0; i < 8; ++i) r.lines[i] = "Step " + std::to_string(i + 1) + " of the method.";
-  return r;
-}
-
-// Writes the recipes into the supplied table and builds both indexes.
-void WriteRecipes(Scenario& s, const std::vector<Recipe>& recipes, bool blank = false) {
-  WorkArea area(s.rt->files());
-  ASSERT_TRUE(area.Use("RECIPE").ok());
-  for (const Recipe& r : recipes) {
-    ASSERT_TRUE(area.AppendBlank().ok());
-    if (blank) continue;
-    ASSERT_TRUE(area.Replace("NUMBER", Value::Number(r.number)).ok());
-    ASSERT_TRUE(area.Replace("CODE", Value::Character(r.code)).ok());
-    ASSERT_TRUE(area.Replace("CAT", Value::Character(r.cat)).ok());
-    ASSERT_TRUE(area.Replace("SUB_CAT", Value::Character(r.sub_cat)).ok());
-    ASSERT_TRUE(area.Replace("NAME", Value::Character(r.name)).ok());
-    ASSERT_TRUE(area.Replace("BY", Value::Character(r.by)).ok());
-    for (int i = 0; i < 16; ++i) {
-      ASSERT_TRUE(area.Replace("I" + std::to_string(i + 1), Value::Character(r.ingredients[i])).ok());
-    }
-    for (int i = 0; i < 8; ++i) {
-      ASSERT_TRUE(area.Replace("RECIPE" + std::to_string(i + 1), Value::Character(r.lines[i])).ok());
-    }
-  }
-  ASSERT_TRUE(area.IndexOn("NUMBER", "REC-NO").ok());
-  ASSERT_TRUE(area.IndexOn("CAT", "REC-SORT").ok());
-  ASSERT_TRUE(area.Close().ok());
-}
-
-std::string Number4(int n) {
-  std::string text = std::to_string(n);
-  return std::string(4 - text.size(), ' ') + text;
-}
-
-// The card block as the printed layout gives it, line by line.
-std::vector<std::string> CardLines(const Recipe& r) {
-  const std::string rule(79, '=');
-  std::vector<std::string> l;
-  l.push_back(rule);
-  l.push_back("                    Recipe Printout" + std::string(43, ' ') + " |");
-  l.push_back("Recipe No.  " + Number4(r.number) + "   CODE-- " + Fit(r.code, 4) +
-              std::string(48, ' ') + " |");
-  l.push_back("Main Category-- " + Fit(r.cat, 50) + std::string(12, ' ') + " |");
-  l.push_back("Sub-Category--- " + Fit(r.sub_cat, 50) + std::string(12, ' ') + " |");
-  l.push_back("Recipe Name---- " + Fit(r.name, 50) + std::string(12, ' ') + " |");
-  l.push_back("Ingredient's: " + std::string(64, ' ') + " |");
-  l.push_back("1 " + Fit(r.ingredients[0], 39) + "  9 " + Fit(r.ingredients[8], 34) + "|");
-  for (int n = 2; n <= 8; ++n) {
-    l.push_back(std::to_string(n) + " " + Fit(r.ingredients[n - 1], 39) + " " +
-                std::to_string(n + 8) + " " + Fit(r.ingredients[n + 7], 34) + "|");
-  }
-  l.push_back(" Author of recipe:  " + Fit(r.by, 40) + std::string(19, ' ') + "|");
-  l.push_back("Recipe: " + std::string(71, ' ') + "|");
-  l.push_back(Fit(r.lines[0], 71) + std::string(8, ' ') + "|");
-  for (int n = 1; n < 8; ++n) l.push_back(Fit(r.lines[n], 79) + "|");
-  l.push_back(rule);
-  return l;
-}
-
-std::vector<std::string> TwelveCpiLines(const Recipe& r) {
-  const std::string rule(79, '=');
-  std::vector<std::string> l;
-  l.push_back(rule);
-  l.push_back("                    Recipe Printout");
-  l.push_back("Recipe No.  " + Number4(r.number) + "   CODE-- " + Fit(r.code, 4));
-  l.push_back("Main Category-- " + Fit(r.cat, 50));
-  l.push_back("Sub-Category--- " + Fit(r.sub_cat, 50));
-  l.push_back("Recipe Name---- " + Fit(r.name, 50));
-  l.push_back("Ingredient's: " + std::string(64, ' '));
-  l.push_back("1 " + Fit(r.ingredients[0], 39) + " 9 " + Fit(r.ingredients[8], 34));
-  for (int n = 2; n <= 8; ++n) {
-    l.push_back(std::to_string(n) + " " + Fit(r.ingredients[n - 1], 39) + " " +
-                std::to_string(n + 8) + " " + Fit(r.ingredients[n + 7], 34));
-  }
-  l.push_back(" Author of recipe:  " + Fit(r.by, 40));
-  l.push_back("Recipe: ");
-  l.push_back(Fit(r.lines[0], 71));
-  for (int n = 1; n < 8; ++n) l.push_back(Fit(r.lines[n], 79));
-  l.push_back(rule);
-  return l;
-}
-
 std::string Block(const std::vector<std::string>& lines, int margin) {
   std::string out;
   for (const std::string& line : lines) out += "\r\n" + std::string(margin, ' ') + line;
@@ -142,7 +39,7 @@ std::string Block(const std::vector<std::string>& lines, int margin) {
 }
 
 // The stream of a printout: set-up, the blocks with their page bytes, closing, form feed.
-std::string Expected(const std::vector<Recipe>& recipes, bool card) {
+std::string Expected(const std::vector<PrintedRecipe>& recipes, bool card) {
   std::string out = kReset + kLpi8 + (card ? kCpi16 : kCpi12);
   for (size_t i = 0; i < recipes.size(); ++i) {
     out += Block(card ? CardLines(recipes[i]) : TwelveCpiLines(recipes[i]), card ? 10 : 7);
@@ -177,7 +74,7 @@ TEST(Printout, ByteStreams) {
   for (const Case& c : cases) {
     Scenario s;
     s.CopyDataFiles();
-    std::vector<Recipe> recipes;
+    std::vector<PrintedRecipe> recipes;
     for (int i = 0; i < c.recipes; ++i) recipes.push_back(Sample(10 + i, "MEAT DISHES"));
     WriteRecipes(s, recipes);
     ScriptPrintout(s, c.choice);
@@ -213,13 +110,13 @@ TEST(Printout, CardLinesAreEightyWideWithTheFrameLast) {
 TEST(Printout, AllBlankRecipePrintsItsWholeBlock) {
   Scenario s;
   s.CopyDataFiles();
-  WriteRecipes(s, {Recipe()}, /*blank=*/true);
+  WriteRecipes(s, {PrintedRecipe()}, /*blank=*/true);
   ScriptPrintout(s, '1');
   s.Run([](Runtime& rt) {
     UseToshiba(rt);
     Printer(rt);
   });
-  Recipe blank;  // NUMBER reads 0 in a blank record
+  PrintedRecipe blank;  // NUMBER reads 0 in a blank record
   EXPECT_EQ(s.printer.bytes(), Expected({blank}, true));
 }
 
@@ -264,7 +161,7 @@ TEST(Printout, CancelledSelectionReturnsToTheMainMenu) {
 TEST(Printout, OkidataLoneEscapeGoesOutAsItsTenCpiCode) {
   Scenario s;
   s.CopyDataFiles();
-  const std::vector<Recipe> recipes = {Sample(10, "MEAT")};
+  const std::vector<PrintedRecipe> recipes = {Sample(10, "MEAT")};
   WriteRecipes(s, recipes);
   ScriptPrintout(s, '1');
   s.Run([](Runtime& rt) {
@@ -479,10 +376,6 @@ TEST(PrintingScreens, FramesAndTextsInPlace) {
   }
 }
 
-std::string IndexLine(const Recipe& r) {
-  return Number4(r.number) + " " + Fit(r.code, 4) + " " + Fit(r.cat, 30) + " " + Fit(r.name, 40);
-}
-
 // Choice 3: every recipe in main-category order through RECIPE.FRM, then the
 // menu again; a selection made before, still installed on the open table,
 // does not limit it.
@@ -490,7 +383,7 @@ TEST(IndexListing, PrintsEveryRecipeInCategoryOrderAndReturnsToTheMenu) {
   for (bool earlier_selection : {false, true}) {
     Scenario s;
     s.CopyDataFiles();
-    const std::vector<Recipe> recipes = {Sample(3, "SOUPS"),
+    const std::vector<PrintedRecipe> recipes = {Sample(3, "SOUPS"),
                                          Sample(1, "MEAT DISHES AND OTHER ROASTS"),
                                          Sample(2, "DESERTS")};
     WriteRecipes(s, recipes);
@@ -590,7 +483,7 @@ TEST(ReportForm, SummaryPrintsTheTotalsAlone) {
 // Groups and sub-groups: a heading line where a value changes, the
 // subtotals where it ends; a summary keeps those and drops the record lines.
 TEST(ReportForm, GroupsHeadTheirRecordsAndCloseWithSubtotals) {
-  Recipe pork = Sample(7, "A");
+  PrintedRecipe pork = Sample(7, "A");
   pork.sub_cat = "PORK";
   struct Case {
     bool summary;

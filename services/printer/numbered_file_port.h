@@ -1,0 +1,37 @@
+// NumberedFilePort: a printer whose every job becomes a file of its own,
+// written whole when the job ends: the first under the name given, later
+// ones under the next free numbered name (cards.pdf, cards-2.pdf, ...; see
+// output_file.h), so no printout replaces another. Ready (90h) while the
+// directory can be written to.
+#ifndef QUILLABY_SERVICES_PRINTER_NUMBERED_FILE_PORT_H_
+#define QUILLABY_SERVICES_PRINTER_NUMBERED_FILE_PORT_H_
+
+#include <string>
+
+#include "platform/printer_port.h"
+
+namespace quillaby {
+
+inline constexpr uint8_t kNumberedFileNotReady = 0x08;  // I/O error, not selected
+
+class NumberedFilePort : public PrinterPort {
+ public:
+  explicit NumberedFilePort(std::string path) : path_(std::move(path)) {}
+
+  uint8_t Status() override;
+  int Write(std::string_view bytes) override;
+  // Writes the job's file (none for a job without bytes); 0, or EIO.
+  int EndJob() override;
+
+  // The file the last job went to.
+  const std::string& last_written() const { return last_written_; }
+
+ private:
+  std::string path_;
+  std::string job_;
+  std::string last_written_;
+};
+
+}  // namespace quillaby
+
+#endif  // QUILLABY_SERVICES_PRINTER_NUMBERED_FILE_PORT_H_

@@ -1,0 +1,74 @@
+#include "services/printer/output_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace quillaby {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Contents(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class OutputFileTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    char dir[] = "/tmp/quillaby-out-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    dir_ = dir;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  fs::path dir_;
+};
+
+TEST_F(OutputFileTest, NumberedFilesNeverReplaceOneAnother) {
+  const std::string path = dir_ / "cards.pdf";
+  std::string written;
+  for (const char* job : {"one", "two", "three"}) {
+    ASSERT_TRUE(WriteNumberedFile(path, job, &written).ok());
+  }
+  EXPECT_EQ(written, dir_ / "cards-3.pdf");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"cards-2.pdf", "cards-3.pdf", "cards.pdf"}));
+  EXPECT_EQ(Contents(dir_ / "cards.pdf"), "one");
+  EXPECT_EQ(Contents(dir_ / "cards-2.pdf"), "two");
+
+  // A name without an extension gets its number at the end.
+  ASSERT_TRUE(WriteNumberedFile(dir_ / "out", "a", &written).ok());
+  ASSERT_TRUE(WriteNumberedFile(dir_ / "out", "b", &written).ok());
+  EXPECT_EQ(written, dir_ / "out-2");
+}
+
+TEST_F(OutputFileTest, WholeFileReplacesAndLeavesNoTemporary) {
+  const std::string path = dir_ / "out.txt";
+  ASSERT_TRUE(WriteWholeFile(path, "first").ok());
+  ASSERT_TRUE(WriteWholeFile(path, "second").ok());
+  EXPECT_EQ(Contents(path), "second");
+  EXPECT_EQ(Names(), std::vector<std::string>{"out.txt"});
+}
+
+TEST_F(OutputFileTest, UnwritableDirectoryIsAnErrorNamingTheFile) {
+  std::string written;
+  Status status = WriteNumberedFile(dir_ / "missing" / "cards.pdf", "x", &written);
+  EXPECT_EQ(status.Message(), "  DOS error 2 cards.pdf");
+  status = WriteWholeFile(dir_ / "missing" / "cards.pdf", "x");
+  EXPECT_EQ(status.Message(), "  DOS error 2 cards.pdf");
+}
+
+}  // namespace
+}  // namespace quillaby

@@ -1,0 +1,102 @@
+#include "services/printer/pdf_writer.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <string>
+
+#include "services/printer/output_file.h"
+#include "services/printer/stream_interpreter.h"
+#include "tests/lib/pdf_tools.h"
+
+namespace quillaby {
+namespace {
+
+class PdfWriterTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    char dir[] = "/tmp/quillaby-pdf-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    dir_ = dir;
+  }
+  void TearDown() override { (void)!system(("rm -rf '" + dir_ + "'").c_str()); }
+
+  // The PDF of `stream` (EPSON codes) on `paper`, written to a file.
+  std::string Render(const std::string& stream, const std::string& paper_name) {
+    const Paper paper = *PaperNamed(paper_name);
+    PrintedJob job =
+        InterpretStream(stream, CodeSet::Of(*PrinterCodeSetNamed("EPSONFX")), paper.form_length);
+    std::string pdf;
+    EXPECT_TRUE(WritePdf(job, paper, &pdf).ok());
+    const std::string path = dir_ + "/out.pdf";
+    EXPECT_TRUE(WriteWholeFile(path, pdf).ok());
+    return path;
+  }
+
+  std::string dir_;
+};
+
+// Every character on its cell: the text layer read on the pitch's grid gives
+// the printed lines back, after the 0.25 in margin's 18 / pitch blanks
+// (rounded: poppler places a character by its middle).
+TEST_F(PdfWriterTest, TextLayerGivesThePrintedLinesAtEveryPitch) {
+  struct Case {
+    const char* what;
+    std::string setup;
+    double pitch;
+  };
+  const Case cases[] = {
+      {"10 CPI", "", 7.2},
+      {"12 CPI at 8 LPI",
+       "\x1B"
+       "M\x1B"
+       "0",
+       6},
+      {"condensed 10 CPI", "\x0F", 4.2},
+      {"letter quality, each character once", std::string("\x1B") + "G", 7.2},
+      {"condensed 12 CPI",
+       "\x1B"
+       "M\x0F",
+       3.6},
+  };
+  const std::string lines[] = {"\xC9\xCD\xCD\xBB  caf\x82 ", "\xBA  \xBA  x  y",
+                               "\xC8\xCD\xCD\xBC|"};
+  for (const Case& c : cases) {
+    std::string stream = c.setup;
+    for (const std::string& line : lines) stream += "\r\n" + line;
+    const auto pages = PdfPagesText(Render(stream, "letter"), c.pitch);
+    ASSERT_EQ(pages.size(), 1u) << c.what;
+    const std::string margin(static_cast<size_t>(std::lround(18 / c.pitch)), ' ');
+    const std::vector<std::string> expected = {margin + "╔══╗  café", margin + "║  ║  x  y",
+                                               margin + "╚══╝|"};
+    EXPECT_EQ(pages[0], expected) << c.what;
+  }
+}
+
+TEST_F(PdfWriterTest, PaperSizesAndTheEmbeddedFont) {
+  struct Case {
+    const char* paper;
+    const char* size;
+  };
+  const Case cases[] = {{"letter", "612 x 792 pts"},
+                        {"a4", "595.276 x 841.89 pts"},
+                        {"fanfold", "684 x 792 pts"},
+                        {"card", "432 x 288 pts"}};
+  for (const Case& c : cases) {
+    const std::string pdf = Render("a\fb\fc", c.paper);
+    const PdfInfo info = ReadPdfInfo(pdf);
+    EXPECT_EQ(info.pages, 3) << c.paper;
+    EXPECT_EQ(info.page_sizes, std::vector<std::string>(3, c.size)) << c.paper;
+    const std::vector<std::string> fonts = PdfFonts(pdf);
+    ASSERT_FALSE(fonts.empty()) << c.paper;
+    for (const std::string& font : fonts) {
+      EXPECT_NE(font.find("+DejaVuSansMono "), std::string::npos) << font;  // a subset
+      EXPECT_NE(font.find(" yes yes yes "), std::string::npos)
+          << font;  // embedded, subset, Unicode
+    }
+  }
+}
+
+}  // namespace
+}  // namespace quillaby

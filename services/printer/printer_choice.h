@@ -1,0 +1,27 @@
+// The printer port for a QUILLABY_PRINTER destination:
+//   "*.pdf"        each job rendered to a PDF file of its own (NumberedFilePort);
+//   "*.txt"        each job rendered to plain text, appended to that file;
+//   "pdf|command"  each job rendered to PDF and piped to the command;
+//   anything else  the raw byte stream, as LinuxPrinterPort describes.
+// Rendered jobs use the default paper (paper.h) and the code set of
+// CONFIG.MEM in the working directory. Print commands' error output and
+// rendering failures are appended to kPrinterLog there; a rendered job that
+// fails is kept there as kUnprintedJob (numbered, never replaced).
+#ifndef QUILLABY_SERVICES_PRINTER_PRINTER_CHOICE_H_
+#define QUILLABY_SERVICES_PRINTER_PRINTER_CHOICE_H_
+
+#include <memory>
+#include <string>
+
+#include "platform/printer_port.h"
+
+namespace quillaby {
+
+inline constexpr char kPrinterLog[] = "PRINTER.LOG";
+inline constexpr char kUnprintedJob[] = "UNPRINTED.PRN";
+
+std::unique_ptr<PrinterPort> OpenPrinterPort(const std::string& destination);
+
+}  // namespace quillaby
+
+#endif  // QUILLABY_SERVICES_PRINTER_PRINTER_CHOICE_H_

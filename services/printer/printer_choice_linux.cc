@@ -1,0 +1,41 @@
+#include "platform/printer_port_linux.h"
+#include "services/base/text.h"
+#include "services/printer/code_set_file.h"
+#include "services/printer/numbered_file_port.h"
+#include "services/printer/printer_choice.h"
+#include "services/printer/rendering_printer_port.h"
+
+namespace quillaby {
+namespace {
+
+bool EndsWithNoCase(const std::string& text, std::string_view tail) {
+  return text.size() > tail.size() && UpperText(text.substr(text.size() - tail.size())) == tail;
+}
+
+std::unique_ptr<PrinterPort> Rendering(RenderFormat format, std::unique_ptr<PrinterPort> output) {
+  return std::make_unique<RenderingPrinterPort>(format, DefaultPaper(), ReadWorkingCodeSet,
+                                                std::move(output), kPrinterLog, kUnprintedJob);
+}
+
+std::unique_ptr<LinuxPrinterPort> RawPort(const std::string& destination) {
+  auto port = std::make_unique<LinuxPrinterPort>(destination);
+  port->set_log_path(kPrinterLog);
+  return port;
+}
+
+}  // namespace
+
+std::unique_ptr<PrinterPort> OpenPrinterPort(const std::string& destination) {
+  constexpr std::string_view kPdfCommand = "pdf|";
+  if (destination.rfind(kPdfCommand, 0) == 0) {
+    return Rendering(RenderFormat::kPdf, RawPort(destination.substr(kPdfCommand.size() - 1)));
+  }
+  if (EndsWithNoCase(destination, ".PDF")) {
+    return Rendering(RenderFormat::kPdf, std::make_unique<NumberedFilePort>(destination));
+  }
+  if (EndsWithNoCase(destination, ".TXT"))
+    return Rendering(RenderFormat::kText, RawPort(destination));
+  return RawPort(destination);
+}
+
+}  // namespace quillaby

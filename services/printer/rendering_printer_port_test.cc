@@ -1,0 +1,98 @@
+#include "services/printer/rendering_printer_port.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/printer_port_fake.h"
+
+namespace quillaby {
+namespace {
+
+std::string Slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// A rendering port with a fake output, its log and kept jobs in a directory of its own.
+struct Rig {
+  explicit Rig(CodeSetSource source = [](CodeSet* codes) {
+    *codes = CodeSet::Of(*PrinterCodeSetNamed("EPSONFX"));
+    return Status();
+  }) {
+    auto fake = std::make_unique<FakePrinterPort>();
+    output = fake.get();
+    port =
+        std::make_unique<RenderingPrinterPort>(RenderFormat::kText, *PaperNamed("letter"), source,
+                                               std::move(fake), log, dir + "/UNPRINTED.PRN");
+  }
+  ~Rig() { std::filesystem::remove_all(dir); }
+  static std::string UniqueDirectory() {
+    char name[] = "/tmp/quillaby-rendering-XXXXXX";
+    return mkdtemp(name) ? name : "/nonexistent";
+  }
+  std::string dir = UniqueDirectory();
+  std::string log = dir + "/PRINTER.LOG";
+  FakePrinterPort* output;
+  std::unique_ptr<RenderingPrinterPort> port;
+};
+
+TEST(RenderingPrinterPort, EachJobIsRenderedWhenItEnds) {
+  Rig rig;
+  EXPECT_EQ(rig.port->Write("\x1B"
+                            "@\r\nfirst"),
+            0);
+  EXPECT_EQ(rig.port->Write("\x1B"
+                            "Zpart\x0C"),
+            0);
+  EXPECT_EQ(rig.output->bytes(), "");  // nothing until the job ends
+  EXPECT_EQ(rig.port->EndJob(), 0);
+  EXPECT_EQ(rig.output->bytes(), "\nfirstpart\n\f");
+  EXPECT_EQ(rig.output->jobs_ended(), 1);
+  EXPECT_EQ(Slurp(rig.log), "print job: 1 unknown control codes skipped for printer EPSONFX\n");
+
+  // A job that puts nothing on paper (an empty selection's form feed) sends nothing.
+  EXPECT_EQ(rig.port->Write("\x0C"), 0);
+  EXPECT_EQ(rig.port->EndJob(), 0);
+  EXPECT_EQ(rig.port->EndJob(), 0);  // no job open
+  EXPECT_EQ(rig.output->jobs_ended(), 1);
+
+  rig.output->set_status(0x08);
+  EXPECT_EQ(rig.port->Status(), 0x08);  // ready as its output is
+}
+
+// A job that fails is noted in the log and its bytes kept, never replacing
+// an earlier one.
+TEST(RenderingPrinterPort, FailuresFailTheJobAndKeepItsBytes) {
+  Rig no_codes([](CodeSet*) { return Status::Dos(kDosFileNotFound, "CONFIG.MEM"); });
+  for (const char* job : {"first\f", "second\f"}) {
+    EXPECT_EQ(no_codes.port->Write(job), 0);
+    EXPECT_EQ(no_codes.port->EndJob(), EIO);
+  }
+  EXPECT_EQ(
+      Slurp(no_codes.log),
+      "print job not rendered: no printer codes (DOS error 2 CONFIG.MEM); its bytes are kept in " +
+          no_codes.dir +
+          "/UNPRINTED.PRN\n"
+          "print job not rendered: no printer codes (DOS error 2 CONFIG.MEM); its bytes are kept "
+          "in " +
+          no_codes.dir + "/UNPRINTED-2.PRN\n");
+  EXPECT_EQ(Slurp(no_codes.dir + "/UNPRINTED.PRN"), "first\f");
+  EXPECT_EQ(Slurp(no_codes.dir + "/UNPRINTED-2.PRN"), "second\f");
+
+  Rig broken_output;
+  broken_output.output->set_write_error(ENOSPC);
+  EXPECT_EQ(broken_output.port->Write("x"), 0);
+  EXPECT_EQ(broken_output.port->EndJob(), ENOSPC);
+  EXPECT_EQ(Slurp(broken_output.log),
+            "print job not delivered: No space left on device; its bytes are kept in " +
+                broken_output.dir + "/UNPRINTED.PRN\n");
+}
+
+}  // namespace
+}  // namespace quillaby

@@ -1,0 +1,148 @@
+// End to end in tmux: the real program printing to PDF. QUILLABY_PRINTER
+// names cards.pdf; task 5 prints the cards of two recipes, a second task 5
+// the 12-CPI printout, and each job becomes a PDF of its own whose text
+// layer gives back the printed lines.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/cp437.h"
+#include "services/tables/dbf_table_test_util.h"
+#include "services/tables/file_locator.h"
+#include "services/tables/work_area.h"
+#include "tests/lib/pdf_tools.h"
+#include "tests/lib/recipe_printouts.h"
+#include "tests/lib/tmux_session.h"
+
+namespace quillaby {
+namespace {
+
+namespace fs = std::filesystem;
+
+PrintedRecipe Recipe(int number, const std::string& code, const std::string& cat,
+                     const std::string& name) {
+  PrintedRecipe r;
+  r.number = number;
+  r.code = code;
+  r.cat = cat;
+  r.name = name;
+  return r;
+}
+
+// The page's lines with something on them: the blocks after the margin and
+// the paper's 0.25 in inset on the `pitch` grid, trailing blanks gone.
+std::vector<std::string> PrintedLines(const std::vector<std::vector<std::string>>& blocks,
+                                      int margin, double pitch) {
+  const std::string inset(static_cast<size_t>(std::lround(18 / pitch)) + margin, ' ');
+  std::vector<std::string> lines;
+  for (const auto& block : blocks) {
+    for (const std::string& line : block) {
+      std::string printed = cp437::ToUtf8(line);
+      while (!printed.empty() && printed.back() == ' ') printed.pop_back();
+      if (!printed.empty()) lines.push_back(inset + printed);
+    }
+  }
+  return lines;
+}
+
+std::vector<std::string> NonEmpty(std::vector<std::string> lines) {
+  std::erase(lines, "");
+  return lines;
+}
+
+class PdfPrintE2eTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (system("command -v tmux > /dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+    char pattern[] = "/tmp/quillaby-e2e-pdf-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    for (const char* name : {"RECIPE.DBF", "TEMPDIR.DBF", "RECIPE.FRM"}) {
+      fs::copy_file(fs::path(QUILLABY_SOURCE_DIR) / "data" / name, fs::path(dir_) / name);
+    }
+    FileLocator locator;
+    locator.SetPath(dir_);
+    WorkArea area(locator);
+    ASSERT_TRUE(area.Use(dir_ + "/RECIPE.DBF").ok());
+    for (const PrintedRecipe& r : recipes_) {
+      ASSERT_TRUE(area.AppendBlank().ok());
+      ASSERT_TRUE(area.Replace("NUMBER", Value::Number(r.number)).ok());
+      ASSERT_TRUE(area.Replace("CODE", Value::Character(r.code)).ok());
+      ASSERT_TRUE(area.Replace("CAT", Value::Character(r.cat)).ok());
+      ASSERT_TRUE(area.Replace("NAME", Value::Character(r.name)).ok());
+    }
+    ASSERT_TRUE(area.Close().ok());
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    if (!dir_.empty()) fs::remove_all(dir_, ignored);
+  }
+
+  // Task 5 with print-menu `choice`, every recipe, back at the main menu.
+  void PrintTask(TmuxSession& tmux, const std::string& choice) {
+    tmux.SendText("5");
+    ASSERT_TRUE(tmux.WaitFor("Ready the Printer and press any key to continue,"));
+    tmux.SendText("x");
+    ASSERT_TRUE(tmux.WaitFor("********* REPORT PRINTING MENU ************"));
+    tmux.SendText(choice);
+    ASSERT_TRUE(tmux.WaitFor("Select Records For Printing"));
+    tmux.SendKeys({"NPage"});
+    ASSERT_TRUE(tmux.WaitFor("Align Paper in printer to the top"));
+    tmux.SendText("x");
+    ASSERT_TRUE(tmux.WaitFor("*** RECIPE MANAGEMENT PROGRAM ***"));
+  }
+
+  // The file once it is there (the job is written as the task ends).
+  bool AppearsSoon(const std::string& path) {
+    for (int i = 0; i < 500 && !fs::exists(path); ++i) usleep(10000);
+    return fs::exists(path);
+  }
+
+  std::string dir_;
+  // Stored in this order; printed in recipe-number order, 7 before 12.
+  const std::vector<PrintedRecipe> recipes_ = {Recipe(12, "SOUP", "SOUPS", "Leek and potato"),
+                                               Recipe(7, "MEAT", "MEAT DISHES", "Pot roast")};
+};
+
+TEST_F(PdfPrintE2eTest, EachPrintTaskBecomesAPdfWithThePrintedLines) {
+  TmuxOptions options;
+  options.working_directory = dir_;
+  options.environment["QUILLABY_PRINTER"] = dir_ + "/cards.pdf";
+  options.environment["QUILLABY_PAPER"] = "letter";
+  TmuxSession tmux({QUILLABY_BINARY}, options);
+  ASSERT_TRUE(tmux.ok());
+  ASSERT_TRUE(tmux.WaitFor("RECIPE FILE MANAGEMENT"));
+  tmux.SendKeys({"Enter"});
+  ASSERT_TRUE(tmux.WaitFor("-- Confiquration Menu --"));  // the first run: TOSHIBA
+  tmux.SendText("A");
+  ASSERT_TRUE(tmux.WaitFor("Are You Sure The Configuration is Set Correct"));
+  tmux.SendText("Y");
+  ASSERT_TRUE(tmux.WaitFor("*** RECIPE MANAGEMENT PROGRAM ***"));
+
+  PrintTask(tmux, "1");
+  ASSERT_TRUE(AppearsSoon(dir_ + "/cards.pdf"));
+  PrintTask(tmux, "2");
+  ASSERT_TRUE(AppearsSoon(dir_ + "/cards-2.pdf"));
+  tmux.SendText("A");
+
+  const PrintedRecipe& seven = recipes_[1];
+  const PrintedRecipe& twelve = recipes_[0];
+  const auto cards = PdfPagesText(dir_ + "/cards.pdf", 4.2);
+  ASSERT_EQ(cards.size(), 1u);
+  EXPECT_EQ(NonEmpty(cards[0]), PrintedLines({CardLines(seven), CardLines(twelve)}, 10, 4.2));
+  const auto blocks = PdfPagesText(dir_ + "/cards-2.pdf", 6);
+  ASSERT_EQ(blocks.size(), 1u);
+  EXPECT_EQ(NonEmpty(blocks[0]),
+            PrintedLines({TwelveCpiLines(seven), TwelveCpiLines(twelve)}, 7, 6));
+  EXPECT_EQ(ReadPdfInfo(dir_ + "/cards.pdf").page_sizes, std::vector<std::string>{"612 x 792 pts"});
+  EXPECT_FALSE(fs::exists(dir_ + "/cards-3.pdf"));
+  EXPECT_FALSE(fs::exists(dir_ + "/PRINTER.LOG"));  // nothing went wrong
+}
+
+}  // namespace
+}  // namespace quillaby
