@@ -7,7 +7,10 @@
 #include <cstring>
 #include <exception>
 #include <string>
+#include <vector>
 
+#include "app/exchange/export_command.h"
+#include "app/exchange/import_command.h"
 #include "app/shell/main_menu.h"
 #include "platform/linux_platform.h"
 #include "services/runtime/runtime.h"
@@ -24,6 +27,10 @@ constexpr char kUsage[] =
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && (std::strcmp(argv[1], "import") == 0 || std::strcmp(argv[1], "export") == 0)) {
+    std::vector<std::string> args(argv + 2, argv + argc);
+    return argv[1][0] == 'i' ? quillaby::RunImportCommand(args) : quillaby::RunExportCommand(args);
+  }
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--help") == 0) {
       std::fputs(kUsage, stdout);
