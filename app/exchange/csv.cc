@@ -1,5 +1,8 @@
 #include "app/exchange/csv.h"
 
+#include <algorithm>
+
+#include "app/exchange/recipe_code.h"
 #include "app/exchange/text_encoding.h"
 #include "services/base/text.h"
 
@@ -9,6 +12,7 @@ namespace {
 
 constexpr char kEol[] = "\r\n";
 constexpr size_t kMaxColumns = 64;
+constexpr int kCodeField = 1;  // CODE's place in RecipeFields()
 
 std::string Quoted(std::string_view text) {
   if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
@@ -163,6 +167,10 @@ bool CsvReader::EndRow() {
     std::string text = Utf8ToCp437(row[i], &transliterated_);
     *target =
         FitText(text, static_cast<size_t>(fields[field].width), fields[field].name, &fitted.losses);
+  }
+  if (std::find(columns_.begin(), columns_.end(), kCodeField) == columns_.end()) {
+    Recipe& r = fitted.recipe;
+    r.code = ChooseRecipeCode({r.category, r.sub_category}, r.name);
   }
   ++recipes_;
   return sink_(std::move(fitted), row_line_);

@@ -7,7 +7,8 @@
 // CsvReader takes the bytes in pieces of any size and holds one row at a
 // time. The header row must name recipe fields only (in any order and
 // letter case); a value too wide for its field is cut and the cut reported,
-// a line break inside a value becomes a blank. NUMBER is read but not used:
+// a line break inside a value becomes a blank. Without a CODE column the
+// code is chosen from the categories and name. NUMBER is read but not used:
 // the import numbers the recipes as the entry task does.
 #ifndef QUILLABY_APP_EXCHANGE_CSV_H_
 #define QUILLABY_APP_EXCHANGE_CSV_H_
