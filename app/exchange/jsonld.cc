@@ -217,6 +217,14 @@ class RecipeCollector {
   int* transliterated_;
 };
 
+// "not valid JSON (...)" with the library's reason, without its prefix.
+std::string Reason(const Json::exception& e) {
+  std::string what = e.what();
+  if (what.starts_with("[json.exception.")) what.erase(0, what.find("] ") + 2);
+  if (what.starts_with("parse error")) what.erase(0, what.find(": ") + 2);
+  return "not valid JSON (" + what + ")";
+}
+
 bool ReadDocument(std::string_view text, int first_line, std::vector<ExchangeRecipe>* recipes,
                   int* transliterated, ReadError* error) {
   int deepest = 0;
@@ -230,11 +238,10 @@ bool ReadDocument(std::string_view text, int first_line, std::vector<ExchangeRec
   try {
     document = Json::parse(text.begin(), text.end(), limit);
   } catch (const Json::parse_error& e) {
-    std::string what = e.what();
-    size_t colon = what.find(": ");
-    *error = {
-        first_line + LineAt(text, e.byte == 0 ? 0 : e.byte - 1) - 1,
-        "not valid JSON (" + (colon == std::string::npos ? what : what.substr(colon + 2)) + ")"};
+    *error = {first_line + LineAt(text, e.byte == 0 ? 0 : e.byte - 1) - 1, Reason(e)};
+    return false;
+  } catch (const Json::exception& e) {  // a number too large for a double
+    *error = {first_line, Reason(e)};
     return false;
   }
   if (deepest > kJsonMaxDepth) {

@@ -136,6 +136,9 @@ TEST(JsonLdTest, BadDocumentsAreErrorsNamingTheLine) {
     EXPECT_EQ(r.error.line, c.line) << c.message;
     EXPECT_EQ(r.error.message, c.message);
   }
+  JsonResult huge = Read("[\n3333333e33333333333]");
+  EXPECT_FALSE(huge.ok);
+  EXPECT_EQ(huge.error.message, "not valid JSON (number overflow parsing '3333333e33333333333')");
   JsonResult r = Read("{\n  \"name\": \"a\",\n  \"x\": tru\n}");
   EXPECT_FALSE(r.ok);
   EXPECT_EQ(r.error.line, 3);
