@@ -269,6 +269,9 @@ TEST(ExchangeCommandsTest, UsageErrors) {
     EXPECT_EQ(run.code, 2);
     EXPECT_EQ(run.err.substr(0, run.err.find('\n')), c.first_line);
   }
+  CommandRun help = Import({"--help"});
+  EXPECT_EQ(help.code, 0);
+  EXPECT_EQ(help.out, "usage: quillaby import [--dry-run] FILE...\n");
   CommandRun no_table = Export({});
   EXPECT_EQ(no_table.code, 1);
   EXPECT_EQ(no_table.err, "quillaby export: RECIPE.DBF: no such table in this directory\n");

@@ -96,6 +96,10 @@ bool Selected(const Recipe& r, const Options& o) {
 }  // namespace
 
 int RunExportCommand(const std::vector<std::string>& args) {
+  if (std::find(args.begin(), args.end(), "--help") != args.end()) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
   Options options;
   if (std::optional<std::string> problem = ParseOptions(args, &options)) {
     std::fprintf(stderr, "quillaby export: %s\n%s", problem->c_str(), kUsage);

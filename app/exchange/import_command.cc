@@ -1,5 +1,6 @@
 #include "app/exchange/import_command.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -289,6 +290,10 @@ class Import {
 }  // namespace
 
 int RunImportCommand(const std::vector<std::string>& args) {
+  if (std::find(args.begin(), args.end(), "--help") != args.end()) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
   bool dry_run = false;
   std::vector<std::string> files;
   bool options_end = false;
