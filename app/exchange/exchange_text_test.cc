@@ -57,7 +57,7 @@ TEST(TextEncodingTest, Utf8ToCodePage437) {
     EXPECT_EQ(Utf8ToCp437(c.utf8, &count), c.cp437) << c.utf8;
     EXPECT_EQ(count, c.transliterated) << c.utf8;
   }
-  EXPECT_EQ(Cp437ToUtf8("caf\x82\r\n\x01"), "caf\xC3\xA9\r\n ");
+  EXPECT_EQ(Cp437ToUtf8(std::string("caf\x82\r\n\x01\0", 8)), "caf\xC3\xA9\r\n\xE2\x98\xBA ");
   for (std::string bad : {"\xC3", "\xC0\xAF", "\xED\xA0\x80", "\xF5\x80\x80\x80", "a\x80"}) {
     EXPECT_FALSE(IsValidUtf8(bad));
   }

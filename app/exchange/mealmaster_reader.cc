@@ -1,7 +1,6 @@
 #include "app/exchange/mealmaster_reader.h"
 
 #include <cctype>
-#include <cstdio>
 #include <optional>
 
 #include "app/exchange/mealmaster_layout.h"
@@ -216,11 +215,8 @@ bool MealMasterReader::AddLine(std::string_view raw, int number) {
   for (char c : raw) {
     auto b = static_cast<unsigned char>(c);
     if (b >= 0x80) ascii = false;
-    if (b < 0x20 && c != '\t' && c != '\r' && c != '\f' && c != '\x1a') {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "0x%02X", b);
-      return Fail(number, std::string("binary data (byte ") + hex + "), not a text file");
-    }
+    // Code page 437 text may hold the glyph bytes below 32, never a NUL.
+    if (b == 0) return Fail(number, "binary data (byte 0x00), not a text file");
   }
   if (!ascii && IsValidUtf8(raw)) {
     line = Utf8ToCp437(raw, &transliterated_);

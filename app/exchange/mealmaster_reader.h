@@ -13,7 +13,8 @@
 //
 // Lines are code page 437 unless they are well-formed UTF-8 with other than
 // ASCII in them; characters code page 437 lacks are transliterated and counted.
-// Binary data, an over-long line or a recipe past the limits below is an
+// Tabs, form feeds and the DOS end-of-file mark read as blanks. Binary data
+// (a NUL byte), an over-long line or a recipe past the limits below is an
 // error naming the line, since such a file is not a recipe collection.
 #ifndef QUILLABY_APP_EXCHANGE_MEALMASTER_READER_H_
 #define QUILLABY_APP_EXCHANGE_MEALMASTER_READER_H_

@@ -125,7 +125,7 @@ TEST(MealMasterReaderTest, HostileInputIsAnErrorNamingTheLine) {
     int line;
     std::string message;
   } cases[] = {
-      {"abc\n\x01\x02\x03\n", 2, "binary data (byte 0x01), not a text file"},
+      {std::string("abc\n\x01\x02\0\x03\n", 9), 2, "binary data (byte 0x00), not a text file"},
       {"line one\n" + std::string(10 * 1024 * 1024, 'x') + "\n", 2,
        "a line longer than 65536 bytes"},
       {many, 1, "a recipe with 500 ingredient lines, more than 100"},

@@ -20,6 +20,16 @@ std::string_view TakeWord(std::string_view* rest) {
   return word;
 }
 
+// The text with the bytes a MealMaster line cannot hold (line ends, tab,
+// form feed, end-of-file mark, NUL) as blanks.
+std::string OnOneLine(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == '\x1a' || c == '\0') c = ' ';
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string MealMasterIngredient(std::string_view ingredient) {
@@ -60,7 +70,14 @@ std::string MealMasterIngredient(std::string_view ingredient) {
   return out;
 }
 
-std::string MealMasterRecipe(const Recipe& recipe) {
+std::string MealMasterRecipe(const Recipe& table_recipe) {
+  Recipe recipe = table_recipe;
+  for (std::string* text :
+       {&recipe.code, &recipe.category, &recipe.sub_category, &recipe.name, &recipe.author}) {
+    *text = OnOneLine(*text);
+  }
+  for (std::string& text : recipe.ingredients) text = OnOneLine(text);
+  for (std::string& text : recipe.instructions) text = OnOneLine(text);
   std::string out = "MMMMM----- Recipe via Meal-Master (tm) v8.05";
   out += kEol;
   out += kEol;

@@ -3,7 +3,8 @@
 // and Yield lines, the ingredients in the one-column layout, the
 // instructions wrapped to 75 columns after a two-blank indent, the author as
 // a "Source:" line, and the "MMMMM" footer. Lines end in CRLF; the text is
-// code page 437 as the table holds it, or UTF-8.
+// code page 437 as the table holds it, or UTF-8. Table bytes no line can
+// hold (CR, LF, tab, form feed, 26, NUL) are written as blanks.
 #ifndef QUILLABY_APP_EXCHANGE_MEALMASTER_WRITER_H_
 #define QUILLABY_APP_EXCHANGE_MEALMASTER_WRITER_H_
 

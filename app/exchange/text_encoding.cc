@@ -83,8 +83,8 @@ std::string Cp437ToUtf8(std::string_view cp437) {
   out.reserve(cp437.size());
   for (char ch : cp437) {
     auto b = static_cast<uint8_t>(ch);
-    if (b < 0x20) {
-      out.push_back(ch == '\r' || ch == '\n' ? ch : ' ');
+    if (ch == '\r' || ch == '\n') {
+      out.push_back(ch);
     } else {
       cp437::AppendUtf8(cp437::ToUnicode(b), out);
     }

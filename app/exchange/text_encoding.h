@@ -16,7 +16,8 @@ bool IsValidUtf8(std::string_view bytes);
 // *transliterated; one with no sensible form becomes "?" and is counted too.
 std::string Utf8ToCp437(std::string_view utf8, int* transliterated);
 
-// UTF-8 from code page 437 text; CR and LF stay, other bytes below 32 are blanks.
+// UTF-8 from code page 437 text: the screen's glyphs, the glyph bytes below
+// 32 included (0 is a blank), except that CR and LF stay line ends.
 std::string Cp437ToUtf8(std::string_view cp437);
 
 }  // namespace quillaby
