@@ -56,7 +56,6 @@ class CsvReader {
   bool quoted_ = false;       // inside quotes
   bool was_quoted_ = false;   // the value began with a quote
   bool after_quote_ = false;  // a quote inside quotes: doubled, or the end of them
-  bool pending_cr_ = false;
   int line_ = 1;
   int row_line_ = 1;
   int recipes_ = 0;
