@@ -144,6 +144,7 @@ bool CsvReader::EndRow() {
   if (row.size() == 1 && row[0].empty()) return true;  // a blank line
   const std::vector<FieldInfo> fields = RecipeFields();
   if (!have_header_) {
+    if (row[0].starts_with("\xEF\xBB\xBF")) row[0].erase(0, 3);  // the mark spreadsheets write
     for (const std::string& name : row) {
       std::string upper = UpperText(TrimRight(name));
       size_t field = 0;

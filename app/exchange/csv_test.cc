@@ -56,7 +56,7 @@ TEST(CsvTest, RowsQuoteOnlyWhatNeedsIt) {
 
 TEST(CsvTest, ReadsQuotedLineBreaksAndCutsWhatIsTooWide) {
   std::string text =
-      "name,cat,I9\n"
+      "\xEF\xBB\xBFname,cat,I9\n"
       "\"Two\nlines\",Soups," +
       std::string(40, 'i') +
       "\n"
