@@ -114,6 +114,28 @@ TEST(ExchangeCommandsTest, JsonLdHoldsTheRecipePropertiesForPythonsJsonModule) {
   EXPECT_EQ(std::system(check), 0);
 }
 
+TEST(ExchangeCommandsTest, AnIndependentDbfReaderSeesTheImportedRecipes) {
+  if (std::system("/usr/bin/python3 -c 'import dbfread' 2> /dev/null") != 0) {
+    GTEST_SKIP() << "python3-dbfread is not installed";
+  }
+  ScratchDirectory scratch;
+  EmptyTables(scratch.path() + "/t");
+  ASSERT_EQ(Import({kSample}).code, 0);
+  const char* check =
+      "/usr/bin/python3 -c '\n"
+      "import dbfread\n"
+      "t = list(dbfread.DBF(\"RECIPE.DBF\", encoding=\"cp437\"))\n"
+      "assert [int(r[\"NUMBER\"]) for r in t] == list(range(1, 33))\n"
+      "r = t[24]\n"
+      "assert (r[\"CODE\"], r[\"CAT\"], r[\"SUB_CAT\"]) == (\"CAKE\", \"Cakes\", \"German\")\n"
+      "assert r[\"NAME\"] == \"Schwarzw\u00e4lder Kirschtorte\" and r[\"BY\"] == \"J\u00fcrgen "
+      "Vogel\"\n"
+      "assert r[\"I16\"] == \"1 T water\" and r[\"RECIPE1\"].startswith(\"Beat the eggs\")\n"
+      "assert len(t[31][\"NAME\"]) == 50 and len(t[31][\"BY\"]) == 40\n"
+      "'";
+  EXPECT_EQ(std::system(check), 0);
+}
+
 TEST(ExchangeCommandsTest, ABadFileLeavesTableAndIndexesAsTheyWere) {
   ScratchDirectory scratch;
   EmptyTables(scratch.path() + "/t");
