@@ -214,6 +214,24 @@ TEST(ExchangeCommandsTest, RefusesWhileARunningProgramHoldsTheTable) {
   EXPECT_TRUE(Files() == before);
 }
 
+TEST(ExchangeCommandsTest, KeepsTheTablesPermissionsAndRefusesAReadOnlyOne) {
+  ScratchDirectory scratch;
+  EmptyTables(scratch.path() + "/t");
+  namespace fs = std::filesystem;
+  fs::permissions("RECIPE.DBF", fs::perms::owner_read | fs::perms::owner_write |
+                                    fs::perms::group_read | fs::perms::group_write);
+  ASSERT_EQ(Import({kSample}).code, 0);
+  EXPECT_EQ(fs::status("RECIPE.DBF").permissions(), fs::perms::owner_read | fs::perms::owner_write |
+                                                        fs::perms::group_read |
+                                                        fs::perms::group_write);
+  fs::permissions("RECIPE.DBF", fs::perms::owner_read | fs::perms::group_read);
+  std::map<std::string, std::string> before = Files();
+  CommandRun run = Import({kSample});
+  EXPECT_EQ(run.code, 1);
+  EXPECT_EQ(run.err, "quillaby import: RECIPE.DBF: the table is read-only; nothing imported\n");
+  EXPECT_TRUE(Files() == before);
+}
+
 TEST(ExchangeCommandsTest, NumbersFollowTheHighestAndTheIndexesAreRebuilt) {
   ScratchDirectory scratch;
   EmptyTables(scratch.path() + "/t");

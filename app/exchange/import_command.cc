@@ -96,6 +96,14 @@ class Import {
       numbers_.MarkUsed(static_cast<int>(DecodeNumber(std::string_view(numbers).substr(i, width))));
     }
     if (dry_run_) return true;
+    // The table is replaced by renaming, which its own write permission does
+    // not govern; a table the user made read-only stays as it is.
+    std::error_code error;
+    std::filesystem::perms mode = std::filesystem::status(path_, error).permissions();
+    if (error || (mode & std::filesystem::perms::owner_write) == std::filesystem::perms::none) {
+      return Fail("RECIPE.DBF", 0, "the table is read-only");
+    }
+    mode_ = mode;
     new_path_ = path_ + ".import";
     Status s = DbfTable::Create(new_path_, "RECIPE.DBF", table_->fields(), TodayForDbf());
     if (s.ok()) s = DbfTable::Open(new_path_, "RECIPE.DBF", &new_table_);
@@ -143,6 +151,7 @@ class Import {
     if (Status s = new_table_->Close(); !s.ok()) return Fail("RECIPE.DBF", 0, Trimmed(s));
     new_table_.reset();
     std::error_code error;
+    std::filesystem::permissions(new_path_, mode_, error);  // the replaced table's
     std::filesystem::rename(new_path_, path_, error);
     if (error) return Fail("RECIPE.DBF", 0, "cannot replace the table: " + error.message());
     new_path_.clear();
@@ -276,6 +285,7 @@ class Import {
   std::string path_;
   std::unique_ptr<DbfTable> table_;
   std::string new_path_;
+  std::filesystem::perms mode_ = std::filesystem::perms::none;  // the table's permissions
   std::unique_ptr<DbfTable> new_table_;
   std::string file_;
   std::string failure_;
