@@ -20,6 +20,8 @@
 
 #include "app/cli/command_line.h"
 #include "app/cli/recipe_box.h"
+#include "app/exchange/export_command.h"
+#include "app/exchange/import_command.h"
 #include "app/printing/render_command.h"
 #include "app/shell/main_menu.h"
 #include "platform/linux_platform.h"
@@ -38,14 +40,13 @@ struct Command {
 
 const std::vector<Command>& Commands() {
   static const std::vector<Command> commands = {
-      // Commands join here, each with its header included above; a long
-      // synopsis goes on over lines indented to stand under its first word.
-      // {"import", "import [--dry-run] FILE...", quillaby::RunImportCommand},
-      // {"export",
-      //  "export [--format mealmaster|jsonld|csv] [--encoding cp437|utf-8]\n"
-      //  "                  [--output FILE] [--numbers FROM-TO] [--code CODE]\n"
-      //  "                  [--category TEXT]",
-      //  quillaby::RunExportCommand},
+      // A long synopsis goes on over lines indented to stand under its first word.
+      {"import", "import [--dry-run] FILE...", quillaby::RunImportCommand},
+      {"export",
+       "export [--format mealmaster|jsonld|csv] [--encoding cp437|utf-8]\n"
+       "                  [--output FILE] [--numbers FROM-TO] [--code CODE]\n"
+       "                  [--category TEXT]",
+       quillaby::RunExportCommand},
       {"render",
        "render [--printer EPSONFX|TOSHIBA|OKIDATA|NECP3 |\n"
        "                  --config CONFIG.MEM] [--paper letter|a4|fanfold|card]\n"

@@ -1,11 +1,12 @@
-// The structure of the tables supplied with the program, RECIPE.DBF and
-// TEMPDIR.DBF, and the writer of an empty table of a given structure.
+// The structure of TEMPDIR.DBF (RECIPE.DBF's is in app/recipes/recipe.h)
+// and the writer of an empty table of a given structure.
 #ifndef QUILLABY_TOOLS_LIB_RECIPE_SCHEMA_H_
 #define QUILLABY_TOOLS_LIB_RECIPE_SCHEMA_H_
 
 #include <string>
 #include <vector>
 
+#include "app/recipes/recipe.h"
 #include "services/tables/dbf_table.h"
 #include "services/base/status.h"
 
@@ -15,8 +16,6 @@ namespace quillaby {
 // files are the same on every day they are made.
 inline constexpr DbfDate kSuppliedTableDate = {1986, 9, 29};
 
-// Fields in the order of the entry screen, then TEST (one character, always blank).
-std::vector<FieldInfo> RecipeFields();
 // One field, DATAPATH, wide enough for a long Linux working directory.
 std::vector<FieldInfo> TempdirFields();
 

@@ -1,0 +1,134 @@
+// Tests of the pieces the codecs share: wrapping, encodings, codes, numbers, fitting.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/exchange/recipe_code.h"
+#include "app/exchange/recipe_fitting.h"
+#include "app/exchange/recipe_numbers.h"
+#include "app/exchange/text_encoding.h"
+#include "app/exchange/text_wrap.h"
+
+namespace quillaby {
+namespace {
+
+int Ten(int) { return 10; }
+
+TEST(TextWrapTest, WrapAndJoinAreInverse) {
+  struct Case {
+    std::string text;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"short", {"short"}},
+      {"one two three four", {"one two", "three four"}},
+      {"abcdefghijklmnop qr", {"abcdefghij", "klmnop qr"}},  // cut mid-word: a full line
+      {"abcdefghij klm", {"abcdefghij", " klm"}},            // a word exactly the width
+      {"aaaa bbbbb cc", {"aaaa", "bbbbb cc"}},               // "aaaa bbbbb" would fill the line
+  };
+  for (const Case& c : cases) {
+    std::string rest;
+    EXPECT_EQ(WrapText(c.text, Ten, 8, &rest), c.lines) << c.text;
+    EXPECT_EQ(rest, "");
+    EXPECT_EQ(JoinLines(c.lines, Ten), c.text);
+  }
+  std::string rest;
+  EXPECT_EQ(WrapText("one two three four five", Ten, 2, &rest),
+            (std::vector<std::string>{"one two", "three"}));  // "three four" would be full
+  EXPECT_EQ(rest, "four five");
+}
+
+TEST(TextWrapTest, JoinRunsFullLinesOnLikeTheEntryScreen) {
+  EXPECT_EQ(JoinLines({"Stir the s", "oup.", "", "  Serve. "}, Ten), "Stir the soup. Serve.");
+}
+
+TEST(TextEncodingTest, Utf8ToCodePage437) {
+  struct Case {
+    std::string utf8;
+    std::string cp437;
+    int transliterated;
+  } cases[] = {
+      {"plain", "plain", 0},        {"caf\xC3\xA9", "caf\x82", 0}, {"5 \xE2\x82\xAC", "5 EUR", 1},
+      {"\xC5\x92uf", "OEuf", 1},    {"\xE4\xB8\xAD", "?", 1},  // no form at all
+      {"tab\there", "tab here", 0},
+  };
+  for (const Case& c : cases) {
+    int count = 0;
+    EXPECT_EQ(Utf8ToCp437(c.utf8, &count), c.cp437) << c.utf8;
+    EXPECT_EQ(count, c.transliterated) << c.utf8;
+  }
+  EXPECT_EQ(Cp437ToUtf8(std::string("caf\x82\r\n\x01\0", 8)), "caf\xC3\xA9\r\n\xE2\x98\xBA ");
+  for (std::string bad : {"\xC3", "\xC0\xAF", "\xED\xA0\x80", "\xF5\x80\x80\x80", "a\x80"}) {
+    EXPECT_FALSE(IsValidUtf8(bad));
+  }
+  EXPECT_TRUE(IsValidUtf8("\xF0\x9F\x8D\xB0 cake"));
+}
+
+TEST(RecipeCodeTest, ChosenFromCategoriesThenTitle) {
+  struct Case {
+    std::vector<std::string> categories;
+    std::string title;
+    std::string code;
+  } cases[] = {
+      {{"Fruit", "PIE"}, "Anything", "PIE"},  // a code among the categories wins
+      {{"Beef", "Main dish"}, "Stew", "MEAT"},
+      {{"Main dish", "Cookies"}, "Oat crisps", "COOK"},
+      {{"Candies"}, "", "CAND"},
+      {{"Beverages"}, "", "DRIN"},
+      {{"Sweets"}, "Lemon tart", "PIE"},
+      {{}, "Chocolate cake", "CAKE"},
+      {{"Pancakes"}, "Breakfast", "MISC"},  // a word, not a part of one
+      {{}, "", "MISC"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ChooseRecipeCode(c.categories, c.title), c.code) << c.title;
+}
+
+TEST(RecipeNumbersTest, AfterTheHighestThenTheLowestFree) {
+  RecipeNumbers numbers;
+  EXPECT_EQ(numbers.Take(), 1);
+  RecipeNumbers used;
+  for (int n : {3, 9998, 5}) used.MarkUsed(n);
+  EXPECT_EQ(used.Take(), 9999);
+  EXPECT_EQ(used.Take(), 1);
+  EXPECT_EQ(used.Take(), 2);
+  EXPECT_EQ(used.Take(), 4);
+  RecipeNumbers full;
+  for (int n = 1; n <= 9999; ++n) full.MarkUsed(n);
+  EXPECT_EQ(full.Take(), 0);
+}
+
+TEST(RecipeFittingTest, CutsOnlyWhereItMustAndSaysWhat) {
+  ExchangeRecipe source;
+  source.title = std::string(48, 't') + "END";
+  source.categories = {"Desserts", "Frozen", "Summer", "MISC", "Party"};
+  source.author = "A. Cook";
+  source.yield = "6 Servings";
+  source.ingredients = {"1 c cream whipped until it holds soft peaks, then chilled", "sugar"};
+  source.paragraphs = {"Whip.", "Freeze."};
+  FittedRecipe f = FitRecipe(source);
+  EXPECT_EQ(f.recipe.code, "MISC");
+  EXPECT_EQ(f.recipe.name, std::string(48, 't') + "EN");
+  EXPECT_EQ(f.recipe.category, "Desserts");
+  EXPECT_EQ(f.recipe.sub_category, "Frozen");
+  EXPECT_EQ(f.recipe.author, "A. Cook");
+  EXPECT_EQ(f.recipe.ingredients[0], "1 c cream whipped until it holds soft");  // runs on
+  EXPECT_EQ(f.recipe.ingredients[1], "peaks, then chilled");
+  EXPECT_EQ(f.recipe.ingredients[2], "sugar");
+  EXPECT_EQ(f.recipe.instructions[0], "Whip. Freeze. Yield: 6 Servings.");
+  EXPECT_EQ(f.losses,
+            (std::vector<std::string>{"title cut to 50 characters, lost \"D\"",
+                                      "categories past the second not kept: Summer, Party"}));
+
+  ExchangeRecipe big;
+  for (int i = 0; i < 20; ++i) big.ingredients.push_back("item " + std::to_string(i + 1));
+  big.paragraphs = {std::string(700, 'x')};
+  f = FitRecipe(big);
+  EXPECT_EQ(f.recipe.ingredients[15], "item 16");
+  EXPECT_EQ(f.losses,
+            (std::vector<std::string>{
+                "4 ingredient lines past the 16th not kept, from \"item 17\"",
+                "instructions cut, lost \"" + std::string(40, 'x') + "...\" (76 characters)"}));
+}
+
+}  // namespace
+}  // namespace quillaby

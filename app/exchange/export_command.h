@@ -1,0 +1,22 @@
+// `quillaby export [--format mealmaster|jsonld|csv] [--encoding cp437|utf-8]
+// [--output FILE] [--numbers FROM-TO] [--code CODE] [--category TEXT]`:
+// writes the recipes of RECIPE.DBF in the current directory, in recipe
+// number order, all of them or those the selection names (a number range,
+// a code, a main category starting with TEXT; letter case ignored), to
+// standard output or FILE. MealMaster is code page 437 unless UTF-8 is
+// asked for; JSON-LD and CSV are UTF-8.
+#ifndef QUILLABY_APP_EXCHANGE_EXPORT_COMMAND_H_
+#define QUILLABY_APP_EXCHANGE_EXPORT_COMMAND_H_
+
+#include <string>
+#include <vector>
+
+namespace quillaby {
+
+// `args` are those after "export". 0 done, 1 failure (one line on standard
+// error), 2 usage error.
+int RunExportCommand(const std::vector<std::string>& args);
+
+}  // namespace quillaby
+
+#endif  // QUILLABY_APP_EXCHANGE_EXPORT_COMMAND_H_

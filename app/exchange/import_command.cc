@@ -1,0 +1,339 @@
+#include "app/exchange/import_command.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+
+#include "app/exchange/csv.h"
+#include "app/exchange/jsonld.h"
+#include "app/exchange/line_splitter.h"
+#include "app/exchange/mealmaster_reader.h"
+#include "app/exchange/recipe_fitting.h"
+#include "app/exchange/recipe_numbers.h"
+#include "app/exchange/text_encoding.h"
+#include "app/recipes/recipe.h"
+#include "services/base/text.h"
+#include "services/tables/dbf_table.h"
+#include "services/tables/file_locator.h"
+#include "services/tables/work_area.h"
+
+namespace quillaby {
+
+namespace {
+
+constexpr char kUsage[] = "usage: quillaby import [--dry-run] FILE...\n";
+constexpr size_t kChunk = 64 * 1024;
+constexpr size_t kMaxJsonFile = 64 * 1024 * 1024;
+
+enum class Format { kMealMaster, kJsonLd, kCsv };
+
+std::string Trimmed(const Status& s) {
+  std::string m = s.Message();
+  size_t first = m.find_first_not_of(' ');
+  return first == std::string::npos ? m : m.substr(first);
+}
+
+Format Sniff(std::string_view start, const std::string& file) {
+  std::string lower = file;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (lower.ends_with(".json") || lower.ends_with(".jsonld") || lower.ends_with(".html") ||
+      lower.ends_with(".htm")) {
+    return Format::kJsonLd;
+  }
+  if (lower.ends_with(".csv")) return Format::kCsv;
+  if (start.substr(0, 3) == "\xEF\xBB\xBF") start.remove_prefix(3);
+  size_t first = start.find_first_not_of(" \t\r\n");
+  if (first != std::string_view::npos && (start[first] == '{' || start[first] == '[')) {
+    return Format::kJsonLd;
+  }
+  if (LooksLikeHtml(start)) return Format::kJsonLd;
+  if (UpperText(start.substr(0, 7)) == "NUMBER," || UpperText(start.substr(0, 5)) == "CODE,") {
+    return Format::kCsv;
+  }
+  return Format::kMealMaster;
+}
+
+// One import run: the table, the new table beside it, the numbering and the report.
+class Import {
+ public:
+  explicit Import(bool dry_run) : dry_run_(dry_run) {}
+
+  ~Import() {
+    if (!new_path_.empty()) {
+      new_table_.reset();
+      std::error_code ignored;
+      std::filesystem::remove(new_path_, ignored);
+    }
+  }
+
+  bool Begin() {
+    std::optional<std::string> path = locator_.Find("RECIPE.DBF");
+    if (!path) return Fail("RECIPE.DBF", 0, "no such table in this directory");
+    path_ = *path;
+    if (Status s = DbfTable::Open(path_, "RECIPE.DBF", &table_); !s.ok()) {
+      if (s.dos_code() == kDosSharingViolation) {
+        return Fail(
+            "RECIPE.DBF", 0,
+            "in use by a running copy of the program; try again when it is at its main menu");
+      }
+      return Fail("RECIPE.DBF", 0, Trimmed(s));
+    }
+    if (Status s = RecipeLayout::Of(*table_, &layout_); !s.ok()) {
+      return Fail("RECIPE.DBF", 0, "not a recipe table (a recipe field is missing)");
+    }
+    std::string numbers;
+    if (Status s = table_->ReadColumn(table_->FieldIndex("NUMBER"), &numbers); !s.ok()) {
+      return Fail("RECIPE.DBF", 0, Trimmed(s));
+    }
+    const size_t width = static_cast<size_t>(kRecipeNumberWidth);
+    for (size_t i = 0; i + width <= numbers.size(); i += width) {
+      numbers_.MarkUsed(static_cast<int>(DecodeNumber(std::string_view(numbers).substr(i, width))));
+    }
+    if (dry_run_) return true;
+    // The table is replaced by renaming, which its own write permission does
+    // not govern; a table the user made read-only stays as it is.
+    std::error_code error;
+    std::filesystem::perms mode = std::filesystem::status(path_, error).permissions();
+    if (error || (mode & std::filesystem::perms::owner_write) == std::filesystem::perms::none) {
+      return Fail("RECIPE.DBF", 0, "the table is read-only");
+    }
+    mode_ = mode;
+    new_path_ = path_ + ".import";
+    Status s = DbfTable::Create(new_path_, "RECIPE.DBF", table_->fields(), TodayForDbf());
+    if (s.ok()) s = DbfTable::Open(new_path_, "RECIPE.DBF", &new_table_);
+    for (uint32_t r = 1; s.ok() && r <= table_->record_count(); ++r) {
+      const char* record = nullptr;
+      s = table_->Read(r, &record);
+      if (s.ok()) s = new_table_->Append(std::string_view(record, table_->record_length()));
+    }
+    if (!s.ok()) return Fail("RECIPE.DBF", 0, "cannot build the new table: " + Trimmed(s));
+    return true;
+  }
+
+  bool ReadFile(const std::string& file) {
+    file_ = file;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return Fail(file, 0, std::strerror(errno));
+    std::string chunk(kChunk, '\0');
+    in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+    chunk.resize(static_cast<size_t>(in.gcount()));
+    int before = imported_;
+    bool ok = false;
+    switch (Sniff(chunk, file)) {
+      case Format::kMealMaster:
+        ok = ReadMealMaster(in, chunk);
+        break;
+      case Format::kJsonLd:
+        ok = ReadJson(in, chunk);
+        break;
+      case Format::kCsv:
+        ok = ReadCsv(in, chunk);
+        break;
+    }
+    if (!ok) return false;
+    if (in.bad()) return Fail(file, 0, "read error");
+    if (imported_ == before) return Fail(file, 0, "no recipes found (MealMaster, JSON-LD or CSV)");
+    return true;
+  }
+
+  bool Commit() {
+    if (dry_run_) {
+      Summary("would import");
+      std::printf("nothing written (--dry-run)\n");
+      return true;
+    }
+    if (Status s = new_table_->Close(); !s.ok()) return Fail("RECIPE.DBF", 0, Trimmed(s));
+    new_table_.reset();
+    std::error_code error;
+    std::filesystem::permissions(new_path_, mode_, error);  // the replaced table's
+    std::filesystem::rename(new_path_, path_, error);
+    if (error) return Fail("RECIPE.DBF", 0, "cannot replace the table: " + error.message());
+    new_path_.clear();
+    committed_ = true;
+    (void)table_->Close();  // the replaced file; its lock goes with it
+    table_.reset();
+    Summary("imported");
+    WorkArea area(locator_);
+    Status s = area.Use("RECIPE");
+    if (s.ok()) s = area.IndexOn("NUMBER", "REC-NO");
+    if (s.ok()) s = area.IndexOn("CAT", "REC-SORT");
+    if (Status c = area.Close(); s.ok()) s = c;
+    if (!s.ok()) {
+      return Fail("RECIPE.DBF", 0,
+                  "recipes imported, but the index files were not rebuilt (" + Trimmed(s) +
+                      "); the program rebuilds them when it starts");
+    }
+    return true;
+  }
+
+  const std::string& failure() const { return failure_; }
+  bool committed() const { return committed_; }
+
+ private:
+  bool Fail(const std::string& file, int line, const std::string& message) {
+    failure_ = file + (line > 0 ? ":" + std::to_string(line) : "") + ": " + message;
+    return false;
+  }
+
+  bool Add(FittedRecipe&& fitted, int line) {
+    int number = numbers_.Take();
+    if (number == 0) {
+      return Fail(file_, line, "no recipe number is free (all of 1-9999 are in use)");
+    }
+    fitted.recipe.number = number;
+    if (!dry_run_) {
+      Status s = new_table_->Append(layout_.ToRecord(fitted.recipe, new_table_->BlankRecord()));
+      if (!s.ok()) return Fail(file_, line, "cannot write the new table: " + Trimmed(s));
+    }
+    if (first_number_ == 0) first_number_ = number;
+    last_number_ = number;
+    ++imported_;
+    if (!fitted.losses.empty()) {
+      ++cut_;
+      std::string report = file_ + ":" + std::to_string(line) + ": recipe " +
+                           std::to_string(number) + " \"" + Cp437ToUtf8(fitted.recipe.name) +
+                           "\" cut:";
+      for (size_t i = 0; i < fitted.losses.size(); ++i) {
+        report += (i ? "; " : " ") + Cp437ToUtf8(fitted.losses[i]);
+      }
+      std::printf("%s\n", report.c_str());
+    }
+    return true;
+  }
+
+  bool ReadMealMaster(std::ifstream& in, std::string chunk) {
+    MealMasterReader reader([this](ExchangeRecipe&& r) { return Add(FitRecipe(r), r.line); });
+    LineSplitter lines(kMealMasterMaxLine,
+                       [&reader](std::string_view line, int n) { return reader.AddLine(line, n); });
+    auto failed = [&] {
+      const ReadError& e = lines.error().message.empty() ? reader.error() : lines.error();
+      return e.message.empty() ? false : Fail(file_, e.line, e.message);
+    };
+    while (!chunk.empty()) {
+      if (!lines.Feed(chunk)) return failed();
+      chunk.resize(kChunk);
+      in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+      chunk.resize(static_cast<size_t>(in.gcount()));
+    }
+    if (!lines.Finish() || !reader.Finish()) return failed();
+    transliterated_ += reader.transliterated();
+    return true;
+  }
+
+  bool ReadCsv(std::ifstream& in, std::string chunk) {
+    CsvReader reader([this](FittedRecipe&& r, int line) { return Add(std::move(r), line); });
+    auto failed = [&] {
+      return reader.error().message.empty()
+                 ? false
+                 : Fail(file_, reader.error().line, reader.error().message);
+    };
+    while (!chunk.empty()) {
+      if (!reader.Feed(chunk)) return failed();
+      chunk.resize(kChunk);
+      in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+      chunk.resize(static_cast<size_t>(in.gcount()));
+    }
+    if (!reader.Finish()) return failed();
+    transliterated_ += reader.transliterated();
+    return true;
+  }
+
+  bool ReadJson(std::ifstream& in, std::string bytes) {
+    std::string chunk(kChunk, '\0');
+    while (in.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) || in.gcount() > 0) {
+      bytes.append(chunk, 0, static_cast<size_t>(in.gcount()));
+      if (bytes.size() > kMaxJsonFile)
+        return Fail(file_, 0, "larger than 64 MB, too large for a JSON file");
+    }
+    std::vector<ExchangeRecipe> recipes;
+    ReadError error;
+    if (!ReadJsonLd(bytes, &recipes, &transliterated_, &error)) {
+      return Fail(file_, error.line, error.message);
+    }
+    for (const ExchangeRecipe& r : recipes) {
+      if (!Add(FitRecipe(r), r.line)) return false;
+    }
+    return true;
+  }
+
+  void Summary(const char* verb) {
+    std::string numbers = imported_ == 0
+                              ? ""
+                              : (imported_ > 1 ? " (numbers " + std::to_string(first_number_) +
+                                                     "-" + std::to_string(last_number_) + ")"
+                                               : " (number " + std::to_string(first_number_) + ")");
+    std::printf("%s %d recipe%s%s into %s", verb, imported_, imported_ == 1 ? "" : "s",
+                numbers.c_str(), path_.c_str());
+    if (cut_ > 0) std::printf("; %d cut (listed above)", cut_);
+    if (transliterated_ > 0) {
+      std::printf("; %d character%s transliterated to code page 437", transliterated_,
+                  transliterated_ == 1 ? "" : "s");
+    }
+    std::printf("\n");
+  }
+
+  bool dry_run_;
+  FileLocator locator_;
+  RecipeLayout layout_;
+  RecipeNumbers numbers_;
+  std::string path_;
+  std::unique_ptr<DbfTable> table_;
+  std::string new_path_;
+  std::filesystem::perms mode_ = std::filesystem::perms::none;  // the table's permissions
+  std::unique_ptr<DbfTable> new_table_;
+  std::string file_;
+  std::string failure_;
+  bool committed_ = false;
+  int imported_ = 0;
+  int cut_ = 0;
+  int transliterated_ = 0;
+  int first_number_ = 0;
+  int last_number_ = 0;
+};
+
+}  // namespace
+
+int RunImportCommand(const std::vector<std::string>& args) {
+  if (std::find(args.begin(), args.end(), "--help") != args.end()) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  bool dry_run = false;
+  std::vector<std::string> files;
+  bool options_end = false;
+  for (const std::string& a : args) {
+    if (!options_end && a == "--dry-run") {
+      dry_run = true;
+    } else if (!options_end && a == "--") {
+      options_end = true;
+    } else if (!options_end && a.starts_with("-") && a != "-") {
+      std::fprintf(stderr, "quillaby import: unknown option %s\n%s", a.c_str(), kUsage);
+      return 2;
+    } else {
+      files.push_back(a);
+    }
+  }
+  if (files.empty()) {
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
+  Import import(dry_run);
+  bool ok = import.Begin();
+  for (size_t i = 0; ok && i < files.size(); ++i) ok = import.ReadFile(files[i]);
+  if (ok) ok = import.Commit();
+  std::fflush(stdout);
+  if (!ok) {
+    std::fprintf(stderr, "quillaby import: %s%s\n", import.failure().c_str(),
+                 import.committed() ? "" : "; nothing imported");
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace quillaby

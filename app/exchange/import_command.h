@@ -1,0 +1,26 @@
+// `quillaby import [--dry-run] FILE...`: appends the recipes of MealMaster,
+// JSON-LD and CSV files to RECIPE.DBF of the current directory.
+//
+// All or nothing: the table is held under its lock from start to end (a
+// copy of the program in a task holds it too, and the import then refuses),
+// the new table is built beside it as a copy with the imported records
+// appended and renamed over it only when every file has been read and every
+// record written; on any failure the copy is removed and RECIPE.DBF and the
+// index files are as they were. Afterwards REC-NO.NTX and REC-SORT.NTX are
+// rebuilt. Each recipe that had to be cut is reported on standard output
+// with what was lost; --dry-run reports the same and writes nothing.
+#ifndef QUILLABY_APP_EXCHANGE_IMPORT_COMMAND_H_
+#define QUILLABY_APP_EXCHANGE_IMPORT_COMMAND_H_
+
+#include <string>
+#include <vector>
+
+namespace quillaby {
+
+// `args` are those after "import". 0 done, 1 failure (one line on standard
+// error naming the file and line), 2 usage error.
+int RunImportCommand(const std::vector<std::string>& args);
+
+}  // namespace quillaby
+
+#endif  // QUILLABY_APP_EXCHANGE_IMPORT_COMMAND_H_

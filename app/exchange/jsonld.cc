@@ -1,0 +1,309 @@
+#include "app/exchange/jsonld.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+
+#include "app/exchange/recipe_fitting.h"
+#include "app/exchange/text_encoding.h"
+#include "platform/cp437.h"
+
+namespace quillaby {
+
+namespace {
+
+using Json = nlohmann::json;
+using OrderedJson = nlohmann::ordered_json;
+
+OrderedJson RecipeObject(const Recipe& r) {
+  auto text = [](const std::string& s) { return Cp437ToUtf8(s); };
+  OrderedJson o;
+  o["@context"] = "https://schema.org";
+  o["@type"] = "Recipe";
+  o["identifier"] = std::to_string(r.number);
+  o["name"] = text(r.name);
+  o["author"] = {{"@type", "Person"}, {"name", text(r.author)}};
+  o["recipeCategory"] = text(r.category);
+  std::string keywords = r.code;
+  if (!r.sub_category.empty()) keywords += (keywords.empty() ? "" : ", ") + r.sub_category;
+  o["keywords"] = text(keywords);
+  o["recipeIngredient"] = OrderedJson::array();
+  for (const std::string& i : IngredientTexts(r)) o["recipeIngredient"].push_back(text(i));
+  o["recipeInstructions"] = OrderedJson::array();
+  std::string instructions = InstructionText(r);
+  if (!instructions.empty()) {
+    o["recipeInstructions"].push_back({{"@type", "HowToStep"}, {"text", text(instructions)}});
+  }
+  return o;
+}
+
+int LineAt(std::string_view bytes, size_t offset) {
+  offset = std::min(offset, bytes.size());
+  int line = 1;
+  for (size_t i = 0; i < offset; ++i) line += bytes[i] == '\n';
+  return line;
+}
+
+size_t FindNoCase(std::string_view hay, std::string_view needle, size_t from) {
+  for (size_t i = from; i + needle.size() <= hay.size(); ++i) {
+    size_t k = 0;
+    while (k < needle.size() && std::tolower(static_cast<unsigned char>(hay[i + k])) == needle[k])
+      ++k;
+    if (k == needle.size()) return i;
+  }
+  return std::string_view::npos;
+}
+
+// The UTF-8 of an entity's name, or nothing for one we do not know.
+std::string_view NamedEntity(std::string_view name) {
+  static const std::pair<std::string_view, std::string_view> kEntities[] = {
+      {"amp", "&"},    {"lt", "<"},     {"gt", ">"},     {"quot", "\""},  {"apos", "'"},
+      {"nbsp", " "},   {"deg", "°"},    {"frac12", "½"}, {"frac14", "¼"}, {"frac34", "¾"},
+      {"ndash", "–"},  {"mdash", "—"},  {"lsquo", "‘"},  {"rsquo", "’"},  {"ldquo", "“"},
+      {"rdquo", "”"},  {"hellip", "…"}, {"times", "×"},  {"eacute", "é"}, {"egrave", "è"},
+      {"agrave", "à"}, {"ccedil", "ç"}, {"uuml", "ü"},   {"ouml", "ö"},   {"auml", "ä"},
+      {"szlig", "ß"},  {"ntilde", "ñ"}, {"iuml", "ï"}};
+  for (const auto& [n, text] : kEntities) {
+    if (n == name) return text;
+  }
+  return {};
+}
+
+// HTML entities decoded, tags dropped, blanks collapsed; still UTF-8.
+std::string PlainText(std::string_view html) {
+  std::string out;
+  for (size_t i = 0; i < html.size(); ++i) {
+    char c = html[i];
+    if (c == '<' && i + 1 < html.size() &&
+        (std::isalpha(static_cast<unsigned char>(html[i + 1])) || html[i + 1] == '/')) {
+      size_t end = html.find('>', i);
+      if (end != std::string_view::npos) {
+        i = end;
+        c = ' ';
+      }
+    } else if (c == '&') {
+      size_t end = html.find(';', i);
+      if (end != std::string_view::npos && end - i <= 10) {
+        std::string_view name = html.substr(i + 1, end - i - 1);
+        std::string decoded;
+        if (name.size() > 1 && name[0] == '#') {
+          bool hex = name[1] == 'x' || name[1] == 'X';
+          std::string digits(name.substr(hex ? 2 : 1));
+          char* stop = nullptr;
+          long code = std::strtol(digits.c_str(), &stop, hex ? 16 : 10);
+          if (!digits.empty() && *stop == '\0' && code > 0 && code <= 0x10FFFF &&
+              !(code >= 0xD800 && code <= 0xDFFF)) {
+            cp437::AppendUtf8(static_cast<char32_t>(code), decoded);
+          }
+        } else {
+          decoded = std::string(NamedEntity(name));
+        }
+        if (!decoded.empty()) {
+          out += decoded;
+          i = end;
+          continue;
+        }
+      }
+    }
+    if (c == '\n' || c == '\r' || c == '\t') c = ' ';
+    if (c == ' ' && (out.empty() || out.back() == ' ')) continue;
+    out.push_back(c);
+  }
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
+}
+
+class RecipeCollector {
+ public:
+  RecipeCollector(int line, std::vector<ExchangeRecipe>* recipes, int* transliterated)
+      : line_(line), recipes_(recipes), transliterated_(transliterated) {}
+
+  void Collect(const Json& j) {
+    if (j.is_array()) {
+      for (const Json& item : j) Collect(item);
+      return;
+    }
+    if (!j.is_object()) return;
+    if (auto graph = j.find("@graph"); graph != j.end()) Collect(*graph);
+    if (auto type = j.find("@type"); type != j.end() && IsRecipeType(*type)) Convert(j);
+  }
+
+ private:
+  static bool IsRecipeType(const Json& type) {
+    if (type.is_string()) return type.get<std::string>() == "Recipe";
+    if (type.is_array()) {
+      for (const Json& t : type) {
+        if (IsRecipeType(t)) return true;
+      }
+    }
+    return false;
+  }
+
+  std::string Text(const Json& j) {
+    std::string utf8;
+    if (j.is_string()) {
+      utf8 = PlainText(j.get<std::string>());
+    } else if (j.is_number()) {
+      utf8 = j.dump();
+    } else if (j.is_object() && j.contains("name")) {
+      return Text(j["name"]);
+    }
+    return Utf8ToCp437(utf8, transliterated_);
+  }
+
+  // The texts of a text, or of a list of them.
+  std::vector<std::string> Texts(const Json& j, bool split_commas) {
+    std::vector<std::string> out;
+    if (j.is_array()) {
+      for (const Json& item : j) {
+        for (std::string& t : Texts(item, split_commas)) out.push_back(std::move(t));
+      }
+      return out;
+    }
+    std::string text = Text(j);
+    size_t start = 0;
+    while (start <= text.size()) {
+      size_t comma = split_commas ? text.find(',', start) : std::string::npos;
+      std::string part = text.substr(start, comma == std::string::npos ? comma : comma - start);
+      while (!part.empty() && part.front() == ' ') part.erase(0, 1);
+      while (!part.empty() && part.back() == ' ') part.pop_back();
+      if (!part.empty()) out.push_back(part);
+      if (comma == std::string::npos) break;
+      start = comma + 1;
+    }
+    return out;
+  }
+
+  void Instructions(const Json& j, std::vector<std::string>* paragraphs) {
+    if (j.is_array()) {
+      for (const Json& item : j) Instructions(item, paragraphs);
+    } else if (j.is_object()) {
+      if (auto list = j.find("itemListElement"); list != j.end()) {
+        Instructions(*list, paragraphs);
+      } else if (auto text = j.find("text"); text != j.end()) {
+        Instructions(*text, paragraphs);
+      } else if (auto name = j.find("name"); name != j.end()) {
+        Instructions(*name, paragraphs);
+      }
+    } else if (std::string text = Text(j); !text.empty()) {
+      paragraphs->push_back(std::move(text));
+    }
+  }
+
+  void Convert(const Json& j) {
+    ExchangeRecipe r;
+    r.line = line_;
+    auto field = [&j](const char* name) -> const Json& {
+      static const Json kNone;
+      auto it = j.find(name);
+      return it == j.end() ? kNone : *it;
+    };
+    r.title = Text(field("name"));
+    std::vector<std::string> authors = Texts(field("author"), false);
+    for (const std::string& a : authors) r.author += (r.author.empty() ? "" : ", ") + a;
+    r.categories = Texts(field("recipeCategory"), false);
+    for (std::string& k : Texts(field("keywords"), true)) r.categories.push_back(std::move(k));
+    std::vector<std::string> yields = Texts(field("recipeYield"), false);
+    if (!yields.empty()) r.yield = yields[0];
+    const Json& ingredients =
+        j.contains("recipeIngredient") ? field("recipeIngredient") : field("ingredients");
+    r.ingredients = Texts(ingredients, false);
+    Instructions(field("recipeInstructions"), &r.paragraphs);
+    recipes_->push_back(std::move(r));
+  }
+
+  int line_;
+  std::vector<ExchangeRecipe>* recipes_;
+  int* transliterated_;
+};
+
+// "not valid JSON (...)" with the library's reason, without its prefix.
+std::string Reason(const Json::exception& e) {
+  std::string what = e.what();
+  if (what.starts_with("[json.exception.")) what.erase(0, what.find("] ") + 2);
+  if (what.starts_with("parse error")) what.erase(0, what.find(": ") + 2);
+  return "not valid JSON (" + what + ")";
+}
+
+bool ReadDocument(std::string_view text, int first_line, std::vector<ExchangeRecipe>* recipes,
+                  int* transliterated, ReadError* error) {
+  int deepest = 0;
+  Json::parser_callback_t limit = [&](int depth, Json::parse_event_t event, Json&) {
+    if (event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start) {
+      deepest = std::max(deepest, depth + 1);
+    }
+    return deepest <= kJsonMaxDepth;
+  };
+  Json document;
+  try {
+    document = Json::parse(text.begin(), text.end(), limit);
+  } catch (const Json::parse_error& e) {
+    *error = {first_line + LineAt(text, e.byte == 0 ? 0 : e.byte - 1) - 1, Reason(e)};
+    return false;
+  } catch (const Json::exception& e) {  // a number too large for a double
+    *error = {first_line, Reason(e)};
+    return false;
+  }
+  if (deepest > kJsonMaxDepth) {
+    *error = {first_line, "JSON nested deeper than " + std::to_string(kJsonMaxDepth) + " levels"};
+    return false;
+  }
+  RecipeCollector(first_line, recipes, transliterated).Collect(document);
+  return true;
+}
+
+}  // namespace
+
+std::string JsonLdRecipes(const std::vector<Recipe>& recipes) {
+  if (recipes.size() == 1) return RecipeObject(recipes[0]).dump(2) + "\n";
+  OrderedJson all = OrderedJson::array();
+  for (const Recipe& r : recipes) all.push_back(RecipeObject(r));
+  return all.dump(2) + "\n";
+}
+
+bool LooksLikeHtml(std::string_view bytes) {
+  size_t first = bytes.find_first_not_of(" \t\r\n");
+  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") first = bytes.find_first_not_of(" \t\r\n", 3);
+  return first != std::string_view::npos && bytes[first] == '<';
+}
+
+bool ReadJsonLd(std::string_view bytes, std::vector<ExchangeRecipe>* recipes, int* transliterated,
+                ReadError* error) {
+  size_t line_start = 0;
+  for (int line = 1; line_start <= bytes.size(); ++line) {
+    size_t end = bytes.find('\n', line_start);
+    if (!IsValidUtf8(
+            bytes.substr(line_start, end == std::string_view::npos ? end : end - line_start))) {
+      *error = {line, "invalid UTF-8"};
+      return false;
+    }
+    if (end == std::string_view::npos) break;
+    line_start = end + 1;
+  }
+  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+  if (!LooksLikeHtml(bytes)) return ReadDocument(bytes, 1, recipes, transliterated, error);
+  size_t pos = 0;
+  int scripts = 0;
+  while ((pos = FindNoCase(bytes, "<script", pos)) != std::string_view::npos) {
+    size_t tag_end = bytes.find('>', pos);
+    if (tag_end == std::string_view::npos) break;
+    std::string_view tag = bytes.substr(pos, tag_end - pos);
+    size_t close = FindNoCase(bytes, "</script", tag_end);
+    if (close == std::string_view::npos) close = bytes.size();
+    if (FindNoCase(tag, "application/ld+json", 0) != std::string_view::npos) {
+      ++scripts;
+      std::string_view body = bytes.substr(tag_end + 1, close - tag_end - 1);
+      if (!ReadDocument(body, LineAt(bytes, tag_end + 1), recipes, transliterated, error)) {
+        return false;
+      }
+    }
+    pos = close;
+  }
+  if (scripts == 0) {
+    *error = {0, "a web page without an application/ld+json script"};
+    return false;
+  }
+  return true;
+}
+
+}  // namespace quillaby

@@ -1,0 +1,42 @@
+// Recipes as schema.org Recipe JSON-LD.
+//
+// Writing: one object per recipe with, in this order, "@context", "@type"
+// ("Recipe"), "identifier" (the recipe number), "name", "author" (a Person),
+// "recipeCategory" (CAT), "keywords" (the code and SUB_CAT), "recipeIngredient"
+// and "recipeInstructions" (one HowToStep); UTF-8. Several recipes make one array.
+//
+// Reading: a JSON document, or the application/ld+json scripts of a saved
+// web page; Recipe objects are found at the top, in arrays and in "@graph"
+// (also with "@type" an array). "author" may be text, a Person or a list of
+// them; "recipeCategory" and "keywords" text or lists; "recipeInstructions"
+// text, a list of texts, HowToSteps or HowToSections of steps. HTML
+// entities in texts are decoded and tags dropped. Invalid UTF-8, a syntax
+// error or nesting deeper than kJsonMaxDepth is an error naming the line.
+#ifndef QUILLABY_APP_EXCHANGE_JSONLD_H_
+#define QUILLABY_APP_EXCHANGE_JSONLD_H_
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/exchange/exchange_recipe.h"
+#include "app/exchange/read_error.h"
+#include "app/recipes/recipe.h"
+
+namespace quillaby {
+
+inline constexpr int kJsonMaxDepth = 64;
+
+std::string JsonLdRecipes(const std::vector<Recipe>& recipes);
+
+// Whether the bytes look like a web page rather than a JSON document.
+bool LooksLikeHtml(std::string_view bytes);
+
+// The recipes of a JSON document or web page; false with *error on failure.
+// *transliterated counts the characters code page 437 lacked.
+bool ReadJsonLd(std::string_view bytes, std::vector<ExchangeRecipe>* recipes, int* transliterated,
+                ReadError* error);
+
+}  // namespace quillaby
+
+#endif  // QUILLABY_APP_EXCHANGE_JSONLD_H_

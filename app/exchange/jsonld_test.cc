@@ -1,0 +1,149 @@
+#include "app/exchange/jsonld.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace quillaby {
+namespace {
+
+Recipe Sample(int number) {
+  Recipe r;
+  r.number = number;
+  r.code = "SALA";
+  r.category = "Salads";
+  r.sub_category = "Summer";
+  r.name = "Salade ni\x87oise";  // code page 437 ç
+  r.author = "Ann";
+  r.ingredients[0] = "4 tomatoes";
+  r.ingredients[3] = "1 tin tuna";
+  r.instructions[0] = "Arrange.";
+  return r;
+}
+
+TEST(JsonLdTest, WritesTheRecipePropertiesInAFixedOrder) {
+  std::string one = JsonLdRecipes({Sample(3)});
+  EXPECT_EQ(one,
+            "{\n"
+            "  \"@context\": \"https://schema.org\",\n"
+            "  \"@type\": \"Recipe\",\n"
+            "  \"identifier\": \"3\",\n"
+            "  \"name\": \"Salade ni\xC3\xA7oise\",\n"
+            "  \"author\": {\n"
+            "    \"@type\": \"Person\",\n"
+            "    \"name\": \"Ann\"\n"
+            "  },\n"
+            "  \"recipeCategory\": \"Salads\",\n"
+            "  \"keywords\": \"SALA, Summer\",\n"
+            "  \"recipeIngredient\": [\n"
+            "    \"4 tomatoes\",\n"
+            "    \"1 tin tuna\"\n"
+            "  ],\n"
+            "  \"recipeInstructions\": [\n"
+            "    {\n"
+            "      \"@type\": \"HowToStep\",\n"
+            "      \"text\": \"Arrange.\"\n"
+            "    }\n"
+            "  ]\n"
+            "}\n");
+  auto many = nlohmann::json::parse(JsonLdRecipes({Sample(1), Sample(2)}));
+  ASSERT_TRUE(many.is_array());
+  EXPECT_EQ(many[1]["identifier"], "2");
+  EXPECT_EQ(nlohmann::json::parse(JsonLdRecipes({})), nlohmann::json::array());
+}
+
+struct JsonResult {
+  std::vector<ExchangeRecipe> recipes;
+  ReadError error;
+  bool ok = false;
+  int transliterated = 0;
+};
+
+JsonResult Read(const std::string& text) {
+  JsonResult r;
+  r.ok = ReadJsonLd(text, &r.recipes, &r.transliterated, &r.error);
+  return r;
+}
+
+TEST(JsonLdTest, ReadsWhatItWrites) {
+  JsonResult r = Read(JsonLdRecipes({Sample(1), Sample(2)}));
+  ASSERT_TRUE(r.ok) << r.error.message;
+  ASSERT_EQ(r.recipes.size(), 2u);
+  const ExchangeRecipe& e = r.recipes[0];
+  EXPECT_EQ(e.title, "Salade ni\x87oise");
+  EXPECT_EQ(e.author, "Ann");
+  EXPECT_EQ(e.categories, (std::vector<std::string>{"Salads", "SALA", "Summer"}));
+  EXPECT_EQ(e.ingredients, (std::vector<std::string>{"4 tomatoes", "1 tin tuna"}));
+  EXPECT_EQ(e.paragraphs, std::vector<std::string>{"Arrange."});
+  EXPECT_EQ(r.transliterated, 0);
+}
+
+TEST(JsonLdTest, ReadsTheFormsWebPagesUse) {
+  std::string page =
+      "<!DOCTYPE html>\n<html><head>\n"
+      "<script type=\"text/javascript\">var x = {\"@type\": \"Recipe\"};</script>\n"
+      "<script type=\"application/ld+json\">\n"
+      "{\"@context\": \"https://schema.org\", \"@graph\": [\n"
+      "  {\"@type\": \"WebPage\", \"name\": \"Not a recipe\"},\n"
+      "  {\"@type\": [\"Recipe\", \"NewsArticle\"], \"name\": \"Fish &amp; chips\",\n"
+      "   \"author\": [{\"@type\": \"Person\", \"name\": \"Bo\"}, \"Cy\"],\n"
+      "   \"recipeCategory\": [\"Main course\"], \"keywords\": \"fish, fried\",\n"
+      "   \"recipeYield\": 4,\n"
+      "   \"recipeIngredient\": [\"500 g cod\", \"1 \\u20ac of potatoes\"],\n"
+      "   \"recipeInstructions\": [\n"
+      "     {\"@type\": \"HowToSection\", \"name\": \"Fish\", \"itemListElement\": [\n"
+      "       {\"@type\": \"HowToStep\", \"text\": \"<p>Batter the fish.</p>\"}]},\n"
+      "     \"Fry&#160;it.\"]}\n"
+      "]}\n"
+      "</script></head><body></body></html>\n";
+  JsonResult r = Read(page);
+  ASSERT_TRUE(r.ok) << r.error.message;
+  ASSERT_EQ(r.recipes.size(), 1u);
+  const ExchangeRecipe& e = r.recipes[0];
+  EXPECT_EQ(e.line, 4);
+  EXPECT_EQ(e.title, "Fish & chips");
+  EXPECT_EQ(e.author, "Bo, Cy");
+  EXPECT_EQ(e.categories, (std::vector<std::string>{"Main course", "fish", "fried"}));
+  EXPECT_EQ(e.yield, "4");
+  EXPECT_EQ(e.ingredients, (std::vector<std::string>{"500 g cod", "1 EUR of potatoes"}));
+  EXPECT_EQ(e.paragraphs, (std::vector<std::string>{"Batter the fish.", "Fry\xFFit."}));
+  EXPECT_EQ(r.transliterated, 1);
+
+  r = Read(
+      "{\"@type\": \"Recipe\", \"name\": \"Plain\", \"author\": \"Di\","
+      " \"recipeInstructions\": \"Just cook it.\"}");
+  ASSERT_TRUE(r.ok);
+  ASSERT_EQ(r.recipes.size(), 1u);
+  EXPECT_EQ(r.recipes[0].author, "Di");
+  EXPECT_EQ(r.recipes[0].paragraphs, std::vector<std::string>{"Just cook it."});
+}
+
+TEST(JsonLdTest, BadDocumentsAreErrorsNamingTheLine) {
+  struct Case {
+    std::string text;
+    int line;
+    std::string message;
+  } cases[] = {
+      {"{\n\"name\": \"a\",\n\"x\": \xC3\x28\n}", 3, "invalid UTF-8"},
+      {std::string(100000, '[') + std::string(100000, ']'), 1, "JSON nested deeper than 64 levels"},
+      {"<html><body>no data</body></html>", 0, "a web page without an application/ld+json script"},
+  };
+  for (const Case& c : cases) {
+    JsonResult r = Read(c.text);
+    EXPECT_FALSE(r.ok) << c.message;
+    EXPECT_EQ(r.error.line, c.line) << c.message;
+    EXPECT_EQ(r.error.message, c.message);
+  }
+  JsonResult huge = Read("[\n3333333e33333333333]");
+  EXPECT_FALSE(huge.ok);
+  EXPECT_EQ(huge.error.message, "not valid JSON (number overflow parsing '3333333e33333333333')");
+  JsonResult r = Read("{\n  \"name\": \"a\",\n  \"x\": tru\n}");
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.error.line, 3);
+  EXPECT_TRUE(r.error.message.starts_with("not valid JSON (")) << r.error.message;
+}
+
+}  // namespace
+}  // namespace quillaby

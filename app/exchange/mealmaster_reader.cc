@@ -1,0 +1,263 @@
+#include "app/exchange/mealmaster_reader.h"
+
+#include <cctype>
+#include <optional>
+
+#include "app/exchange/mealmaster_layout.h"
+#include "app/exchange/text_encoding.h"
+
+namespace quillaby {
+
+namespace {
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return s;
+}
+
+bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
+  if (s.size() < prefix.size()) return false;
+  for (size_t i = 0; i < prefix.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(s[i])) !=
+        std::tolower(static_cast<unsigned char>(prefix[i]))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool IsHeader(std::string_view line, bool* mmmmm_style) {
+  bool mmmmm = line.starts_with("MMMMM-----");
+  if (!mmmmm && !line.starts_with("-----")) return false;
+  for (size_t i = 0; i + 11 <= line.size(); ++i) {
+    if (StartsWithNoCase(line.substr(i), "meal-master")) {
+      *mmmmm_style = mmmmm;
+      return true;
+    }
+  }
+  return false;
+}
+
+// The text of a heading line ("-----FILLING-----", "MMMMM-----FILLING---"),
+// or nothing when the line is not one.
+std::optional<std::string_view> HeadingText(std::string_view line) {
+  line = Trim(line);
+  if (line.starts_with("MMMMM-")) line.remove_prefix(5);
+  if (!line.starts_with("-----")) return std::nullopt;
+  while (!line.empty() && line.front() == '-') line.remove_prefix(1);
+  while (!line.empty() && line.back() == '-') line.remove_suffix(1);
+  return Trim(line);
+}
+
+// The value after "Label:" when the line is that label.
+std::optional<std::string_view> LabelValue(std::string_view line, std::string_view label) {
+  line = Trim(line);
+  if (!StartsWithNoCase(line, label)) return std::nullopt;
+  return Trim(line.substr(label.size()));
+}
+
+struct Cell {
+  bool continues = false;  // "-" in the text column: more of the ingredient above
+  std::string text;        // quantity, unit and text, one blank between
+};
+
+// One ingredient in the columns of a one-column line or of the right half
+// of a two-column line; nothing when the columns do not hold one.
+std::optional<Cell> IngredientCell(std::string_view cell) {
+  std::string padded(cell);
+  if (padded.size() < kMmTextColumn) padded.resize(kMmTextColumn, ' ');
+  std::string_view p = padded;
+  std::string_view quantity = Trim(p.substr(0, kMmQuantityWidth));
+  std::string_view unit = Trim(p.substr(kMmUnitColumn, 2));
+  std::string_view text = Trim(p.substr(kMmTextColumn));
+  if (p[kMmQuantityWidth] != ' ' || p[kMmTextColumn - 1] != ' ') return std::nullopt;
+  if (!quantity.empty() && !IsMealMasterQuantity(quantity)) return std::nullopt;
+  if (!unit.empty() && !IsMealMasterUnit(unit)) return std::nullopt;
+  if (quantity.empty() && unit.empty() && text.empty()) return std::nullopt;
+  Cell out;
+  if (quantity.empty() && unit.empty() && text.starts_with("-")) {
+    out.continues = true;
+    out.text = std::string(Trim(text.substr(1)));
+    return out;
+  }
+  for (std::string_view part : {quantity, unit, text}) {
+    if (part.empty()) continue;
+    if (!out.text.empty()) out.text.push_back(' ');
+    out.text += part;
+  }
+  return out;
+}
+
+// A two-column line: its left and right cells (the left may be blank). The
+// right column starts at column 42, in some files at 41.
+bool TwoColumns(std::string_view line, std::optional<Cell>* left, std::optional<Cell>* right) {
+  for (size_t start : {kMmRightColumn, kMmRightColumn - 1}) {
+    if (line.size() <= start || line[start - 2] != ' ' || line[start - 1] != ' ') continue;
+    *right = IngredientCell(line.substr(start));
+    if (!*right) continue;
+    std::string_view left_part = line.substr(0, start - 2);
+    *left = IngredientCell(left_part);
+    if (*left || Trim(left_part).empty()) return true;
+  }
+  return false;
+}
+
+// Adds an ingredient cell, or runs a continuation on into the ingredient above.
+void AddCell(const Cell& cell, std::vector<std::string>* ingredients) {
+  if (cell.continues && !ingredients->empty()) {
+    if (!cell.text.empty()) ingredients->back() += " " + cell.text;
+  } else {
+    ingredients->push_back(cell.continues ? "-" + cell.text : cell.text);
+  }
+}
+
+enum class Part { kHead, kIngredients, kDirections };
+
+bool IsIngredientLine(std::string_view line) {
+  std::optional<Cell> left, right;
+  return HeadingText(line) || TwoColumns(line, &left, &right) || IngredientCell(line);
+}
+
+ExchangeRecipe ParseRecipe(const std::vector<std::string>& lines, int start_line) {
+  ExchangeRecipe r;
+  r.line = start_line;
+  std::vector<std::string>& ingredients = r.ingredients;
+  std::string paragraph;
+  auto end_paragraph = [&] {
+    if (!paragraph.empty()) r.paragraphs.push_back(std::move(paragraph));
+    paragraph.clear();
+  };
+  Part part = Part::kHead;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    std::string_view line = lines[i];
+    bool blank = Trim(line).empty();
+    if (part == Part::kHead) {
+      if (blank) continue;
+      if (auto v = LabelValue(line, "Title:")) {
+        r.title = std::string(*v);
+        continue;
+      }
+      if (auto v = LabelValue(line, "Categories:")) {
+        std::string_view rest = *v;
+        while (!rest.empty()) {
+          size_t comma = rest.find(',');
+          std::string_view c = Trim(rest.substr(0, comma));
+          if (!c.empty()) r.categories.push_back(std::string(c));
+          if (comma == std::string_view::npos) break;
+          rest.remove_prefix(comma + 1);
+        }
+        continue;
+      }
+      if (auto v = LabelValue(line, "Yield:")) {
+        r.yield = std::string(*v);
+        continue;
+      }
+      if (auto v = LabelValue(line, "Servings:")) {
+        r.yield = std::string(*v) + " Servings";
+        continue;
+      }
+      part = Part::kIngredients;
+    }
+    if (part == Part::kIngredients) {
+      if (blank) {
+        // The ingredients go on past a blank line only when more follow it.
+        size_t next = i + 1;
+        while (next < lines.size() && Trim(lines[next]).empty()) ++next;
+        if (next == lines.size() || !IsIngredientLine(lines[next])) part = Part::kDirections;
+        continue;
+      }
+      if (auto heading = HeadingText(line)) {
+        if (!heading->empty()) {
+          ingredients.push_back(std::string(*heading) + (heading->ends_with(":") ? "" : ":"));
+        }
+        continue;
+      }
+      std::optional<Cell> left, right;
+      if (TwoColumns(line, &left, &right)) {
+        if (left) AddCell(*left, &ingredients);
+        AddCell(*right, &ingredients);
+        continue;
+      }
+      if (auto cell = IngredientCell(line)) {
+        AddCell(*cell, &ingredients);
+        continue;
+      }
+      part = Part::kDirections;
+    }
+    if (blank) {
+      end_paragraph();
+    } else if (auto source = LabelValue(line, "Source:"); source && r.author.empty()) {
+      end_paragraph();
+      r.author = std::string(*source);
+    } else {
+      if (!paragraph.empty()) paragraph.push_back(' ');
+      paragraph += Trim(line);
+    }
+  }
+  end_paragraph();
+  return r;
+}
+
+}  // namespace
+
+bool MealMasterReader::Fail(int line, std::string message) {
+  error_ = {line, std::move(message)};
+  return false;
+}
+
+bool MealMasterReader::AddLine(std::string_view raw, int number) {
+  if (raw.size() > kMealMasterMaxLine) {
+    return Fail(number, "a line longer than " + std::to_string(kMealMasterMaxLine) + " bytes");
+  }
+  std::string line;
+  bool ascii = true;
+  for (char c : raw) {
+    auto b = static_cast<unsigned char>(c);
+    if (b >= 0x80) ascii = false;
+    // Code page 437 text may hold the glyph bytes below 32, never a NUL.
+    if (b == 0) return Fail(number, "binary data (byte 0x00), not a text file");
+  }
+  if (!ascii && IsValidUtf8(raw)) {
+    line = Utf8ToCp437(raw, &transliterated_);
+  } else {
+    line.assign(raw);
+  }
+  for (char& c : line) {
+    if (c == '\t' || c == '\r' || c == '\f' || c == '\x1a') c = ' ';
+  }
+
+  bool mmmmm = false;
+  if (IsHeader(line, &mmmmm)) {
+    if (in_recipe_ && !EndRecipe()) return false;
+    in_recipe_ = true;
+    mmmmm_style_ = mmmmm;
+    start_line_ = number;
+    return true;
+  }
+  if (!in_recipe_) return true;
+  if (Trim(line) == (mmmmm_style_ ? "MMMMM" : "-----")) return EndRecipe();
+  if (lines_.size() == kMealMasterMaxRecipeLines) {
+    return Fail(start_line_, "a recipe longer than " + std::to_string(kMealMasterMaxRecipeLines) +
+                                 " lines (no end line?)");
+  }
+  lines_.push_back(std::move(line));
+  return true;
+}
+
+bool MealMasterReader::EndRecipe() {
+  ExchangeRecipe recipe = ParseRecipe(lines_, start_line_);
+  lines_.clear();
+  in_recipe_ = false;
+  if (recipe.ingredients.size() > kMealMasterMaxIngredients) {
+    return Fail(recipe.line, "a recipe with " + std::to_string(recipe.ingredients.size()) +
+                                 " ingredient lines, more than " +
+                                 std::to_string(kMealMasterMaxIngredients));
+  }
+  ++recipes_;
+  return sink_(std::move(recipe));
+}
+
+bool MealMasterReader::Finish() { return !in_recipe_ || EndRecipe(); }
+
+}  // namespace quillaby

@@ -1,0 +1,68 @@
+// MealMasterReader: the recipes of a MealMaster text file, read line by line.
+//
+// A recipe runs from a header line (starting "-----" or "MMMMM-----" and
+// naming Meal-Master) to its footer ("-----" or "MMMMM"), the next header or
+// the end of the file; text between recipes is skipped. Inside: the Title,
+// Categories and Yield (or Servings) lines, the ingredients in the one- or
+// two-column layout (quantity in columns 1-7, unit in 9-10, text from 12, a
+// "-" there continuing the ingredient above; the right column from 42, each
+// line's left ingredient read before its right one), ingredient headings
+// ("-----FILLING-----", kept as an ingredient line "FILLING:"), then the
+// directions, whose paragraphs are run together line by line. A "Source:"
+// line among them gives the author.
+//
+// Lines are code page 437 unless they are well-formed UTF-8 with other than
+// ASCII in them; characters code page 437 lacks are transliterated and counted.
+// Tabs, form feeds and the DOS end-of-file mark read as blanks. Binary data
+// (a NUL byte), an over-long line or a recipe past the limits below is an
+// error naming the line, since such a file is not a recipe collection.
+#ifndef QUILLABY_APP_EXCHANGE_MEALMASTER_READER_H_
+#define QUILLABY_APP_EXCHANGE_MEALMASTER_READER_H_
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/exchange/exchange_recipe.h"
+#include "app/exchange/read_error.h"
+
+namespace quillaby {
+
+inline constexpr size_t kMealMasterMaxLine = 64 * 1024;
+inline constexpr size_t kMealMasterMaxRecipeLines = 2000;
+inline constexpr size_t kMealMasterMaxIngredients = 100;
+
+class MealMasterReader {
+ public:
+  // Gets each recipe; returning false stops the reading.
+  using RecipeSink = std::function<bool(ExchangeRecipe&& recipe)>;
+
+  explicit MealMasterReader(RecipeSink sink) : sink_(std::move(sink)) {}
+
+  // One line of the file, without its line end. False when reading stops:
+  // on an error (error() says which) or when the sink said so.
+  bool AddLine(std::string_view line, int number);
+  bool Finish();  // at the end of the file
+
+  const ReadError& error() const { return error_; }
+  int recipes() const { return recipes_; }
+  int transliterated() const { return transliterated_; }
+
+ private:
+  bool EndRecipe();
+  bool Fail(int line, std::string message);
+
+  RecipeSink sink_;
+  bool in_recipe_ = false;
+  bool mmmmm_style_ = false;
+  int start_line_ = 0;
+  std::vector<std::string> lines_;  // the current recipe's lines after its header
+  int recipes_ = 0;
+  int transliterated_ = 0;
+  ReadError error_;
+};
+
+}  // namespace quillaby
+
+#endif  // QUILLABY_APP_EXCHANGE_MEALMASTER_READER_H_

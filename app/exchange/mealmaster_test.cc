@@ -1,0 +1,228 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/exchange/line_splitter.h"
+#include "app/exchange/mealmaster_reader.h"
+#include "app/exchange/mealmaster_writer.h"
+#include "app/exchange/recipe_fitting.h"
+
+namespace quillaby {
+namespace {
+
+struct ReadResult {
+  std::vector<ExchangeRecipe> recipes;
+  ReadError error;
+  bool ok = false;
+  int transliterated = 0;
+};
+
+ReadResult Read(const std::string& text) {
+  ReadResult result;
+  MealMasterReader reader([&](ExchangeRecipe&& r) {
+    result.recipes.push_back(std::move(r));
+    return true;
+  });
+  LineSplitter lines(kMealMasterMaxLine,
+                     [&](std::string_view line, int n) { return reader.AddLine(line, n); });
+  result.ok = lines.Feed(text) && lines.Finish() && reader.Finish();
+  result.error = lines.error().message.empty() ? reader.error() : lines.error();
+  result.transliterated = reader.transliterated();
+  return result;
+}
+
+// Two recipes in the two header styles, with text before, between and after.
+constexpr char kTwoRecipes[] =
+    "From the club newsletter\r\n"
+    "MMMMM----- Recipe via Meal-Master (tm) v8.05\r\n"
+    "\r\n"
+    "      Title: Apple Pie\r\n"
+    " Categories: Pies, Desserts, Fruit\r\n"
+    "      Yield: 8 Servings\r\n"
+    "\r\n"
+    "      2 c  flour\r\n"
+    "  1 1/2 ts salt\r\n"
+    "      1    egg, beaten with a little water\r\n"
+    "           -until smooth\r\n"
+    "-----------------------------FILLING-----------------------------\r\n"
+    "      6 lg apples                              1 c  sugar\r\n"  // the right column at 42
+    "      1 T  cinnamon                           2 T  butter\r\n"  // and at 41
+    "\r\n"
+    "  Mix the flour and salt. Roll out the pastry\r\n"
+    "  and line a pie dish.\r\n"
+    "\r\n"
+    "  Bake at 200 C for 45 minutes.\r\n"
+    "\r\n"
+    "  Source: Aunt Mary\r\n"
+    "MMMMM\r\n"
+    "\r\n"
+    "Some chatter between recipes.\r\n"
+    "---------- Recipe via Meal-Master (tm) v8.02\r\n"
+    "\r\n"
+    "      Title: Lemonade\r\n"
+    " Categories:\r\n"
+    "   Servings:  4\r\n"
+    "\r\n"
+    "      4    lemons\r\n"
+    "           water\r\n"
+    "\r\n"
+    "  Squeeze, stir, chill.\r\n"
+    "-----\r\n"
+    "The end.\r\n";
+
+TEST(MealMasterReaderTest, ReadsBothHeaderStylesAndBothIngredientLayouts) {
+  ReadResult r = Read(kTwoRecipes);
+  ASSERT_TRUE(r.ok) << r.error.message;
+  ASSERT_EQ(r.recipes.size(), 2u);
+  const ExchangeRecipe& pie = r.recipes[0];
+  EXPECT_EQ(pie.line, 2);
+  EXPECT_EQ(pie.title, "Apple Pie");
+  EXPECT_EQ(pie.categories, (std::vector<std::string>{"Pies", "Desserts", "Fruit"}));
+  EXPECT_EQ(pie.yield, "8 Servings");
+  EXPECT_EQ(pie.ingredients,
+            (std::vector<std::string>{
+                "2 c flour", "1 1/2 ts salt", "1 egg, beaten with a little water until smooth",
+                "FILLING:", "6 lg apples", "1 c sugar", "1 T cinnamon", "2 T butter"}));
+  EXPECT_EQ(pie.paragraphs, (std::vector<std::string>{
+                                "Mix the flour and salt. Roll out the pastry and line a pie dish.",
+                                "Bake at 200 C for 45 minutes."}));
+  EXPECT_EQ(pie.author, "Aunt Mary");
+  const ExchangeRecipe& lemonade = r.recipes[1];
+  EXPECT_EQ(lemonade.line, 25);
+  EXPECT_EQ(lemonade.title, "Lemonade");
+  EXPECT_TRUE(lemonade.categories.empty());
+  EXPECT_EQ(lemonade.yield, "4 Servings");
+  EXPECT_EQ(lemonade.ingredients, (std::vector<std::string>{"4 lemons", "water"}));
+  EXPECT_EQ(lemonade.paragraphs, (std::vector<std::string>{"Squeeze, stir, chill."}));
+}
+
+TEST(MealMasterReaderTest, Utf8LinesAreTransliteratedAndCp437LinesKept) {
+  std::string text =
+      "MMMMM----- Recipe via Meal-Master (tm) v8.05\n"
+      "      Title: Cr\xC3\xA8me br\xC3\xBBl\xC3\xA9\x65 \xE2\x82\xAC\n"  // UTF-8, with a euro sign
+      " Categories: Caf\x82\n"                                            // code page 437 é
+      "MMMMM\n";
+  ReadResult r = Read(text);
+  ASSERT_TRUE(r.ok);
+  ASSERT_EQ(r.recipes.size(), 1u);
+  EXPECT_EQ(r.recipes[0].title,
+            "Cr\x8A"
+            "me br\x96l\x82"
+            "e EUR");
+  EXPECT_EQ(r.recipes[0].categories, std::vector<std::string>{"Caf\x82"});
+  EXPECT_EQ(r.transliterated, 1);
+}
+
+TEST(MealMasterReaderTest, HostileInputIsAnErrorNamingTheLine) {
+  std::string many = "MMMMM----- Recipe via Meal-Master (tm) v8.05\n      Title: Big\n\n";
+  for (int i = 0; i < 500; ++i) many += "      1    grain of rice\n";
+  many += "MMMMM\n";
+  std::string endless = "MMMMM----- Recipe via Meal-Master (tm) v8.05\n";
+  for (int i = 0; i < 3000; ++i) endless += "  more text\n";
+  struct Case {
+    std::string text;
+    int line;
+    std::string message;
+  } cases[] = {
+      {std::string("abc\n\x01\x02\0\x03\n", 9), 2, "binary data (byte 0x00), not a text file"},
+      {"line one\n" + std::string(10 * 1024 * 1024, 'x') + "\n", 2,
+       "a line longer than 65536 bytes"},
+      {many, 1, "a recipe with 500 ingredient lines, more than 100"},
+      {endless, 1, "a recipe longer than 2000 lines (no end line?)"},
+  };
+  for (const Case& c : cases) {
+    ReadResult r = Read(c.text);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error.line, c.line) << c.message;
+    EXPECT_EQ(r.error.message, c.message);
+  }
+}
+
+TEST(MealMasterWriterTest, SplitsQuantityAndUnitOnlyWhereTheyParse) {
+  struct Case {
+    std::string ingredient;
+    std::string lines;
+  } cases[] = {
+      {"2 c flour", "      2 c  flour\r\n"},
+      {"1 1/2 ts salt", "  1 1/2 ts salt\r\n"},
+      {"2 eggs", "      2    eggs\r\n"},
+      {"3", "      3\r\n"},
+      {"salt to taste", "           salt to taste\r\n"},
+      {"12345678 g sugar", "           12345678 g sugar\r\n"},
+      {"2-3 cups milk", "    2-3    cups milk\r\n"},
+      {"1 lb minced beef, or lamb if you prefer it",
+       "      1 lb minced beef, or lamb if you\r\n"
+       "           -prefer it\r\n"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(MealMasterIngredient(c.ingredient), c.lines) << c.ingredient;
+}
+
+Recipe SampleRecipe() {
+  Recipe r;
+  r.number = 7;
+  r.code = "PIE";
+  r.category = "Pies";
+  r.sub_category = "Fruit";
+  r.name = "Apple Pie";
+  r.author = "Aunt Mary";
+  r.ingredients[0] = "2 c flour";
+  r.ingredients[1] = "1 1/2 ts salt";
+  r.ingredients[2] = "6 lg apples, peeled, cored and sliced";
+  r.ingredients[9] = "butter";
+  r.instructions[0] = "Mix the flour and salt, rub in the butter, add cold water until the dou";
+  r.instructions[1] = "gh holds together. Roll out and line a dish.";
+  return r;
+}
+
+TEST(MealMasterWriterTest, WritesTheRecipeInTheOneColumnLayout) {
+  EXPECT_EQ(MealMasterRecipe(SampleRecipe()),
+            "MMMMM----- Recipe via Meal-Master (tm) v8.05\r\n"
+            "\r\n"
+            "      Title: Apple Pie\r\n"
+            " Categories: Pies, Fruit, PIE\r\n"
+            "      Yield: 1 Recipe\r\n"
+            "\r\n"
+            "      2 c  flour\r\n"
+            "  1 1/2 ts salt\r\n"
+            "      6 lg apples, peeled, cored and\r\n"
+            "           -sliced\r\n"
+            "           butter\r\n"
+            "\r\n"
+            "  Mix the flour and salt, rub in the butter, add cold water until the dough\r\n"
+            "  holds together. Roll out and line a dish.\r\n"
+            "\r\n"
+            "  Source: Aunt Mary\r\n"
+            "\r\n"
+            "MMMMM\r\n"
+            "\r\n");
+  Recipe empty;
+  EXPECT_EQ(MealMasterRecipe(empty),
+            "MMMMM----- Recipe via Meal-Master (tm) v8.05\r\n\r\n      Title:\r\n Categories:\r\n"
+            "      Yield: 1 Recipe\r\n\r\nMMMMM\r\n\r\n");
+}
+
+TEST(MealMasterWriterTest, WhatItWritesReadsBackToTheSameText) {
+  Recipe full = SampleRecipe();
+  full.name = std::string(50, 'N');
+  full.category = "Sm\x94rg\x86sbord";  // code page 437 ö and å
+  for (int i = 0; i < kRecipeIngredientLines; ++i) {
+    full.ingredients[i] = std::to_string(i + 1) + " ts spice number " + std::to_string(i + 1);
+  }
+  for (int i = 0; i < kRecipeInstructionLines; ++i) {
+    full.instructions[i] = std::string(static_cast<size_t>(InstructionWidth(i)), 'a' + i);
+  }
+  for (const Recipe& recipe : {SampleRecipe(), full}) {
+    std::string first = MealMasterRecipe(recipe);
+    ReadResult r = Read(first);
+    ASSERT_TRUE(r.ok);
+    ASSERT_EQ(r.recipes.size(), 1u);
+    FittedRecipe fitted = FitRecipe(r.recipes[0]);
+    EXPECT_TRUE(fitted.losses.empty()) << fitted.losses[0];
+    EXPECT_EQ(MealMasterRecipe(fitted.recipe), first);
+  }
+}
+
+}  // namespace
+}  // namespace quillaby

@@ -1,0 +1,28 @@
+// The MealMaster text of table recipes: the "MMMMM-----" header, the Title,
+// Categories (always written, empty if need be; CAT, SUB_CAT and the code)
+// and Yield lines, the ingredients in the one-column layout, the
+// instructions wrapped to 75 columns after a two-blank indent, the author as
+// a "Source:" line, and the "MMMMM" footer. Lines end in CRLF; the text is
+// code page 437 as the table holds it, or UTF-8. Table bytes no line can
+// hold (CR, LF, tab, form feed, 26, NUL) are written as blanks.
+#ifndef QUILLABY_APP_EXCHANGE_MEALMASTER_WRITER_H_
+#define QUILLABY_APP_EXCHANGE_MEALMASTER_WRITER_H_
+
+#include <string>
+#include <string_view>
+
+#include "app/recipes/recipe.h"
+
+namespace quillaby {
+
+// One ingredient in the one-column layout: a leading quantity and unit code
+// are split off only where they parse; a text past column 39 continues on
+// lines with "-" in column 12. Lines end in CRLF.
+std::string MealMasterIngredient(std::string_view ingredient);
+
+// The whole recipe, followed by a blank line (code page 437).
+std::string MealMasterRecipe(const Recipe& recipe);
+
+}  // namespace quillaby
+
+#endif  // QUILLABY_APP_EXCHANGE_MEALMASTER_WRITER_H_

@@ -1,0 +1,103 @@
+#include "app/exchange/recipe_fitting.h"
+
+#include "app/exchange/recipe_code.h"
+#include "app/exchange/text_wrap.h"
+#include "services/base/text.h"
+
+namespace quillaby {
+
+namespace {
+
+// Lost text as the report quotes it: whole when short, else its start.
+std::string Quote(std::string_view text) {
+  constexpr size_t kShown = 40;
+  if (text.size() <= kShown) return "\"" + std::string(text) + "\"";
+  return "\"" + std::string(text.substr(0, kShown)) + "...\" (" + std::to_string(text.size()) +
+         " characters)";
+}
+
+}  // namespace
+
+std::string FitText(std::string_view text, size_t width, std::string_view what,
+                    std::vector<std::string>* losses) {
+  std::string value = TrimRight(text);
+  if (value.size() <= width) return value;
+  losses->push_back(std::string(what) + " cut to " + std::to_string(width) + " characters, lost " +
+                    Quote(value.substr(width)));
+  value.resize(width);
+  return value;
+}
+
+FittedRecipe FitRecipe(const ExchangeRecipe& source) {
+  FittedRecipe out;
+  Recipe& r = out.recipe;
+  std::vector<std::string>* losses = &out.losses;
+  r.code = ChooseRecipeCode(source.categories, source.title);
+  r.name = FitText(source.title, kRecipeNameWidth, "title", losses);
+  r.author = FitText(source.author, kRecipeAuthorWidth, "author", losses);
+
+  std::vector<std::string> kept;
+  std::string dropped;
+  for (const std::string& c : source.categories) {
+    if (TrimRight(c).empty() || ExactRecipeCode(c)) continue;
+    if (kept.size() < 2) {
+      kept.push_back(c);
+    } else {
+      dropped += (dropped.empty() ? "" : ", ") + c;
+    }
+  }
+  if (kept.size() > 0) r.category = FitText(kept[0], kRecipeCategoryWidth, "category", losses);
+  if (kept.size() > 1)
+    r.sub_category = FitText(kept[1], kRecipeCategoryWidth, "sub-category", losses);
+  if (!dropped.empty()) losses->push_back("categories past the second not kept: " + dropped);
+
+  int line = 0;
+  size_t next = 0;
+  for (; next < source.ingredients.size() && line < kRecipeIngredientLines; ++next) {
+    std::string rest;
+    std::vector<std::string> lines = WrapText(
+        source.ingredients[next], [line](int i) { return IngredientWidth(line + i); },
+        kRecipeIngredientLines - line, &rest);
+    if (lines.empty()) continue;
+    for (std::string& l : lines) r.ingredients[line++] = std::move(l);
+    if (!rest.empty()) {
+      losses->push_back("ingredient " + std::to_string(next + 1) + " cut, lost " + Quote(rest));
+    }
+  }
+  if (next < source.ingredients.size()) {
+    size_t count = source.ingredients.size() - next;
+    losses->push_back(std::to_string(count) + " ingredient line" + (count == 1 ? "" : "s") +
+                      " past the 16th not kept, from " + Quote(source.ingredients[next]));
+  }
+
+  std::string text;
+  for (const std::string& p : source.paragraphs) {
+    if (p.empty()) continue;
+    if (!text.empty()) text.push_back(' ');
+    text += p;
+  }
+  // The table has no field for the yield; it ends the instructions instead.
+  if (std::string yield = TrimRight(source.yield); !yield.empty() && yield != kUnknownYield) {
+    text += (text.empty() ? "Yield: " : " Yield: ") + yield + (yield.ends_with(".") ? "" : ".");
+  }
+  std::string rest;
+  std::vector<std::string> lines = WrapText(text, InstructionWidth, kRecipeInstructionLines, &rest);
+  for (size_t i = 0; i < lines.size(); ++i) r.instructions[i] = std::move(lines[i]);
+  if (!rest.empty()) losses->push_back("instructions cut, lost " + Quote(rest));
+  return out;
+}
+
+std::string InstructionText(const Recipe& recipe) {
+  return JoinLines(std::vector<std::string>(recipe.instructions.begin(), recipe.instructions.end()),
+                   InstructionWidth);
+}
+
+std::vector<std::string> IngredientTexts(const Recipe& recipe) {
+  std::vector<std::string> out;
+  for (const std::string& i : recipe.ingredients) {
+    if (!TrimRight(i).empty()) out.push_back(TrimRight(i));
+  }
+  return out;
+}
+
+}  // namespace quillaby

@@ -1,0 +1,44 @@
+// Fitting an exchange recipe into the recipe table's fields, and the
+// instruction text of a table recipe for the writers.
+//
+// Nothing is dropped silently: what does not fit is cut only where it must
+// be (a long ingredient runs on into the next free ingredient line, the
+// instructions are word-wrapped over the eight instruction lines) and every
+// cut is described in `losses`.
+#ifndef QUILLABY_APP_EXCHANGE_RECIPE_FITTING_H_
+#define QUILLABY_APP_EXCHANGE_RECIPE_FITTING_H_
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/exchange/exchange_recipe.h"
+#include "app/recipes/recipe.h"
+
+namespace quillaby {
+
+struct FittedRecipe {
+  Recipe recipe;                    // number 0: the import numbers it
+  std::vector<std::string> losses;  // e.g. `title: "...end" cut`
+};
+
+// CODE from the categories and title, CAT and SUB_CAT from the first two
+// categories that are not a code, BY from the author, I1-I16 from the
+// ingredients, RECIPE1-RECIPE8 from the paragraphs run together and the
+// yield ("Yield: 4 Servings.") after them.
+FittedRecipe FitRecipe(const ExchangeRecipe& source);
+
+// `text` without its trailing blanks, cut to `width` with the cut described
+// in *losses ("WHAT cut to N characters, lost ...").
+std::string FitText(std::string_view text, size_t width, std::string_view what,
+                    std::vector<std::string>* losses);
+
+// The eight instruction lines run together into one text.
+std::string InstructionText(const Recipe& recipe);
+
+// The ingredient lines that are not blank.
+std::vector<std::string> IngredientTexts(const Recipe& recipe);
+
+}  // namespace quillaby
+
+#endif  // QUILLABY_APP_EXCHANGE_RECIPE_FITTING_H_

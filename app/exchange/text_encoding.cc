@@ -1,0 +1,95 @@
+#include "app/exchange/text_encoding.h"
+
+#include <cstdint>
+#include <optional>
+
+#include "platform/cp437.h"
+#include "platform/transliteration.h"
+
+namespace quillaby {
+
+namespace {
+
+// Decodes one character at *pos and advances past it; nothing when the
+// bytes there are not well-formed UTF-8.
+std::optional<char32_t> NextUtf8(std::string_view s, size_t* pos) {
+  auto byte = [&](size_t i) { return static_cast<uint8_t>(s[i]); };
+  uint8_t lead = byte(*pos);
+  if (lead < 0x80) {
+    ++*pos;
+    return lead;
+  }
+  int extra;
+  char32_t c;
+  char32_t least;
+  if ((lead & 0xE0) == 0xC0) {
+    extra = 1, c = lead & 0x1F, least = 0x80;
+  } else if ((lead & 0xF0) == 0xE0) {
+    extra = 2, c = lead & 0x0F, least = 0x800;
+  } else if ((lead & 0xF8) == 0xF0) {
+    extra = 3, c = lead & 0x07, least = 0x10000;
+  } else {
+    return std::nullopt;
+  }
+  if (*pos + extra >= s.size()) return std::nullopt;
+  for (int i = 1; i <= extra; ++i) {
+    if ((byte(*pos + i) & 0xC0) != 0x80) return std::nullopt;
+    c = (c << 6) | (byte(*pos + i) & 0x3F);
+  }
+  if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return std::nullopt;
+  *pos += extra + 1;
+  return c;
+}
+
+}  // namespace
+
+bool IsValidUtf8(std::string_view bytes) {
+  size_t pos = 0;
+  while (pos < bytes.size()) {
+    if (!NextUtf8(bytes, &pos)) return false;
+  }
+  return true;
+}
+
+std::string Utf8ToCp437(std::string_view utf8, int* transliterated) {
+  std::string out;
+  out.reserve(utf8.size());
+  size_t pos = 0;
+  while (pos < utf8.size()) {
+    std::optional<char32_t> c = NextUtf8(utf8, &pos);
+    if (!c) {  // callers check first; a stray byte is one unknown character
+      ++pos;
+      out.push_back('?');
+      ++*transliterated;
+      continue;
+    }
+    if (*c < 0x80) {
+      out.push_back(*c < 0x20 ? ' ' : static_cast<char>(*c));
+      continue;
+    }
+    if (std::optional<uint8_t> b = cp437::FromUnicode(*c); b && *b >= 0x80) {
+      out.push_back(static_cast<char>(*b));
+      continue;
+    }
+    std::optional<std::string> form = cp437::Transliterate(*c);
+    out += form && !form->empty() ? *form : "?";
+    ++*transliterated;
+  }
+  return out;
+}
+
+std::string Cp437ToUtf8(std::string_view cp437) {
+  std::string out;
+  out.reserve(cp437.size());
+  for (char ch : cp437) {
+    auto b = static_cast<uint8_t>(ch);
+    if (ch == '\r' || ch == '\n') {
+      out.push_back(ch);
+    } else {
+      cp437::AppendUtf8(cp437::ToUnicode(b), out);
+    }
+  }
+  return out;
+}
+
+}  // namespace quillaby

@@ -1,0 +1,25 @@
+// Text encodings of exchange files. Inside the program text is code page
+// 437; exchange files are code page 437 (MealMaster) or UTF-8.
+#ifndef QUILLABY_APP_EXCHANGE_TEXT_ENCODING_H_
+#define QUILLABY_APP_EXCHANGE_TEXT_ENCODING_H_
+
+#include <string>
+#include <string_view>
+
+namespace quillaby {
+
+// Whether `bytes` is well-formed UTF-8 (no overlong forms, no surrogates).
+bool IsValidUtf8(std::string_view bytes);
+
+// Code page 437 text from well-formed UTF-8. A character code page 437 has
+// is its byte; one it lacks is transliterated (€ -> EUR) and counted in
+// *transliterated; one with no sensible form becomes "?" and is counted too.
+std::string Utf8ToCp437(std::string_view utf8, int* transliterated);
+
+// UTF-8 from code page 437 text: the screen's glyphs, the glyph bytes below
+// 32 included (0 is a blank), except that CR and LF stay line ends.
+std::string Cp437ToUtf8(std::string_view cp437);
+
+}  // namespace quillaby
+
+#endif  // QUILLABY_APP_EXCHANGE_TEXT_ENCODING_H_

@@ -1,0 +1,78 @@
+#include "app/exchange/text_wrap.h"
+
+#include "services/base/text.h"
+
+namespace quillaby {
+
+namespace {
+
+std::string_view TrimLeft(std::string_view s) {
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  return s;
+}
+
+}  // namespace
+
+std::vector<std::string> WrapText(std::string_view text, const std::function<int(int)>& width,
+                                  int max_lines, std::string* rest) {
+  std::vector<std::string> lines;
+  text = TrimLeft(text);
+  while (!text.empty() && static_cast<int>(lines.size()) < max_lines) {
+    size_t w = static_cast<size_t>(width(static_cast<int>(lines.size())));
+    if (TrimmedLength(text) <= w) {
+      lines.push_back(TrimRight(text));
+      text = {};
+      break;
+    }
+    // The last blank that leaves the line shorter than its width.
+    size_t cut = text.rfind(' ', w - 1);
+    while (cut != std::string_view::npos && cut > 0 && text[cut - 1] == ' ') --cut;
+    if (cut == std::string_view::npos || cut == 0) {
+      lines.push_back(std::string(text.substr(0, w)));  // full: runs on mid-word
+      // A word exactly the width long leaves its blank at the start of the
+      // next line, where joining keeps it.
+      text.remove_prefix(w);
+    } else {
+      lines.push_back(std::string(text.substr(0, cut)));
+      text = TrimLeft(text.substr(cut));
+    }
+  }
+  *rest = std::string(TrimLeft(text));
+  return lines;
+}
+
+std::string JoinLines(const std::vector<std::string>& lines, const std::function<int(int)>& width) {
+  std::string out;
+  bool runs_on = false;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    std::string line = TrimRight(lines[i]);
+    if (runs_on) {
+      out += line;
+    } else if (!TrimLeft(line).empty()) {
+      if (!out.empty()) out.push_back(' ');
+      out += TrimLeft(line);
+    }
+    runs_on = !line.empty() && static_cast<int>(line.size()) >= width(static_cast<int>(i));
+  }
+  return out;
+}
+
+std::vector<std::string> FlowText(std::string_view text, int width) {
+  std::vector<std::string> lines;
+  text = TrimLeft(text);
+  while (!text.empty()) {
+    size_t w = static_cast<size_t>(width);
+    if (TrimmedLength(text) <= w) {
+      lines.push_back(TrimRight(text));
+      break;
+    }
+    size_t cut = text.rfind(' ', w);
+    if (cut == std::string_view::npos || cut == 0) cut = text.find(' ');
+    if (cut == std::string_view::npos) cut = text.size();
+    lines.push_back(TrimRight(text.substr(0, cut)));
+    text = TrimLeft(text.substr(cut));
+  }
+  return lines;
+}
+
+}  // namespace quillaby

@@ -1,0 +1,35 @@
+// Word wrapping of running text onto lines of given widths, and joining such
+// lines back into running text.
+//
+// The two are inverse: a line is broken at a blank only when it then holds
+// less than its width, and a word too long for a line is cut with the line
+// filled to its width, so a full line always continues in the middle of a
+// word. That is also how text typed into the entry screen's instruction
+// lines continues, since typing moves on past a field's end.
+#ifndef QUILLABY_APP_EXCHANGE_TEXT_WRAP_H_
+#define QUILLABY_APP_EXCHANGE_TEXT_WRAP_H_
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quillaby {
+
+// Fills at most `max_lines` lines (line i at most width(i) characters) from
+// `text`; what does not fit is returned in *rest (empty when all fit).
+std::vector<std::string> WrapText(std::string_view text, const std::function<int(int)>& width,
+                                  int max_lines, std::string* rest);
+
+// Running text from lines (trailing blanks ignored, blank lines skipped): a
+// line that fills its width runs on into the next, others meet it with one blank.
+std::string JoinLines(const std::vector<std::string>& lines, const std::function<int(int)>& width);
+
+// Breaks `text` at blanks into lines of at most `width` characters; a word
+// longer than that stands alone on a longer line, since a reader joins
+// lines with a blank. The lines carry no leading or trailing blanks.
+std::vector<std::string> FlowText(std::string_view text, int width);
+
+}  // namespace quillaby
+
+#endif  // QUILLABY_APP_EXCHANGE_TEXT_WRAP_H_

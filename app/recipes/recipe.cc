@@ -1,0 +1,89 @@
+#include "app/recipes/recipe.h"
+
+#include "services/base/text.h"
+
+namespace quillaby {
+
+int IngredientWidth(int line) { return line < 8 ? 39 : 34; }
+int InstructionWidth(int line) { return line == 0 ? 71 : 79; }
+
+std::vector<FieldInfo> RecipeFields() {
+  std::vector<FieldInfo> f = {
+      {"NUMBER", 'N', kRecipeNumberWidth, 0}, {"CODE", 'C', kRecipeCodeWidth, 0},
+      {"CAT", 'C', kRecipeCategoryWidth, 0},  {"SUB_CAT", 'C', kRecipeCategoryWidth, 0},
+      {"NAME", 'C', kRecipeNameWidth, 0},     {"BY", 'C', kRecipeAuthorWidth, 0}};
+  for (int i = 0; i < kRecipeIngredientLines; ++i) {
+    f.push_back({"I" + std::to_string(i + 1), 'C', IngredientWidth(i), 0});
+  }
+  for (int i = 0; i < kRecipeInstructionLines; ++i) {
+    f.push_back({"RECIPE" + std::to_string(i + 1), 'C', InstructionWidth(i), 0});
+  }
+  f.push_back({"TEST", 'C', 1, 0});
+  return f;
+}
+
+Status RecipeLayout::Of(const DbfTable& table, RecipeLayout* out) {
+  bool complete = true;
+  auto slot = [&](std::string_view name, char type) {
+    int i = table.FieldIndex(name);
+    if (i < 0 || table.fields()[i].type != type) {
+      complete = false;
+      return Slot{};
+    }
+    return Slot{table.offsets()[i], table.fields()[i].width};
+  };
+  RecipeLayout layout;
+  layout.number_ = slot("NUMBER", 'N');
+  layout.code_ = slot("CODE", 'C');
+  layout.category_ = slot("CAT", 'C');
+  layout.sub_category_ = slot("SUB_CAT", 'C');
+  layout.name_ = slot("NAME", 'C');
+  layout.author_ = slot("BY", 'C');
+  for (int i = 0; i < kRecipeIngredientLines; ++i) {
+    layout.ingredients_[i] = slot("I" + std::to_string(i + 1), 'C');
+  }
+  for (int i = 0; i < kRecipeInstructionLines; ++i) {
+    layout.instructions_[i] = slot("RECIPE" + std::to_string(i + 1), 'C');
+  }
+  if (!complete) return Status::Database("not a recipe table");
+  *out = layout;
+  return Status();
+}
+
+Recipe RecipeLayout::FromRecord(const char* record) const {
+  auto text = [record](const Slot& s) {
+    return TrimRight(std::string_view(record + s.offset, s.width));
+  };
+  Recipe r;
+  r.number =
+      static_cast<int>(DecodeNumber(std::string_view(record + number_.offset, number_.width)));
+  r.code = text(code_);
+  r.category = text(category_);
+  r.sub_category = text(sub_category_);
+  r.name = text(name_);
+  r.author = text(author_);
+  for (int i = 0; i < kRecipeIngredientLines; ++i) r.ingredients[i] = text(ingredients_[i]);
+  for (int i = 0; i < kRecipeInstructionLines; ++i) r.instructions[i] = text(instructions_[i]);
+  return r;
+}
+
+std::string RecipeLayout::ToRecord(const Recipe& recipe, std::string blank) const {
+  auto put = [&blank](const Slot& s, std::string_view value) {
+    blank.replace(s.offset, s.width,
+                  std::string(value.substr(0, s.width))
+                      .append(s.width - std::min<size_t>(value.size(), s.width), ' '));
+  };
+  std::string number;
+  if (!EncodeNumber(recipe.number, number_.width, 0, &number)) number.assign(number_.width, '*');
+  put(number_, number);
+  put(code_, recipe.code);
+  put(category_, recipe.category);
+  put(sub_category_, recipe.sub_category);
+  put(name_, recipe.name);
+  put(author_, recipe.author);
+  for (int i = 0; i < kRecipeIngredientLines; ++i) put(ingredients_[i], recipe.ingredients[i]);
+  for (int i = 0; i < kRecipeInstructionLines; ++i) put(instructions_[i], recipe.instructions[i]);
+  return blank;
+}
+
+}  // namespace quillaby

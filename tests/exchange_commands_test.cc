@@ -1,0 +1,321 @@
+// The import and export commands on real tables in a scratch directory: the
+// round trips through an empty table, the all-or-nothing rule for bad files,
+// a full disk and a held table, the numbering, the rebuilt indexes, the
+// selection and the usage errors.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/exchange/export_command.h"
+#include "app/exchange/import_command.h"
+#include "app/recipes/recipe.h"
+#include "services/tables/dbf_table.h"
+#include "services/tables/dbf_table_test_util.h"
+#include "services/tables/index_file.h"
+#include "tools/lib/recipe_schema.h"
+
+namespace quillaby {
+namespace {
+
+const std::string kSample = std::string(QUILLABY_SOURCE_DIR) + "/data/sample-recipes.mmf";
+
+struct CommandRun {
+  int code;
+  std::string out;
+  std::string err;
+};
+
+CommandRun Import(const std::vector<std::string>& args) {
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  int code = RunImportCommand(args);
+  return {code, testing::internal::GetCapturedStdout(), testing::internal::GetCapturedStderr()};
+}
+
+CommandRun Export(const std::vector<std::string>& args) {
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  int code = RunExportCommand(args);
+  return {code, testing::internal::GetCapturedStdout(), testing::internal::GetCapturedStderr()};
+}
+
+// Every file of the current directory with its bytes.
+std::map<std::string, std::string> Files() {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(".")) {
+    if (entry.is_regular_file()) {
+      files[entry.path().filename()] = ReadFileBytes(entry.path());
+    }
+  }
+  return files;
+}
+
+// Makes `directory` hold empty tables and goes there.
+void EmptyTables(const std::string& directory) {
+  std::filesystem::create_directories(directory);
+  std::filesystem::current_path(directory);
+  ASSERT_TRUE(WriteSuppliedTables(".").ok());
+}
+
+TEST(ExchangeCommandsTest, MealMasterAndCsvRoundTripThroughAnEmptyTable) {
+  ScratchDirectory scratch;
+  EmptyTables(scratch.path() + "/sample");
+  CommandRun imported = Import({kSample});
+  ASSERT_EQ(imported.code, 0) << imported.err;
+  EXPECT_EQ(imported.out, "imported 32 recipes (numbers 1-32) into RECIPE.DBF\n");
+  for (std::string format : {"mealmaster", "csv"}) {
+    std::filesystem::current_path(scratch.path() + "/sample");
+    CommandRun first = Export({"--format", format});
+    ASSERT_EQ(first.code, 0) << first.err;
+    WriteFileBytes(scratch.path() + "/first." + format, first.out);
+    EmptyTables(scratch.path() + "/again-" + format);
+    ASSERT_EQ(Import({scratch.path() + "/first." + format}).code, 0);
+    CommandRun second = Export({"--format=" + format});
+    EXPECT_EQ(second.out, first.out) << format;
+  }
+  std::filesystem::current_path(scratch.path() + "/sample");
+  CommandRun mm = Export({});
+  EXPECT_NE(mm.out.find("      Title: Cr\x8Ame Br\x96l\x82"
+                        "e\r\n"),
+            std::string::npos);  // code page 437
+  CommandRun utf8 = Export({"--encoding", "utf-8", "--numbers", "7-7"});
+  EXPECT_NE(utf8.out.find("      Title: Cr\xC3\xA8me Br\xC3\xBBl\xC3\xA9"
+                          "e\r\n"),
+            std::string::npos);
+}
+
+TEST(ExchangeCommandsTest, JsonLdHoldsTheRecipePropertiesForPythonsJsonModule) {
+  ScratchDirectory scratch;
+  EmptyTables(scratch.path() + "/t");
+  ASSERT_EQ(Import({kSample}).code, 0);
+  ASSERT_EQ(Export({"--format", "jsonld", "--output", "recipes.json"}).code, 0);
+  const char* check =
+      "python3 -c '\n"
+      "import json\n"
+      "recipes = json.load(open(\"recipes.json\", encoding=\"utf-8\"))\n"
+      "assert isinstance(recipes, list) and len(recipes) == 32\n"
+      "for n, r in enumerate(recipes, 1):\n"
+      "    assert list(r) == [\"@context\", \"@type\", \"identifier\", \"name\", \"author\",\n"
+      "        \"recipeCategory\", \"keywords\", \"recipeIngredient\", \"recipeInstructions\"]\n"
+      "    assert r[\"@context\"] == \"https://schema.org\" and r[\"@type\"] == \"Recipe\"\n"
+      "    assert r[\"identifier\"] == str(n) and r[\"name\"] and r[\"author\"][\"name\"]\n"
+      "    assert r[\"author\"][\"@type\"] == \"Person\" and r[\"recipeCategory\"]\n"
+      "    assert all(isinstance(i, str) and i for i in r[\"recipeIngredient\"])\n"
+      "    assert [s[\"@type\"] for s in r[\"recipeInstructions\"]] == [\"HowToStep\"]\n"
+      "assert recipes[6][\"name\"] == \"Cr\\u00e8me Br\\u00fbl\\u00e9e\"\n"
+      "assert recipes[6][\"keywords\"] == \"DESE, French\"\n"
+      "assert len(recipes[31][\"recipeIngredient\"]) == 16\n"
+      "'";
+  EXPECT_EQ(std::system(check), 0);
+}
+
+TEST(ExchangeCommandsTest, AnIndependentDbfReaderSeesTheImportedRecipes) {
+  if (std::system("/usr/bin/python3 -c 'import dbfread' 2> /dev/null") != 0) {
+    GTEST_SKIP() << "python3-dbfread is not installed";
+  }
+  ScratchDirectory scratch;
+  EmptyTables(scratch.path() + "/t");
+  ASSERT_EQ(Import({kSample}).code, 0);
+  const char* check =
+      "/usr/bin/python3 -c '\n"
+      "import dbfread\n"
+      "t = list(dbfread.DBF(\"RECIPE.DBF\", encoding=\"cp437\"))\n"
+      "assert [int(r[\"NUMBER\"]) for r in t] == list(range(1, 33))\n"
+      "r = t[24]\n"
+      "assert (r[\"CODE\"], r[\"CAT\"], r[\"SUB_CAT\"]) == (\"CAKE\", \"Cakes\", \"German\")\n"
+      "assert r[\"NAME\"] == \"Schwarzw\u00e4lder Kirschtorte\" and r[\"BY\"] == \"J\u00fcrgen "
+      "Vogel\"\n"
+      "assert r[\"I16\"] == \"1 T water\" and r[\"RECIPE1\"].startswith(\"Beat the eggs\")\n"
+      "assert len(t[31][\"NAME\"]) == 50 and len(t[31][\"BY\"]) == 40\n"
+      "'";
+  EXPECT_EQ(std::system(check), 0);
+}
+
+TEST(ExchangeCommandsTest, ABadFileLeavesTableAndIndexesAsTheyWere) {
+  ScratchDirectory scratch;
+  EmptyTables(scratch.path() + "/t");
+  ASSERT_EQ(Import({kSample}).code, 0);
+  std::string deep = "{\"@type\": \"Recipe\", \"name\": \"deep\", \"x\": ";
+  deep += std::string(5000, '[') + std::string(5000, ']') + "}";
+  std::string many =
+      "MMMMM----- Recipe via Meal-Master (tm) v8.05\r\n\r\n      Title: Rice\r\n\r\n";
+  for (int i = 0; i < 500; ++i) many += "      1    grain of rice\r\n";
+  struct Case {
+    std::string name;
+    std::string bytes;
+    std::string message;
+  } cases[] = {
+      {"garbage.mmf", std::string("MZ\x90\0\x03\0\0\0", 8) + "\xFF\xFF",
+       "garbage.mmf:1: binary data (byte 0x00), not a text file"},
+      {"long.mmf", "Title\n" + std::string(10 << 20, 'x'),
+       "long.mmf:2: a line longer than 65536 bytes"},
+      {"deep.json", deep, "deep.json:1: JSON nested deeper than 64 levels"},
+      {"many.mmf", many, "many.mmf:1: a recipe with 500 ingredient lines, more than 100"},
+      {"bad.csv", "NAME,CAT\nSoup,Soups\nStew,Me\xE9t\n", "bad.csv:3: invalid UTF-8"},
+      {"page.html", "<html><p>no recipe here</p></html>",
+       "page.html: a web page without an application/ld+json script"},
+      {"notes.txt", "Just some notes.\n",
+       "notes.txt: no recipes found (MealMaster, JSON-LD or CSV)"},
+  };
+  std::map<std::string, std::string> before = Files();
+  for (const Case& c : cases) {
+    std::string path = scratch.path() + "/" + c.name;
+    WriteFileBytes(path, c.bytes);
+    // The good file first: its recipes must not stay either.
+    CommandRun run = Import({kSample, path});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.err, "quillaby import: " + path.substr(0, path.size() - c.name.size()) +
+                           c.message + "; nothing imported\n");
+    EXPECT_TRUE(Files() == before) << c.name;
+  }
+  CommandRun missing = Import({"nowhere.mmf"});
+  EXPECT_EQ(missing.err,
+            "quillaby import: nowhere.mmf: No such file or directory; nothing imported\n");
+}
+
+TEST(ExchangeCommandsTest, AFullDiskLeavesTheTableAsItWas) {
+  ScratchDirectory scratch;
+  EmptyTables(scratch.path() + "/t");
+  std::string sample = ReadFileBytes(kSample);
+  std::string big;
+  for (int i = 0; i < 60; ++i) big += sample;  // 1920 recipes, some 2.7 MB of table
+  WriteFileBytes("../big.mmf", big);
+  std::map<std::string, std::string> before = Files();
+  // A file size limit of 1 MB stands in for the full disk: writes past it fail.
+  std::string command = "sh -c \"trap '' XFSZ; ulimit -f 2048; exec " +
+                        std::string(QUILLABY_BINARY) +
+                        " import ../big.mmf\" > out.txt 2> ../err.txt";
+  EXPECT_NE(std::system(command.c_str()), 0);
+  std::filesystem::remove("out.txt");
+  EXPECT_TRUE(Files() == before);
+  std::string err = ReadFileBytes("../err.txt");
+  EXPECT_TRUE(err.starts_with("quillaby import: ../big.mmf:")) << err;
+  EXPECT_TRUE(
+      err.ends_with(": cannot write the new table: DOS error 29 RECIPE.DBF; nothing imported\n"))
+      << err;
+}
+
+TEST(ExchangeCommandsTest, RefusesWhileARunningProgramHoldsTheTable) {
+  ScratchDirectory scratch;
+  EmptyTables(scratch.path() + "/t");
+  std::unique_ptr<DbfTable> held;
+  ASSERT_TRUE(DbfTable::Open("RECIPE.DBF", "RECIPE.DBF", &held).ok());
+  std::map<std::string, std::string> before = Files();
+  CommandRun run = Import({kSample});
+  EXPECT_EQ(run.code, 1);
+  EXPECT_EQ(run.err,
+            "quillaby import: RECIPE.DBF: in use by a running copy of the program; try again when "
+            "it is at its main menu; nothing imported\n");
+  EXPECT_TRUE(Files() == before);
+}
+
+TEST(ExchangeCommandsTest, KeepsTheTablesPermissionsAndRefusesAReadOnlyOne) {
+  ScratchDirectory scratch;
+  EmptyTables(scratch.path() + "/t");
+  namespace fs = std::filesystem;
+  fs::permissions("RECIPE.DBF", fs::perms::owner_read | fs::perms::owner_write |
+                                    fs::perms::group_read | fs::perms::group_write);
+  ASSERT_EQ(Import({kSample}).code, 0);
+  EXPECT_EQ(fs::status("RECIPE.DBF").permissions(), fs::perms::owner_read | fs::perms::owner_write |
+                                                        fs::perms::group_read |
+                                                        fs::perms::group_write);
+  fs::permissions("RECIPE.DBF", fs::perms::owner_read | fs::perms::group_read);
+  std::map<std::string, std::string> before = Files();
+  CommandRun run = Import({kSample});
+  EXPECT_EQ(run.code, 1);
+  EXPECT_EQ(run.err, "quillaby import: RECIPE.DBF: the table is read-only; nothing imported\n");
+  EXPECT_TRUE(Files() == before);
+}
+
+TEST(ExchangeCommandsTest, NumbersFollowTheHighestAndTheIndexesAreRebuilt) {
+  ScratchDirectory scratch;
+  EmptyTables(scratch.path() + "/t");
+  {
+    std::unique_ptr<DbfTable> table;
+    ASSERT_TRUE(DbfTable::Open("RECIPE.DBF", "RECIPE.DBF", &table).ok());
+    RecipeLayout layout;
+    ASSERT_TRUE(RecipeLayout::Of(*table, &layout).ok());
+    Recipe r;
+    r.number = 40;
+    r.name = "Kept";
+    ASSERT_TRUE(table->Append(layout.ToRecord(r, table->BlankRecord())).ok());
+    ASSERT_TRUE(table->Close().ok());
+  }
+  WriteFileBytes("two.csv", "NAME,CAT\r\nFirst,Soups\r\nSecond,Breads\r\n");
+  CommandRun dry = Import({"--dry-run", "two.csv"});
+  EXPECT_EQ(
+      dry.out,
+      "would import 2 recipes (numbers 41-42) into RECIPE.DBF\nnothing written (--dry-run)\n");
+  EXPECT_FALSE(std::filesystem::exists("REC-NO.NTX"));
+  CommandRun run = Import({"two.csv"});
+  ASSERT_EQ(run.code, 0) << run.err;
+  CommandRun csv = Export({"--format", "csv", "--category", "SOU"});
+  EXPECT_TRUE(csv.out.ends_with("\r\n41,MISC,Soups,,First,,,,,,,,,,,,,,,,,,,,,,,,,\r\n"))
+      << csv.out;
+  for (const char* name : {"REC-NO.NTX", "REC-SORT.NTX"}) {
+    std::unique_ptr<IndexFile> index;
+    ASSERT_TRUE(IndexFile::Open(name, name, &index).ok()) << name;
+    EXPECT_TRUE(index->Covers(3)) << name;
+  }
+}
+
+TEST(ExchangeCommandsTest, ExportSelectsByNumbersCodeAndCategoryPrefix) {
+  ScratchDirectory scratch;
+  EmptyTables(scratch.path() + "/t");
+  ASSERT_EQ(Import({kSample}).code, 0);
+  auto rows = [](const std::vector<std::string>& args) {
+    std::string out = Export(args).out;
+    std::vector<std::string> numbers;
+    for (size_t at = out.find("\r\n"); at != std::string::npos && at + 2 < out.size();
+         at = out.find("\r\n", at + 2)) {
+      numbers.push_back(out.substr(at + 2, out.find(',', at + 2) - at - 2));
+    }
+    return numbers;
+  };
+  EXPECT_EQ(rows({"--format", "csv", "--numbers", "3-5"}),
+            (std::vector<std::string>{"3", "4", "5"}));
+  EXPECT_EQ(rows({"--format", "csv", "--code", "pie"}),
+            (std::vector<std::string>{"21", "22", "23"}));
+  EXPECT_EQ(rows({"--format", "csv", "--category", "cAK"}),
+            (std::vector<std::string>{"24", "25", "26"}));
+  EXPECT_EQ(rows({"--format", "csv", "--category", "Salads", "--numbers", "16-40"}),
+            (std::vector<std::string>{"16", "17"}));
+}
+
+TEST(ExchangeCommandsTest, UsageErrors) {
+  ScratchDirectory scratch;
+  struct Case {
+    bool import;
+    std::vector<std::string> args;
+    std::string first_line;
+  } cases[] = {
+      {true, {}, "usage: quillaby import [--dry-run] FILE..."},
+      {true, {"--force", "a.mmf"}, "quillaby import: unknown option --force"},
+      {false, {"--format", "xml"}, "quillaby export: unknown format xml"},
+      {false, {"--format", "csv", "--encoding", "cp437"}, "quillaby export: csv is always UTF-8"},
+      {false,
+       {"--numbers", "9-3"},
+       "quillaby export: --numbers wants FROM-TO, recipe numbers 0-9999"},
+      {false, {"--colour", "red"}, "quillaby export: unknown option --colour"},
+      {false, {"stray"}, "quillaby export: unexpected argument stray"},
+  };
+  for (const Case& c : cases) {
+    CommandRun run = c.import ? Import(c.args) : Export(c.args);
+    EXPECT_EQ(run.code, 2);
+    EXPECT_EQ(run.err.substr(0, run.err.find('\n')), c.first_line);
+  }
+  CommandRun help = Import({"--help"});
+  EXPECT_EQ(help.code, 0);
+  EXPECT_EQ(help.out, "usage: quillaby import [--dry-run] FILE...\n");
+  CommandRun no_table = Export({});
+  EXPECT_EQ(no_table.code, 1);
+  EXPECT_EQ(no_table.err, "quillaby export: RECIPE.DBF: no such table in this directory\n");
+}
+
+}  // namespace
+}  // namespace quillaby
