@@ -1,6 +1,7 @@
 #include "services/printer/output_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <stdio.h>
 #include <unistd.h>
 
@@ -25,6 +26,16 @@ Status WriteTemporary(const std::string& path, std::string_view bytes, std::stri
   std::string name = dir + "." + BaseName(path) + ".XXXXXX";
   const int fd = mkostemp(name.data(), O_CLOEXEC);
   if (fd < 0) return Failure(errno, path);
+  // mkostemp makes the file private; a printout gets the mode any new file of
+  // the user's gets, so it can be shared as a file written by cp would be.
+  const mode_t mask = umask(0);
+  umask(mask);
+  if (fchmod(fd, 0666 & ~mask) != 0) {
+    const int err = errno;
+    close(fd);
+    unlink(name.c_str());
+    return Failure(err, path);
+  }
   while (!bytes.empty()) {
     const ssize_t n = write(fd, bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR) continue;

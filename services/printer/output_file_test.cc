@@ -62,6 +62,21 @@ TEST_F(OutputFileTest, WholeFileReplacesAndLeavesNoTemporary) {
   EXPECT_EQ(Names(), std::vector<std::string>{"out.txt"});
 }
 
+TEST_F(OutputFileTest, PrintoutsTakeTheModeOfTheUsersNewFiles) {
+  const mode_t saved = umask(022);
+  std::string written;
+  Status numbered = WriteNumberedFile(dir_ / "cards.pdf", "x", &written);
+  Status whole = WriteWholeFile(dir_ / "out.txt", "x");
+  umask(saved);
+  ASSERT_TRUE(numbered.ok());
+  ASSERT_TRUE(whole.ok());
+  for (const char* name : {"cards.pdf", "out.txt"}) {
+    struct stat st;
+    ASSERT_EQ(stat((dir_ / name).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u) << name;
+  }
+}
+
 TEST_F(OutputFileTest, UnwritableDirectoryIsAnErrorNamingTheFile) {
   std::string written;
   Status status = WriteNumberedFile(dir_ / "missing" / "cards.pdf", "x", &written);
