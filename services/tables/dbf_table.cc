@@ -1,10 +1,6 @@
 #include "services/tables/dbf_table.h"
 
-#include <setjmp.h>
-#include <signal.h>
-#include <sys/mman.h>
-
-#include <atomic>
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -21,11 +17,9 @@ constexpr char kLanguageCp437 = 0x01;
 constexpr char kHeaderEnd = 0x0D;
 constexpr char kEndOfFile = 0x1A;
 constexpr size_t kWriteBlock = 1024 * 1024;
-// The most that copies out of the mapping may have made resident before the
-// mapping's pages are let go again. A copy counts its size and the pages
-// the kernel maps around a fault (64 KB) each time it reaches a new stretch.
-constexpr size_t kResidentLimit = 4 * 1024 * 1024;
-constexpr size_t kFaultAround = 64 * 1024;
+// Whole-table passes read this much at a time: small enough to stay in the
+// processor cache between the read and the copy out.
+constexpr size_t kReadRun = 128 * 1024;
 
 uint32_t Get32(const std::string& s, size_t at) {
   return static_cast<uint32_t>(static_cast<unsigned char>(s[at])) |
@@ -67,52 +61,6 @@ bool ValidField(const FieldInfo& f) {
     default:
       return false;
   }
-}
-
-// The SIGBUS guard. A page of a mapping past the end of its file raises
-// SIGBUS when touched, which happens only when another program truncates
-// the table while it is open (this program never shortens a table in
-// place: PACK and ZAP rename a new file over it). While a copy out of a
-// mapping runs, fault_jump points at its way back; the program reads its
-// tables from one thread, so one jump target serves. A SIGBUS at any other
-// moment goes to whatever handled it before.
-sigjmp_buf* volatile fault_jump = nullptr;
-struct sigaction previous_bus_action;
-
-void OnBusError(int, siginfo_t*, void*) {
-  sigjmp_buf* jump = fault_jump;
-  if (jump != nullptr) siglongjmp(*jump, 1);
-  // Returning runs the faulting instruction again, under the previous action.
-  sigaction(SIGBUS, &previous_bus_action, nullptr);
-}
-
-void InstallBusGuard() {
-  static bool installed = false;
-  if (installed) return;
-  installed = true;
-  struct sigaction action {};
-  action.sa_sigaction = OnBusError;
-  // SA_NODEFER: the jump out of the handler does not restore the signal
-  // mask (saving it would cost a system call per copy), so SIGBUS must not
-  // be blocked while the handler runs.
-  action.sa_flags = SA_SIGINFO | SA_NODEFER;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGBUS, &action, &previous_bus_action);
-}
-
-// Copies from a mapping; false when the pages are no longer backed by the file.
-bool GuardedCopy(char* to, const char* from, size_t size) {
-  sigjmp_buf jump;
-  if (sigsetjmp(jump, 0) != 0) {
-    fault_jump = nullptr;
-    return false;
-  }
-  fault_jump = &jump;
-  std::atomic_signal_fence(std::memory_order_seq_cst);
-  std::memcpy(to, from, size);
-  std::atomic_signal_fence(std::memory_order_seq_cst);
-  fault_jump = nullptr;
-  return true;
 }
 
 }  // namespace
@@ -212,7 +160,7 @@ std::string DbfHeader(const std::vector<FieldInfo>& fields, uint32_t count, DbfD
   return h;
 }
 
-DbfTable::~DbfTable() { Unmap(); }
+DbfTable::~DbfTable() = default;
 
 Status DbfTable::Corrupt() const { return Status::Database("corrupt " + file_->name()); }
 
@@ -275,7 +223,6 @@ Status DbfTable::Open(const std::string& path, std::string_view name,
     if (!(s = t->file_->WriteAt(4, &h[4], 4)).ok()) return s;
   }
 
-  t->Map();
   *out = std::move(t);
   return Status();
 }
@@ -313,69 +260,31 @@ int DbfTable::FieldIndex(std::string_view name) const {
 
 std::string DbfTable::BlankRecord() const { return std::string(record_length_, ' '); }
 
-void DbfTable::Map() {
-  uint64_t size = 0;
-  if (!file_->Size(&size).ok() || size == 0 || size > SIZE_MAX) return;
-  void* p = mmap(nullptr, static_cast<size_t>(size), PROT_READ, MAP_SHARED, file_->descriptor(), 0);
-  unmappable_ = p == MAP_FAILED;
-  if (unmappable_) return;
-  InstallBusGuard();
-  map_ = static_cast<const char*>(p);
-  map_size_ = static_cast<size_t>(size);
-}
-
-void DbfTable::Unmap() {
-  if (map_ != nullptr) munmap(const_cast<char*>(map_), map_size_);
-  map_ = nullptr;
-  map_size_ = 0;
-  resident_ = 0;
-  last_block_ = UINT64_MAX;
-}
-
-Status DbfTable::CopyOut(uint64_t offset, size_t size, char* to, bool mapped) {
+Status DbfTable::CopyOut(uint64_t offset, size_t size, char* to, bool cached) {
   if (offset + size > RecordOffset(count_ + 1)) return Corrupt();
-  if (mapped && !unmappable_ && offset + size > map_size_) {  // appended since mapped
-    Unmap();
-    Map();
-  }
-  if (mapped && offset + size <= map_size_) {
-    if (!GuardedCopy(to, map_ + offset, size)) return Status::Dos(kDosReadFault, file_->name());
-    // Past the end of a file cut short, the rest of the mapping's last page
-    // reads as zeros instead of faulting. What follows a copy in the file is
-    // a mark, a field or the end-of-file byte, seldom a zero, so a zero there
-    // (or the mapping's end) is when the file is asked how long it is.
-    char next = 0;
-    if (offset + size == map_size_ || !GuardedCopy(&next, map_ + offset + size, 1) ||
-        next == '\0') {
-      if (Status s = StillHolds(offset + size); !s.ok()) return s;
-    }
-    // The table is never kept resident whole: every few megabytes read, the
-    // pages are let go (they stay in the page cache; only this process's
-    // hold on them goes).
-    const uint64_t block = (offset + size) / kFaultAround;
-    if (block != last_block_) resident_ += size + kFaultAround;
-    last_block_ = block;
-    if (resident_ >= kResidentLimit) {
-      madvise(const_cast<char*>(map_), map_size_, MADV_DONTNEED);
-      resident_ = 0;
-    }
-    return Status();
-  }
   size_t got = 0;
-  Status s = file_->ReadAt(offset, to, size, &got);
+  Status s = cached ? cache_.Read(*file_, offset, size, to, &got)
+                    : file_->ReadAt(offset, to, size, &got);
   if (!s.ok()) return s;
-  return got == size ? Status() : Corrupt();
+  if (got == size) return Status();
+  // Open checked that the file holds every record: one that ends early now
+  // was cut short by another program.
+  return cached ? Status::Dos(kDosReadFault, file_->name()) : Corrupt();
 }
 
 Status DbfTable::ReadInto(uint32_t recno, std::string* record) {
   if (recno < 1 || recno > count_) return Corrupt();
   record->resize(record_length_);
-  // Reading on through the file goes through the mapping; a read anywhere
-  // else (index order) is one read of the file, which costs less than the
-  // page faults of touching a page that was let go.
+  // Reading on through the file goes through the block cache; a read
+  // anywhere else (index order) is one read of the file, which costs less
+  // than a block read for one record.
   const bool onward = recno == last_read_ + 1 || recno == last_read_;
   last_read_ = recno;
-  return CopyOut(RecordOffset(recno), record_length_, record->data(), onward);
+  const uint64_t at = RecordOffset(recno);
+  Status s = CopyOut(at, record_length_, record->data(), onward);
+  // A cached record may have been cut off the file since it was read.
+  if (s.ok() && onward) s = StillHolds(at + record_length_);
+  return s;
 }
 
 Status DbfTable::StillHolds(uint64_t end) const {
@@ -394,33 +303,65 @@ Status DbfTable::Read(uint32_t recno, const char** record) {
 Status DbfTable::ReadColumn(int field, std::string* texts) {
   if (field < 0 || static_cast<size_t>(field) >= fields_.size()) return Corrupt();
   const size_t width = static_cast<size_t>(fields_[static_cast<size_t>(field)].width);
-  const uint64_t at = static_cast<uint64_t>(offsets_[static_cast<size_t>(field)]);
+  const size_t at = static_cast<size_t>(offsets_[static_cast<size_t>(field)]);
   size_t end = texts->size();
   texts->resize(end + size_t{count_} * width);
-  for (uint32_t r = 1; r <= count_; ++r, end += width) {
-    Status s = CopyOut(RecordOffset(r) + at, width, texts->data() + end, true);
+  std::string run;
+  for (uint32_t r = 1; r <= count_;) {
+    uint32_t n = 0;
+    run.clear();
+    Status s = ReadRun(r, &run, &n);
     if (!s.ok()) return s;
+    for (uint32_t i = 0; i < n; ++i, end += width) {
+      std::memcpy(texts->data() + end, run.data() + size_t{i} * record_length_ + at, width);
+    }
+    r += n;
   }
   return Status();
+}
+
+Status DbfTable::ReadRun(uint32_t first, std::string* records, uint32_t* n) {
+  const uint32_t most = static_cast<uint32_t>(std::max<size_t>(1, kReadRun / record_length_));
+  *n = std::min(most, count_ - first + 1);
+  const size_t start = records->size();
+  const size_t size = size_t{*n} * record_length_;
+  records->resize(start + size);
+  size_t got = 0;
+  Status s = file_->ReadAt(RecordOffset(first), records->data() + start, size, &got);
+  if (!s.ok()) return s;
+  // Open checked that the file holds every record: one that ends early now
+  // was cut short by another program.
+  return got == size ? Status() : Status::Dos(kDosReadFault, file_->name());
 }
 
 Status DbfTable::WriteCountAndDate() {
   dated_ = true;
   PutDate(&header_, TodayForDbf());
   Put32(&header_, 4, count_);
-  return file_->WriteAt(1, &header_[1], 7);
+  return WriteThrough(1, &header_[1], 7);
+}
+
+Status DbfTable::WriteThrough(uint64_t offset, const char* data, size_t size) {
+  Status s = file_->WriteAt(offset, data, size);
+  // What a failed write left in the file is unknown; the cache forgets it.
+  if (s.ok()) {
+    cache_.Update(offset, data, size);
+  } else {
+    cache_.Clear();
+  }
+  return s;
 }
 
 Status DbfTable::Write(uint32_t recno, std::string_view record) {
   if (recno < 1 || recno > count_ || record.size() != record_length_) return Corrupt();
-  Status s = file_->WriteAt(RecordOffset(recno), record.data(), record.size());
+  Status s = WriteThrough(RecordOffset(recno), record.data(), record.size());
   if (!s.ok()) return s;
   return dated_ ? Status() : WriteCountAndDate();
 }
 
 Status DbfTable::WriteMark(uint32_t recno, char mark) {
   if (recno < 1 || recno > count_) return Corrupt();
-  Status s = file_->WriteAt(RecordOffset(recno), &mark, 1);
+  Status s = WriteThrough(RecordOffset(recno), &mark, 1);
   if (!s.ok()) return s;
   return dated_ ? Status() : WriteCountAndDate();
 }
@@ -432,7 +373,7 @@ Status DbfTable::Append(std::string_view record) {
   bytes.push_back(kEndOfFile);
   // The record and the end-of-file byte first, then the count: a kill in
   // between leaves a record that Open counts from the file's length.
-  Status s = file_->WriteAt(RecordOffset(count_ + 1), bytes.data(), bytes.size());
+  Status s = WriteThrough(RecordOffset(count_ + 1), bytes.data(), bytes.size());
   if (!s.ok()) return s;
   ++count_;
   return WriteCountAndDate();
@@ -445,25 +386,33 @@ Status DbfTable::Rewrite(const std::function<bool(const char* record)>& keep) {
   Status s = LockedFile::CreateReplacement(file_->path(), file_->name(), true, &replacement);
   if (!s.ok()) return s;
   std::string out = header_;
-  out.reserve(kWriteBlock + record_length_);
+  out.reserve(kWriteBlock + kReadRun + record_length_);
   uint64_t written = 0;
   uint32_t kept = 0;
-  for (uint32_t r = 1; r <= count_; ++r) {
-    // Copied straight into the output, and taken back when not kept.
-    const size_t end = out.size();
-    out.resize(end + record_length_);
-    if (!(s = CopyOut(RecordOffset(r), record_length_, &out[end], true)).ok()) return s;
-    if (!keep(&out[end])) {
-      out.resize(end);
-      continue;
+  for (uint32_t r = 1; r <= count_;) {
+    // Read straight into the output; each record kept moves down over
+    // those that were not.
+    const size_t base = out.size();
+    uint32_t n = 0;
+    if (!(s = ReadRun(r, &out, &n)).ok()) return s;
+    r += n;
+    size_t end = base;
+    for (uint32_t i = 0; i < n; ++i) {
+      const char* record = out.data() + base + size_t{i} * record_length_;
+      if (!keep(record)) continue;
+      ++kept;
+      if (out.data() + end != record) std::memmove(out.data() + end, record, record_length_);
+      end += record_length_;
     }
-    ++kept;
+    out.resize(end);
     if (out.size() >= kWriteBlock) {
       if (!(s = replacement->WriteAt(written, out.data(), out.size())).ok()) return s;
       written += out.size();
       out.clear();
     }
   }
+  // Never a table cut short in place of the old one.
+  if (!(s = StillHolds(RecordOffset(count_ + 1))).ok()) return s;
   out.push_back(kEndOfFile);
   if (!(s = replacement->WriteAt(written, out.data(), out.size())).ok()) return s;
   std::string header = header_;
@@ -472,17 +421,16 @@ Status DbfTable::Rewrite(const std::function<bool(const char* record)>& keep) {
   if (!(s = replacement->WriteAt(0, header.data(), 8)).ok()) return s;
   if (!(s = replacement->Commit()).ok()) return s;
   // The replacement is the table now; the old file's lock goes with it.
-  Unmap();
+  cache_.Clear();
   Status closed = file_->Close();
   file_ = std::move(replacement);
   header_ = std::move(header);
   count_ = kept;
-  Map();
   return closed;
 }
 
 Status DbfTable::Close() {
-  Unmap();
+  cache_.Clear();
   return file_->Close();
 }
 
