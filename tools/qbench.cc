@@ -48,7 +48,7 @@ int Scan(WorkArea& area, const std::string& file, const std::string& prefix) {
   Status s = area.Use(file);
   if (s.ok()) s = area.SetIndex({Beside(file, "REC-SORT")});
   if (!s.ok()) return Fail(s);
-  area.SetFilter(std::make_unique<VariableFilter>("CONDIT", context));
+  area.SetFilter(std::make_unique<VariableFilter>("CONDIT"), context);
   uint64_t count = 0;
   for (s = area.GoTop(); s.ok() && !area.eof(); s = area.Skip(1)) ++count;
   if (s.ok()) s = area.Close();

@@ -153,12 +153,12 @@ bool Runtime::SetFilterTo(std::string_view variable, Where where) {
   if (value == nullptr) return Check(Status::Undefined(CanonicalName(variable)), where);
   if (!value->is_character()) return Check(Status::TypeConflict("filter type"), where);
   if (TrimRight(value->text).find_first_not_of(' ') == std::string::npos) {
-    area().SetFilter(nullptr);
+    area().ClearFilter();
     return true;
   }
   Expression compiled;
   if (!Check(Expression::Compile(value->text, &compiled), where)) return false;
-  area().SetFilter(std::make_unique<VariableFilter>(CanonicalName(variable), *context_));
+  area().SetFilter(std::make_unique<VariableFilter>(CanonicalName(variable)), *context_);
   return true;
 }
 

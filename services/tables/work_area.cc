@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 
 #include "services/base/text.h"
 #include "services/tables/index_file.h"
@@ -54,6 +55,7 @@ struct WorkArea::State {
   std::string next_record;  // where Load reads, swapped with `record`
   size_t position = 0;  // of the current record in the controlling index
   std::unique_ptr<RecordFilter> filter;
+  const EvalContext* filter_context = nullptr;  // set with the filter
 
   std::string_view FieldText(int field) const {
     const FieldInfo& f = table->fields()[static_cast<size_t>(field)];
@@ -155,6 +157,7 @@ Status WorkArea::Close() {
   st.table.reset();
   st.table_id = 0;
   st.filter.reset();
+  st.filter_context = nullptr;
   st.alias.clear();
   st.record.clear();
   st.recno = 0;
@@ -240,20 +243,31 @@ static Status Visible(WorkArea::State& st, bool deleted_hidden, bool* visible) {
     *visible = true;
     return Status();
   }
-  return st.filter->Accepts(visible);
+  return st.filter->Accepts(*st.filter_context, visible);
+}
+
+Status WorkArea::ScanFrom(size_t from, Direction direction,
+                          const std::function<bool(size_t)>& within, bool* found) {
+  State& st = *state_;
+  *found = false;
+  const size_t end = st.OrderSize();
+  for (size_t p = from; p < end && (!within || within(p));) {
+    Status s = st.LoadAt(p);
+    if (s.ok()) s = Visible(st, deleted_hidden_, found);
+    if (!s.ok() || *found) return s;
+    if (direction == Direction::kBackward && p == 0) break;
+    p = direction == Direction::kForward ? p + 1 : p - 1;
+  }
+  return Status();
 }
 
 Status WorkArea::GoTop() {
   State& st = *state_;
   if (!st.table) return Status::Database("no dbf");
   st.bof = false;
-  for (size_t p = 0; p < st.OrderSize(); ++p) {
-    Status s = st.LoadAt(p);
-    bool visible = false;
-    if (s.ok()) s = Visible(st, deleted_hidden_, &visible);
-    if (!s.ok()) return s;
-    if (visible) return Status();
-  }
+  bool found = false;
+  Status s = ScanFrom(0, Direction::kForward, nullptr, &found);
+  if (!s.ok() || found) return s;
   st.SetEof();
   st.bof = true;
   return Status();
@@ -263,13 +277,11 @@ Status WorkArea::GoBottom() {
   State& st = *state_;
   if (!st.table) return Status::Database("no dbf");
   st.bof = false;
-  for (size_t p = st.OrderSize(); p-- > 0;) {
-    Status s = st.LoadAt(p);
-    bool visible = false;
-    if (s.ok()) s = Visible(st, deleted_hidden_, &visible);
-    if (!s.ok()) return s;
-    if (visible) return Status();
-  }
+  bool found = false;
+  Status s = st.OrderSize() == 0
+                 ? Status()
+                 : ScanFrom(st.OrderSize() - 1, Direction::kBackward, nullptr, &found);
+  if (!s.ok() || found) return s;
   st.SetEof();
   st.bof = true;
   return Status();
@@ -294,26 +306,19 @@ Status WorkArea::Skip(int64_t count) {
   for (int64_t i = 0; i < count; ++i) {
     if (st.eof) return Status();
     st.bof = false;
-    size_t p = st.CurrentPosition();
     bool found = false;
-    for (size_t q = p + 1; q < st.OrderSize() && !found; ++q) {
-      Status s = st.LoadAt(q);
-      if (s.ok()) s = Visible(st, deleted_hidden_, &found);
-      if (!s.ok()) return s;
-    }
+    Status s = ScanFrom(st.CurrentPosition() + 1, Direction::kForward, nullptr, &found);
+    if (!s.ok()) return s;
     if (!found) st.SetEof();
   }
   for (int64_t i = 0; i > count; --i) {
-    size_t p = st.CurrentPosition();
+    const size_t p = st.CurrentPosition();
     bool found = false;
-    for (size_t q = p; q-- > 0 && !found;) {
-      Status s = st.LoadAt(q);
-      if (s.ok()) s = Visible(st, deleted_hidden_, &found);
-      if (!s.ok()) return s;
-    }
+    Status s = p == 0 ? Status() : ScanFrom(p - 1, Direction::kBackward, nullptr, &found);
+    if (!s.ok()) return s;
     if (!found) {
       // Before the first visible record: back on it, with BOF set.
-      Status s = GoTop();
+      s = GoTop();
       st.bof = true;
       return s;
     }
@@ -344,14 +349,11 @@ Status WorkArea::Seek(const Value& key, bool exact) {
     if (exact) prefix.resize(width, ' ');
   }
   st.bof = false;
-  auto matches = [&](size_t p) { return index.key(p).substr(0, prefix.size()) == prefix; };
-  size_t p = possible ? index.LowerBound(prefix) : index.size();
-  for (; p < index.size() && matches(p); ++p) {
-    bool visible = false;
-    Status s = st.LoadAt(p);
-    if (s.ok()) s = Visible(st, deleted_hidden_, &visible);
-    if (!s.ok()) return s;
-    if (visible) return Status();
+  bool found = false;
+  if (possible) {
+    auto matches = [&](size_t p) { return index.key(p).substr(0, prefix.size()) == prefix; };
+    Status s = ScanFrom(index.LowerBound(prefix), Direction::kForward, matches, &found);
+    if (!s.ok() || found) return s;
   }
   st.SetEof();
   return Status();
@@ -431,12 +433,12 @@ Status WorkArea::Recall() { return SetMark(*state_, ' '); }
 Status WorkArea::RecallAll() {
   State& st = *state_;
   if (!st.table) return Status::Database("no dbf");
-  for (size_t p = 0; p < st.OrderSize(); ++p) {
-    bool visible = false;
-    Status s = st.LoadAt(p);
-    if (s.ok()) s = Visible(st, deleted_hidden_, &visible);
-    if (s.ok() && visible) s = SetMark(st, ' ');
+  bool found = false;
+  for (size_t p = 0;; p = st.position + 1) {
+    Status s = ScanFrom(p, Direction::kForward, nullptr, &found);
+    if (s.ok() && found) s = SetMark(st, ' ');
     if (!s.ok()) return s;
+    if (!found) break;
   }
   st.SetEof();
   return Status();
@@ -478,8 +480,14 @@ Status WorkArea::Zap() {
   return GoTop();
 }
 
-void WorkArea::SetFilter(std::unique_ptr<RecordFilter> filter) {
+void WorkArea::SetFilter(std::unique_ptr<RecordFilter> filter, const EvalContext& context) {
   state_->filter = std::move(filter);
+  state_->filter_context = &context;
+}
+
+void WorkArea::ClearFilter() {
+  state_->filter.reset();
+  state_->filter_context = nullptr;
 }
 
 void WorkArea::SetDeletedHidden(bool hidden) { deleted_hidden_ = hidden; }

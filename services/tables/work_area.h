@@ -15,6 +15,7 @@
 #define QUILLABY_SERVICES_TABLES_WORK_AREA_H_
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -72,8 +73,10 @@ class WorkArea {
   Status Pack();  // removes the marked records, renumbers, rebuilds the indexes, goes to the top
   Status Zap();  // removes every record, empties the indexes
 
-  // SET FILTER TO: replaces the area's filter (nullptr clears it); the pointer stays.
-  void SetFilter(std::unique_ptr<RecordFilter> filter);
+  // SET FILTER TO: replaces the area's filter, evaluated with `context` (which
+  // must outlive the filter's time here) for every record the area visits.
+  void SetFilter(std::unique_ptr<RecordFilter> filter, const EvalContext& context);
+  void ClearFilter();  // SET FILTER TO with nothing
   // SET DELETED ON/OFF (the program never turns it on).
   void SetDeletedHidden(bool hidden);
 
@@ -96,6 +99,14 @@ class WorkArea {
   struct State;
 
  private:
+  enum class Direction { kForward, kBackward };
+  // The one scan: loads the records of the order from position `from` on in
+  // `direction` until one is visible (*found) or the order ends, or `within`
+  // (when given) rejects a position. Without a find, the last record read
+  // stays loaded.
+  Status ScanFrom(size_t from, Direction direction, const std::function<bool(size_t)>& within,
+                  bool* found);
+
   const FileLocator& locator_;
   std::unique_ptr<State> state_;
   bool deleted_hidden_ = false;  // a setting, kept across USE

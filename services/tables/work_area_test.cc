@@ -2,6 +2,7 @@
 
 #include "gtest/gtest.h"
 #include "services/tables/dbf_table_test_util.h"
+#include "services/tables/expression_test_context.h"
 #include "services/tables/index_file.h"
 
 namespace quillaby {
@@ -10,17 +11,20 @@ namespace {
 const std::vector<FieldInfo> kFields = {
     {"NUMBER", 'N', 4, 0}, {"CAT", 'C', 6, 0}, {"TEST", 'C', 1, 0}};
 
-// A filter over the area's own CAT field, counting its calls.
+// A filter over the area's own CAT field, counting its calls and keeping
+// the context it was last evaluated with.
 class CatFilter : public RecordFilter {
  public:
   CatFilter(const WorkArea& area, std::string prefix) : area_(area), prefix_(std::move(prefix)) {}
-  Status Accepts(bool* pass) override {
+  Status Accepts(const EvalContext& context, bool* pass) override {
     ++calls;
+    last_context = &context;
     if (prefix_ == "!") return Status::TypeConflict("filter type");
     *pass = area_.Field("CAT")->text.compare(0, prefix_.size(), prefix_) == 0;
     return Status();
   }
   int calls = 0;
+  const EvalContext* last_context = nullptr;
 
  private:
   const WorkArea& area_;
@@ -50,6 +54,7 @@ class WorkAreaTest : public ::testing::Test {
   }
   ScratchDirectory dir_;
   FileLocator locator_;
+  TestContext context_;  // what the filters are evaluated with
   WorkArea area_{locator_};
 };
 
@@ -172,9 +177,10 @@ TEST_F(WorkAreaTest, FilterAndTheHiddenMatchRule) {
   ASSERT_TRUE(area_.IndexOn("NUMBER", "REC-NO").ok());
   auto filter = std::make_unique<CatFilter>(area_, "SOUP");
   CatFilter* f = filter.get();
-  area_.SetFilter(std::move(filter));
+  area_.SetFilter(std::move(filter), context_);
   EXPECT_EQ(Walk(), (Recs{1, 3}));
   EXPECT_GT(f->calls, 0);
+  EXPECT_EQ(f->last_context, &context_);
   ASSERT_TRUE(area_.Goto(1).ok());
   ASSERT_TRUE(area_.Replace("CAT", Value::Character("PIE")).ok());
   // The first 1 is hidden: the next visible record carries 2, so no match.
@@ -185,9 +191,9 @@ TEST_F(WorkAreaTest, FilterAndTheHiddenMatchRule) {
   ASSERT_TRUE(area_.Replace("CAT", Value::Character("SOUPY")).ok());
   ASSERT_TRUE(area_.Seek(Value::Number(1)).ok());  // a hidden match moves on to a visible one
   EXPECT_EQ(area_.recno(), 2u);
-  area_.SetFilter(std::make_unique<CatFilter>(area_, "!"));
+  area_.SetFilter(std::make_unique<CatFilter>(area_, "!"), context_);
   EXPECT_EQ(area_.GoTop().Message(), "  Type conflict in filter type");
-  area_.SetFilter(nullptr);
+  area_.ClearFilter();
   EXPECT_EQ(Walk(), (Recs{1, 2, 3}));
 }
 
@@ -220,9 +226,9 @@ TEST_F(WorkAreaTest, DeletionPackZapAndRecall) {
   ASSERT_TRUE(area_.Delete().ok());
   ASSERT_TRUE(area_.Goto(3).ok());
   ASSERT_TRUE(area_.Delete().ok());
-  area_.SetFilter(std::make_unique<CatFilter>(area_, "C1"));
+  area_.SetFilter(std::make_unique<CatFilter>(area_, "C1"), context_);
   ASSERT_TRUE(area_.RecallAll().ok());  // only the visible records
-  area_.SetFilter(nullptr);
+  area_.ClearFilter();
   ASSERT_TRUE(area_.Goto(1).ok());
   EXPECT_FALSE(area_.deleted());
   ASSERT_TRUE(area_.Goto(3).ok());
