@@ -206,7 +206,12 @@ Status DbfTable::Open(const std::string& path, std::string_view name,
     record_length += static_cast<uint32_t>(f.width);
     t->fields_.push_back(std::move(f));
   }
-  if (t->fields_.empty() || record_length != t->record_length_) return t->Corrupt();
+  // The records start right after the terminator: a header of any other
+  // length would have them read shifted.
+  if (t->fields_.empty() || record_length != t->record_length_ ||
+      t->header_length_ != at + 1) {
+    return t->Corrupt();
+  }
 
   // The count: the records that are wholly on disk. A header that says more
   // than the file holds is damage; one that says fewer is an append cut short

@@ -102,6 +102,10 @@ TEST(DbfTableTest, DamagedFilesAreCorruptNeverRead) {
     b[at] = byte;
     return b;
   };
+  // A header one byte longer than its descriptors need: the records would
+  // be read shifted by that byte.
+  std::string padded = with(8, 98);
+  padded.insert(97, 1, '\0');
   std::vector<Case> cases = {
       {"empty", ""},
       {"short header", good.substr(0, 20)},
@@ -115,6 +119,7 @@ TEST(DbfTableTest, DamagedFilesAreCorruptNeverRead) {
       {"no terminator", with(96, 'Z')},
       {"count beyond the file", with(4, 5)},
       {"truncated record", good.substr(0, 97 + 5)},
+      {"header longer than its descriptors", padded},
   };
   for (const Case& c : cases) {
     ScratchDirectory dir;
@@ -122,6 +127,7 @@ TEST(DbfTableTest, DamagedFilesAreCorruptNeverRead) {
     std::unique_ptr<DbfTable> t;
     Status s = DbfTable::Open("T.DBF", "T.DBF", &t);
     EXPECT_EQ(s.Message(), "  Database error corrupt T.DBF") << c.what;
+    EXPECT_EQ(ReadFileBytes("T.DBF"), c.bytes) << c.what;  // left as it was
   }
 }
 
