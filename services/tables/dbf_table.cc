@@ -378,10 +378,27 @@ Status DbfTable::Append(std::string_view record) {
   bytes.push_back(kEndOfFile);
   // The record and the end-of-file byte first, then the count: a kill in
   // between leaves a record that Open counts from the file's length.
-  Status s = WriteThrough(RecordOffset(count_ + 1), bytes.data(), bytes.size());
-  if (!s.ok()) return s;
-  ++count_;
-  return WriteCountAndDate();
+  const uint64_t end = RecordOffset(count_ + 1);
+  Status s = WriteThrough(end, bytes.data(), bytes.size());
+  if (s.ok()) {
+    const std::string header = header_;
+    const bool dated = dated_;
+    ++count_;
+    if ((s = WriteCountAndDate()).ok()) return s;
+    --count_;
+    header_ = header;
+    dated_ = dated;
+    static_cast<void>(WriteThrough(1, &header_[1], 7));
+  }
+  // A failed append leaves the file as it was, for this program and any
+  // other reader: the end-of-file byte back in place and nothing after it.
+  // Neither step needs new disk space. Should they fail too, Open trims the
+  // file the next time.
+  const char eof = kEndOfFile;
+  static_cast<void>(WriteThrough(end, &eof, 1));
+  static_cast<void>(file_->Truncate(end + 1));
+  cache_.Clear();
+  return s;
 }
 
 Status DbfTable::Rewrite(const std::function<bool(const char* record)>& keep) {

@@ -228,7 +228,9 @@ TEST(DbfTableTest, AFailedWriteIsAWriteFault) {
   ASSERT_TRUE(DbfTable::Create("T.DBF", "T.DBF", kFields, {}).ok());
   std::unique_ptr<DbfTable> t;
   ASSERT_TRUE(DbfTable::Open("T.DBF", "T.DBF", &t).ok());
-  // A file-size limit stands in for a full disk: the write fails with EFBIG.
+  const std::string before = ReadFileBytes("T.DBF");
+  // A file-size limit stands in for a full disk: the write fails with EFBIG
+  // after the record's first bytes.
   struct rlimit old_limit;
   ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old_limit), 0);
   struct rlimit limit = old_limit;
@@ -240,6 +242,12 @@ TEST(DbfTableTest, AFailedWriteIsAWriteFault) {
   signal(SIGXFSZ, old_handler);
   EXPECT_EQ(s.Message(), "  DOS error 29 T.DBF");
   EXPECT_EQ(t->record_count(), 0u);
+  // Nothing of the record is left, and the end-of-file byte is in place.
+  EXPECT_EQ(ReadFileBytes("T.DBF"), before);
+  ASSERT_TRUE(t->Append(Record("   2", "CAKE ")).ok());
+  const char* rec = nullptr;
+  ASSERT_TRUE(t->Read(1, &rec).ok());
+  EXPECT_EQ(std::string(rec, 10), Record("   2", "CAKE "));
 }
 
 TEST(DbfTableTest, NumbersToFieldText) {
