@@ -266,6 +266,26 @@ TEST_F(ShellTest, StoredPathIsSearchedForTheTable) {
   EXPECT_TRUE(std::filesystem::exists(s.Path("REC-NO.NTX")));
 }
 
+// Copies of the table and an index that a kill during PACK and INDEX ON left,
+// here and in the stored path, go at start-up; other files stay.
+TEST_F(ShellTest, StartUpRemovesLeftoverReplacements) {
+  std::filesystem::create_directory(s.Path("recipes"));
+  std::filesystem::remove(s.Path("CONFIG.MEM"));
+  WriteConfigStore(s, "W/N", s.Path("recipes"));
+  for (const char* f : {"RECIPE.DBF.x1Y2z3", "REC-NO.NTX.AbCdEf", "recipes/RECIPE.DBF.000aaa",
+                        "NOTES.TXT.x1Y2z3"}) {
+    std::ofstream(s.Path(f)) << "left";
+  }
+  s.terminal.Type("x");
+  s.terminal.Type("a");
+  EXPECT_EQ(s.Run(Recipe1), 0);
+  EXPECT_FALSE(std::filesystem::exists(s.Path("RECIPE.DBF.x1Y2z3")));
+  EXPECT_FALSE(std::filesystem::exists(s.Path("REC-NO.NTX.AbCdEf")));
+  EXPECT_FALSE(std::filesystem::exists(s.Path("recipes/RECIPE.DBF.000aaa")));
+  EXPECT_TRUE(std::filesystem::exists(s.Path("NOTES.TXT.x1Y2z3")));
+  EXPECT_TRUE(std::filesystem::exists(s.Path("RECIPE.DBF")));
+}
+
 // Each task code and what it shows; the keys `leave` go back to the menu,
 // which is then drawn again with no table left open.
 struct DispatchCase {

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace quillaby {
@@ -106,6 +107,12 @@ std::string FileLocator::ForWriting(std::string_view name) const {
     if (auto found = FindIn(dir, base)) return *found;
   }
   return std::string(name);
+}
+
+std::vector<std::string> FileLocator::Directories() const {
+  std::vector<std::string> dirs = {"."};
+  for (std::string& d : PathDirectories(path_)) dirs.push_back(std::move(d));
+  return dirs;
 }
 
 }  // namespace quillaby

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quillaby {
 
@@ -30,6 +31,9 @@ class FileLocator {
   // Where a file of that name is written: an existing file in the current
   // directory whose name differs only in case, else the name as given.
   std::string ForWriting(std::string_view name) const;
+
+  // The directories files are sought in: the current one ("."), then the path's.
+  std::vector<std::string> Directories() const;
 
  private:
   std::string path_;

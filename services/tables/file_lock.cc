@@ -1,13 +1,19 @@
 #include "services/tables/file_lock.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <memory>
+#include <string_view>
 #include <vector>
+
+#include "services/base/text.h"
 
 namespace quillaby {
 
@@ -24,6 +30,26 @@ int OpenAndLock(const std::string& path, int flags) {
     return -1;
   }
   return fd;
+}
+
+// mkostemp's pattern: a replacement is its target's name with six
+// characters after a point.
+constexpr char kReplacementSuffix[] = ".XXXXXX";
+constexpr size_t kReplacementLetters = 6;
+
+// Whether `name` is the name of a replacement for one of the program's files.
+bool IsReplacementName(std::string_view name) {
+  if (name.size() < kReplacementLetters + 1) return false;
+  const size_t dot = name.size() - kReplacementLetters - 1;
+  if (name[dot] != '.') return false;
+  for (char c : name.substr(dot + 1)) {
+    if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+  }
+  const std::string target = UpperText(name.substr(0, dot));
+  for (std::string_view extension : {".DBF", ".NTX", ".MEM", ".FRM"}) {
+    if (target.size() > extension.size() && target.ends_with(extension)) return true;
+  }
+  return false;
 }
 
 std::string DirectoryOf(const std::string& path) {
@@ -70,7 +96,7 @@ Status LockedFile::CreateReplacement(const std::string& path, std::string_view n
   if (target < 0 && !held_by_caller && errno != ENOENT) {
     return Status::Dos(DosCodeFromErrno(errno), name);
   }
-  std::string pattern = path + ".XXXXXX";
+  std::string pattern = path + kReplacementSuffix;
   std::vector<char> buffer(pattern.begin(), pattern.end());
   buffer.push_back('\0');
   int fd = ::mkostemp(buffer.data(), O_CLOEXEC);
@@ -167,6 +193,22 @@ Status LockedFile::Close() {
   fd_ = -1;
   if (rc != 0 && errno != EINTR) return Status::Dos(kDosWriteFault, name_);
   return Status();
+}
+
+void RemoveLeftoverReplacements(const std::string& directory) {
+  const std::string dir = directory.empty() ? "." : directory;
+  std::unique_ptr<DIR, int (*)(DIR*)> d(::opendir(dir.c_str()), ::closedir);
+  if (!d) return;
+  while (dirent* e = ::readdir(d.get())) {
+    if (!IsReplacementName(e->d_name)) continue;
+    const std::string path = dir + "/" + e->d_name;
+    // A copy of the program at work holds its replacement locked.
+    int fd = OpenAndLock(path, O_RDONLY | O_NOFOLLOW);
+    if (fd < 0) continue;
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) ::unlink(path.c_str());
+    ::close(fd);
+  }
 }
 
 }  // namespace quillaby

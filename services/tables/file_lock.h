@@ -68,6 +68,12 @@ class LockedFile {
   int target_fd_ = -1;     // the replaced file, held until the rename
 };
 
+// Removes from `directory` the replacements a copy of the program stopped
+// part-way left behind: files named like a table, index, MEM or FRM file
+// followed by a point and six letters or digits (RECIPE.DBF.a1B2c3), that no
+// other copy holds locked. Anything else is left alone; failures are ignored.
+void RemoveLeftoverReplacements(const std::string& directory);
+
 }  // namespace quillaby
 
 #endif  // QUILLABY_SERVICES_TABLES_FILE_LOCK_H_
