@@ -17,6 +17,7 @@
 #include "platform/clock_linux.h"
 #include "platform/disk_linux.h"
 #include "platform/dos_commands.h"
+#include "platform/file_system_linux.h"
 #include "platform/platform.h"
 #include "platform/printer_port_linux.h"
 #include "platform/terminal_linux.h"
@@ -34,7 +35,7 @@ class LinuxPlatform {
   LinuxPlatform(const LinuxPlatform&) = delete;
   LinuxPlatform& operator=(const LinuxPlatform&) = delete;
 
-  Platform platform() { return Platform{*terminal_, clock_, printer_, disk_, commands_}; }
+  Platform platform() { return Platform{*terminal_, clock_, printer_, disk_, commands_, files_}; }
   LinuxTerminal& terminal() { return *terminal_; }
   LinuxPrinterPort& printer() { return printer_; }
 
@@ -47,6 +48,7 @@ class LinuxPlatform {
   LinuxPrinterPort printer_;
   LinuxDisk disk_;
   DosCommands commands_;
+  LinuxFileSystem files_;
 };
 
 }  // namespace quillaby

@@ -19,6 +19,7 @@
 #include "services/tables/mem_file.h"
 #include "services/tables/work_area.h"
 #include "tests/lib/scenario.h"
+#include "tests/lib/test_files.h"
 
 namespace quillaby {
 namespace {
@@ -46,7 +47,7 @@ uint32_t TempdirRecords(Scenario& s) {
 
 StoredVariables ReadStore(Scenario& s) {
   StoredVariables stored;
-  EXPECT_TRUE(ReadMemFile(s.Path("CONFIG.MEM"), &stored).ok());
+  EXPECT_TRUE(ReadMemFile(TestFiles(), s.Path("CONFIG.MEM"), &stored).ok());
   return stored;
 }
 

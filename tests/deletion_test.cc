@@ -11,6 +11,7 @@
 #include "services/tables/expression.h"
 #include "services/tables/work_area.h"
 #include "tests/lib/scenario.h"
+#include "tests/lib/test_files.h"
 
 namespace quillaby {
 namespace {
@@ -21,7 +22,7 @@ const std::string kMarked = "This Record Marked for Deletion ";
 // Recipes 5, 7 and 9 (file order 9, 5, 7), codes and categories after them;
 // recipe `long_one` has longer texts ("C5xx", "Cat 5 and more", ...).
 void MakeTable(int long_one = 0) {
-  FileLocator locator;
+  FileLocator locator{TestFiles()};
   WorkArea area(locator);
   ASSERT_TRUE(area.Use("RECIPE").ok());
   for (int number : {9, 5, 7}) {
@@ -66,7 +67,7 @@ std::vector<int> NumbersInOrder(WorkArea& area, const std::string& index) {
 
 Left WhatIsLeft(Scenario& s) {
   EXPECT_TRUE(s.rt->areas().CloseAll().ok());
-  FileLocator locator;
+  FileLocator locator{TestFiles()};
   WorkArea area(locator);
   Left left;
   EXPECT_TRUE(area.Use("RECIPE").ok());

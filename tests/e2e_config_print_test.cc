@@ -16,6 +16,7 @@
 #include "services/tables/work_area.h"
 #include "tests/lib/scenario.h"
 #include "tests/lib/tmux_session.h"
+#include "tests/lib/test_files.h"
 
 namespace quillaby {
 namespace {
@@ -77,7 +78,7 @@ class ConfigPrintE2eTest : public ::testing::Test {
 
   // Two recipes written with the table services before the program starts.
   void WriteRecipes() {
-    FileLocator locator;
+    FileLocator locator{TestFiles()};
     locator.SetPath(dir_);
     WorkArea area(locator);
     ASSERT_TRUE(area.Use(dir_ + "/RECIPE.DBF").ok());

@@ -11,6 +11,7 @@
 #include "services/base/text.h"
 #include "services/tables/work_area.h"
 #include "tests/lib/scenario.h"
+#include "tests/lib/test_files.h"
 
 namespace quillaby {
 namespace {
@@ -34,7 +35,7 @@ struct Card {
 // Recipes with every field filled: ingredient n reads "ing n", line n "Step n";
 // a card not `filled` has only its number, code and category.
 void MakeTable(const std::vector<Card>& cards) {
-  FileLocator locator;
+  FileLocator locator{TestFiles()};
   WorkArea area(locator);
   ASSERT_TRUE(area.Use("RECIPE").ok());
   for (const Card& card : cards) {
@@ -304,7 +305,7 @@ std::ostream& operator<<(std::ostream& out, const Stored& r) {
 // The records in the order of `index`, once the task's tables are closed.
 std::vector<Stored> InOrder(Scenario& s, const std::string& index) {
   EXPECT_TRUE(s.rt->areas().CloseAll().ok());
-  FileLocator locator;
+  FileLocator locator{TestFiles()};
   WorkArea area(locator);
   std::vector<Stored> records;
   EXPECT_TRUE(area.Use("RECIPE").ok());

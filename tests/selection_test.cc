@@ -11,6 +11,7 @@
 #include "services/tables/expression.h"
 #include "services/tables/work_area.h"
 #include "tests/lib/scenario.h"
+#include "tests/lib/test_files.h"
 
 namespace quillaby {
 namespace {
@@ -32,7 +33,7 @@ const std::vector<Card> kCards = {
 };
 
 void MakeTable() {
-  FileLocator locator;
+  FileLocator locator{TestFiles()};
   WorkArea area(locator);
   ASSERT_TRUE(area.Use("RECIPE").ok());
   for (const Card& card : kCards) {

@@ -13,6 +13,7 @@
 #include "services/tables/work_area.h"
 #include "tests/lib/config_store.h"
 #include "tests/lib/scenario.h"
+#include "tests/lib/test_files.h"
 
 namespace quillaby {
 namespace {
@@ -31,7 +32,7 @@ std::vector<std::string> Rows(const std::string& screen) {
 }
 
 void AddRecipes(const std::vector<std::pair<int, std::string>>& number_and_cat) {
-  FileLocator locator;
+  FileLocator locator{TestFiles()};
   WorkArea area(locator);
   ASSERT_TRUE(area.Use("RECIPE").ok());
   for (const auto& [number, cat] : number_and_cat) {
@@ -204,7 +205,7 @@ TEST_F(ShellTest, StartUpRebuildsMissingAndStaleIndexes) {
   s.terminal.Type("a");
   EXPECT_EQ(s.Run(Recipe1), 0);
 
-  FileLocator locator;
+  FileLocator locator{TestFiles()};
   WorkArea area(locator);
   ASSERT_TRUE(area.Use("RECIPE").ok());
   struct Order {
@@ -386,7 +387,7 @@ TEST_F(ShellTest, SearchAndEditFromTheMenu) {
   EXPECT_EQ(Rows(menu_after), ExpectedMenu());
   EXPECT_FALSE(table_open_at_menu);
 
-  FileLocator locator;
+  FileLocator locator{TestFiles()};
   WorkArea area(locator);
   ASSERT_TRUE(area.Use("RECIPE").ok());
   std::vector<std::string> sub_categories;

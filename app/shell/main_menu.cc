@@ -91,7 +91,9 @@ void StartUp(Runtime& rt) {
   con.Say(11, 5, " Now Processing ...........  ");
   // What a copy of the program stopped in the middle of a PACK or an index
   // build left behind goes before the tables are opened.
-  for (const std::string& dir : rt.files().Directories()) RemoveLeftoverReplacements(dir);
+  for (const std::string& dir : rt.files().Directories()) {
+    RemoveLeftoverReplacements(rt.files().file_system(), dir);
+  }
   rt.Check(rt.area().Use("RECIPE"));
   rt.Check(rt.area().IndexOn("NUMBER", "REC-NO"));
   rt.Check(rt.area().IndexOn("CAT", "REC-SORT"));

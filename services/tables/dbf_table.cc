@@ -164,10 +164,10 @@ DbfTable::~DbfTable() = default;
 
 Status DbfTable::Corrupt() const { return Status::Database("corrupt " + file_->name()); }
 
-Status DbfTable::Open(const std::string& path, std::string_view name,
+Status DbfTable::Open(FileSystem& fs, const std::string& path, std::string_view name,
                       std::unique_ptr<DbfTable>* out) {
   std::unique_ptr<DbfTable> t(new DbfTable());
-  Status s = LockedFile::Open(path, name, &t->file_);
+  Status s = LockedFile::Open(fs, path, name, &t->file_);
   if (!s.ok()) return s;
   uint64_t size = 0;
   if (!(s = t->file_->Size(&size)).ok()) return s;
@@ -232,20 +232,15 @@ Status DbfTable::Open(const std::string& path, std::string_view name,
   return Status();
 }
 
-Status DbfTable::Create(const std::string& path, std::string_view name,
+Status DbfTable::Create(FileSystem& fs, const std::string& path, std::string_view name,
                         const std::vector<FieldInfo>& fields, DbfDate date) {
   if (fields.empty()) return Status::Database("corrupt " + std::string(name));
   for (const FieldInfo& f : fields) {
     if (!ValidField(f)) return Status::Database("corrupt " + std::string(name));
   }
-  std::unique_ptr<LockedFile> file;
-  Status s = LockedFile::CreateReplacement(path, name, false, &file);
-  if (!s.ok()) return s;
   std::string bytes = DbfHeader(fields, 0, date);
   bytes.push_back(kEndOfFile);
-  if (!(s = file->WriteAt(0, bytes.data(), bytes.size())).ok()) return s;
-  if (!(s = file->Commit()).ok()) return s;
-  return file->Close();
+  return ReplaceFile(fs, path, name, bytes);
 }
 
 int DbfTable::FieldIndex(std::string_view name) const {
@@ -339,9 +334,15 @@ Status DbfTable::ReadRun(uint32_t first, std::string* records, uint32_t* n) {
   return got == size ? Status() : Status::Dos(kDosReadFault, file_->name());
 }
 
+DbfDate DbfTable::Today() const {
+  if (clock_ == nullptr) return TodayForDbf();
+  const CivilDate today = clock_->Today();
+  return DbfDate{today.year, today.month, today.day};
+}
+
 Status DbfTable::WriteCountAndDate() {
   dated_ = true;
-  PutDate(&header_, TodayForDbf());
+  PutDate(&header_, Today());
   Put32(&header_, 4, count_);
   return WriteThrough(1, &header_[1], 7);
 }
@@ -405,7 +406,8 @@ Status DbfTable::Rewrite(const std::function<bool(const char* record)>& keep) {
   // A table that may not be written is not replaced either.
   if (!file_->writable()) return Status::Dos(kDosAccessDenied, file_->name());
   std::unique_ptr<LockedFile> replacement;
-  Status s = LockedFile::CreateReplacement(file_->path(), file_->name(), true, &replacement);
+  Status s = LockedFile::CreateReplacement(file_->file_system(), file_->path(), file_->name(), true,
+                                           &replacement);
   if (!s.ok()) return s;
   std::string out = header_;
   out.reserve(kWriteBlock + kReadRun + record_length_);
@@ -438,7 +440,7 @@ Status DbfTable::Rewrite(const std::function<bool(const char* record)>& keep) {
   out.push_back(kEndOfFile);
   if (!(s = replacement->WriteAt(written, out.data(), out.size())).ok()) return s;
   std::string header = header_;
-  PutDate(&header, TodayForDbf());
+  PutDate(&header, Today());
   Put32(&header, 4, kept);
   if (!(s = replacement->WriteAt(0, header.data(), 8)).ok()) return s;
   if (!(s = replacement->Commit()).ok()) return s;

@@ -28,6 +28,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/clock.h"
 #include "services/base/status.h"
 #include "services/tables/block_cache.h"
 #include "services/tables/file_lock.h"
@@ -47,6 +48,7 @@ struct DbfDate {
   int month = 1;
   int day = 1;
 };
+// Today by the system clock, for tables written without a Clock.
 DbfDate TodayForDbf();
 
 // The text of a number in a numeric field, right-aligned, rounded half away
@@ -67,10 +69,10 @@ class DbfTable {
   DbfTable& operator=(const DbfTable&) = delete;
 
   // Opens the table at `path`; `name` is the file name errors show.
-  static Status Open(const std::string& path, std::string_view name,
+  static Status Open(FileSystem& fs, const std::string& path, std::string_view name,
                      std::unique_ptr<DbfTable>* out);
   // Writes an empty table of that structure at `path` (replacing any file there).
-  static Status Create(const std::string& path, std::string_view name,
+  static Status Create(FileSystem& fs, const std::string& path, std::string_view name,
                        const std::vector<FieldInfo>& fields, DbfDate date);
 
   const std::vector<FieldInfo>& fields() const { return fields_; }
@@ -81,6 +83,10 @@ class DbfTable {
   uint32_t record_length() const { return record_length_; }
   const std::string& name() const { return file_->name(); }
   const std::string& path() const { return file_->path(); }
+
+  // Where the header's last-update date comes from (none: the system clock);
+  // `clock` must outlive the table.
+  void set_clock(const Clock* clock) { clock_ = clock; }
 
   // A record of blanks with no deletion mark.
   std::string BlankRecord() const;
@@ -103,6 +109,7 @@ class DbfTable {
   DbfTable() = default;
   Status Corrupt() const;
   Status WriteCountAndDate();
+  DbfDate Today() const;
   // Copies `size` bytes at `offset`, all of them before the end-of-file
   // byte, through the block cache when `cached`.
   Status CopyOut(uint64_t offset, size_t size, char* to, bool cached);
@@ -128,6 +135,7 @@ class DbfTable {
   bool dated_ = false;  // the header carries today's date
 
   BlockCache cache_;
+  const Clock* clock_ = nullptr;
   uint32_t last_read_ = 0;  // the record ReadInto read last
   std::string record_;  // the record Read points at
 };

@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/file_system.h"
+
 namespace quillaby {
 
 // "RECIPE" -> "RECIPE.DBF"; a name that already has an extension keeps it.
@@ -21,6 +23,10 @@ std::string WithDefaultExtension(std::string_view name, std::string_view extensi
 
 class FileLocator {
  public:
+  // `fs` holds the files and must outlive the locator.
+  explicit FileLocator(FileSystem& fs) : fs_(fs) {}
+  FileSystem& file_system() const { return fs_; }
+
   void SetPath(std::string_view path) { path_ = std::string(path); }
   const std::string& path() const { return path_; }
 
@@ -36,6 +42,7 @@ class FileLocator {
   std::vector<std::string> Directories() const;
 
  private:
+  FileSystem& fs_;
   std::string path_;
 };
 

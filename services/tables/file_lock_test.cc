@@ -5,6 +5,7 @@
 
 #include "gtest/gtest.h"
 #include "services/tables/dbf_table_test_util.h"
+#include "tests/lib/test_files.h"
 
 namespace quillaby {
 namespace {
@@ -36,11 +37,11 @@ TEST(FileLockTest, LeftoverReplacementsGoOnlyWhenTheyAreOursAndUnheld) {
   // One being written by another copy of the program: held, so it stays.
   WriteFileBytes("REC-SORT.NTX", "x");
   std::unique_ptr<LockedFile> busy;
-  ASSERT_TRUE(LockedFile::CreateReplacement("REC-SORT.NTX", "REC-SORT.NTX", false, &busy).ok());
+  ASSERT_TRUE(LockedFile::CreateReplacement(TestFiles(), "REC-SORT.NTX", "REC-SORT.NTX", false, &busy).ok());
 
   std::set<std::string> before_here = FilesIn(".");
-  RemoveLeftoverReplacements(".");
-  RemoveLeftoverReplacements("sub");
+  RemoveLeftoverReplacements(TestFiles(), ".");
+  RemoveLeftoverReplacements(TestFiles(), "sub");
 
   std::set<std::string> expected_here = before_here;
   for (const std::string& f : leftovers) expected_here.erase(f);

@@ -2,7 +2,8 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <unistd.h>
+
+#include "services/tables/file_lock.h"
 
 namespace quillaby {
 namespace {
@@ -137,39 +138,20 @@ Status DecodeFrm(std::string_view bytes, std::string_view file_name, FrmForm* fo
   return Status();
 }
 
-Status ReadFrmFile(const std::string& path, std::string_view file_name, FrmForm* form) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return Status::Dos(DosCodeFromErrno(errno), file_name);
+Status ReadFrmFile(FileSystem& fs, const std::string& path, std::string_view file_name,
+                   FrmForm* form) {
   // The layout is all that is read; padding after it is never needed.
-  std::string bytes(kFrmFileSize, '\0');
-  const size_t got = std::fread(bytes.data(), 1, bytes.size(), file);
-  const bool failed = std::ferror(file) != 0;
-  std::fclose(file);
-  if (failed) return Status::Dos(kDosReadFault, file_name);
-  bytes.resize(got);
+  std::string bytes;
+  Status s = ReadFileStart(fs, path, file_name, kFrmFileSize, &bytes);
+  if (!s.ok()) return s;
   return DecodeFrm(bytes, file_name, form);
 }
 
-Status WriteFrmFile(const std::string& path, const FrmForm& form) {
+Status WriteFrmFile(FileSystem& fs, const std::string& path, const FrmForm& form) {
   std::string bytes;
   Status status = EncodeFrm(form, &bytes);
   if (!status.ok()) return status;
-  const std::string temp = path + ".tmp";
-  std::FILE* file = std::fopen(temp.c_str(), "wb");
-  if (file == nullptr) return Status::Dos(DosCodeFromErrno(errno), path);
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() &&
-                       std::fflush(file) == 0 && fsync(fileno(file)) == 0;
-  const int err = errno;
-  if (std::fclose(file) != 0 || !written) {
-    std::remove(temp.c_str());
-    return Status::Dos(DosCodeFromErrno(written ? errno : err), path);
-  }
-  if (std::rename(temp.c_str(), path.c_str()) != 0) {
-    const int rename_err = errno;
-    std::remove(temp.c_str());
-    return Status::Dos(DosCodeFromErrno(rename_err), path);
-  }
-  return Status();
+  return ReplaceFile(fs, path, path, bytes);
 }
 
 }  // namespace quillaby

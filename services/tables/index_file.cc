@@ -99,7 +99,7 @@ void IndexFile::Reset(std::string keys) {
   dirty_ = true;
 }
 
-Status IndexFile::Build(const std::string& path, std::string_view name,
+Status IndexFile::Build(FileSystem& fs, const std::string& path, std::string_view name,
                         std::string_view key_expression, char type, int width, std::string keys,
                         std::unique_ptr<IndexFile>* out) {
   if ((type != 'C' && type != 'N') || width < 1 || width > kMaxKeyWidth ||
@@ -107,6 +107,7 @@ Status IndexFile::Build(const std::string& path, std::string_view name,
     return Status::Index("ntx header");
   }
   std::unique_ptr<IndexFile> index(new IndexFile());
+  index->fs_ = &fs;
   index->path_ = path;
   index->name_ = std::string(name);
   index->key_expression_ = std::string(key_expression);
@@ -119,12 +120,13 @@ Status IndexFile::Build(const std::string& path, std::string_view name,
   return Status();
 }
 
-Status IndexFile::Open(const std::string& path, std::string_view name,
+Status IndexFile::Open(FileSystem& fs, const std::string& path, std::string_view name,
                        std::unique_ptr<IndexFile>* out) {
   std::unique_ptr<IndexFile> index(new IndexFile());
+  index->fs_ = &fs;
   index->path_ = path;
   index->name_ = std::string(name);
-  Status s = LockedFile::Open(path, name, &index->file_);
+  Status s = LockedFile::Open(fs, path, name, &index->file_);
   if (!s.ok()) return s;
   uint64_t size = 0;
   if (!(s = index->file_->Size(&size)).ok()) return s;
@@ -232,7 +234,7 @@ void IndexFile::Remove(std::string_view k, uint32_t recno) {
 Status IndexFile::WriteFile() {
   if (file_ && !file_->writable()) return Status::Dos(kDosAccessDenied, name_);
   std::unique_ptr<LockedFile> replacement;
-  Status s = LockedFile::CreateReplacement(path_, name_, file_ != nullptr, &replacement);
+  Status s = LockedFile::CreateReplacement(*fs_, path_, name_, file_ != nullptr, &replacement);
   if (!s.ok()) return s;
   std::string bytes(kHeaderSize, '\0');
   std::memcpy(bytes.data(), kMagic, 4);

@@ -1,8 +1,5 @@
 #include "services/tables/mem_file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -157,35 +154,15 @@ Status DecodeMem(std::string_view bytes, std::string_view file_name, StoredVaria
   return Status();
 }
 
-Status WriteMemFile(const std::string& path, const StoredVariables& variables) {
-  const std::string name = BaseName(path);
-  const std::string bytes = EncodeMem(variables);
-  std::unique_ptr<LockedFile> file;
-  if (Status s = LockedFile::CreateReplacement(path, name, /*held_by_caller=*/false, &file);
-      !s.ok())
-    return s;
-  if (Status s = file->WriteAt(0, bytes.data(), bytes.size()); !s.ok()) return s;
-  if (Status s = file->Commit(); !s.ok()) return s;
-  return file->Close();
+Status WriteMemFile(FileSystem& fs, const std::string& path, const StoredVariables& variables) {
+  return ReplaceFile(fs, path, BaseName(path), EncodeMem(variables));
 }
 
-Status ReadMemFile(const std::string& path, StoredVariables* variables) {
+Status ReadMemFile(FileSystem& fs, const std::string& path, StoredVariables* variables) {
   const std::string name = BaseName(path);
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return Status::Dos(DosCodeFromErrno(errno), name);
   std::string bytes;
-  char buffer[8192];
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      ::close(fd);
-      return Status::Dos(kDosReadFault, name);
-    }
-    if (n == 0) break;
-    bytes.append(buffer, static_cast<size_t>(n));
-  }
-  ::close(fd);
+  Status s = ReadFileStart(fs, path, name, SIZE_MAX, &bytes);
+  if (!s.ok()) return s;
   return DecodeMem(bytes, name, variables);
 }
 

@@ -120,8 +120,9 @@ struct WorkArea::State {
   }
 };
 
-WorkArea::WorkArea(const FileLocator& locator)
-    : locator_(locator), state_(std::make_unique<State>()) {}
+WorkArea::WorkArea(const FileLocator& locator, const Clock* clock)
+    : locator_(locator),
+      clock_(clock), state_(std::make_unique<State>()) {}
 
 // A destructor has no one to report to; the program closes its tables
 // explicitly wherever a failure matters.
@@ -137,8 +138,9 @@ Status WorkArea::Use(std::string_view name) {
   std::string file = WithDefaultExtension(name, ".DBF");
   std::optional<std::string> path = locator_.Find(file);
   if (!path) return Status::Dos(kDosFileNotFound, file);
-  Status s = DbfTable::Open(*path, file, &state_->table);
+  Status s = DbfTable::Open(locator_.file_system(), *path, file, &state_->table);
   if (!s.ok()) return s;
+  state_->table->set_clock(clock_);
   state_->alias = AliasOf(file);
   state_->table_id = NextTableId();
   // At end of file until GoTop reads a record, so that a failed first read
@@ -181,7 +183,7 @@ Status WorkArea::SetIndex(const std::vector<std::string>& names) {
     std::optional<std::string> path = locator_.Find(file);
     if (!path) return Status::Dos(kDosFileNotFound, file);
     OpenIndex index;
-    Status s = IndexFile::Open(*path, file, &index.file);
+    Status s = IndexFile::Open(locator_.file_system(), *path, file, &index.file);
     if (!s.ok()) return s;
     index.field = st.table->FieldIndex(Trimmed(index.file->key_expression()));
     if (index.field < 0) return Status::Undefined(index.file->key_expression());
@@ -226,7 +228,7 @@ Status WorkArea::IndexOn(std::string_view key_expression, std::string_view file)
     keys = std::move(numeric);
   }
   std::string name = WithDefaultExtension(file, ".NTX");
-  s = IndexFile::Build(locator_.ForWriting(name), name, Trimmed(key_expression), type, width,
+  s = IndexFile::Build(locator_.file_system(), locator_.ForWriting(name), name, Trimmed(key_expression), type, width,
                        std::move(keys), &index.file);
   if (!s.ok()) return s;
   st.indexes.push_back(std::move(index));
@@ -498,8 +500,10 @@ Status WorkArea::AppendFromSdf(std::string_view file) {
   std::string name = WithDefaultExtension(file, ".TXT");
   std::optional<std::string> path = locator_.Find(name);
   if (!path) return Status::Dos(kDosFileNotFound, name);
-  std::unique_ptr<FILE, int (*)(FILE*)> in(std::fopen(path->c_str(), "rb"), std::fclose);
-  if (!in) return Status::Dos(DosCodeFromErrno(errno), name);
+  std::unique_ptr<FileHandle> in;
+  if (int err = locator_.file_system().Open(*path, FileSystem::Access::kRead, &in)) {
+    return Status::Dos(DosCodeFromErrno(err), name);
+  }
 
   const std::vector<FieldInfo>& fields = st.table->fields();
   auto append_line = [&](std::string& line) -> Status {
@@ -527,12 +531,11 @@ Status WorkArea::AppendFromSdf(std::string_view file) {
   std::string line;
   char chunk[65536];
   bool ended = false;
-  while (!ended) {
-    size_t n = std::fread(chunk, 1, sizeof chunk, in.get());
-    if (n == 0) {
-      if (std::ferror(in.get())) return Status::Dos(kDosReadFault, name);
-      break;
-    }
+  for (uint64_t offset = 0; !ended;) {
+    size_t n = 0;
+    if (in->ReadAt(offset, chunk, sizeof chunk, &n) != 0) return Status::Dos(kDosReadFault, name);
+    if (n == 0) break;
+    offset += n;
     for (size_t i = 0; i < n && !ended; ++i) {
       char c = chunk[i];
       if (c == 0x1A) {
@@ -614,8 +617,8 @@ const std::vector<FieldInfo>& WorkArea::fields() const {
   return state_->table ? state_->table->fields() : kNone;
 }
 
-WorkAreas::WorkAreas(const FileLocator& locator) {
-  areas_.push_back(std::make_unique<WorkArea>(locator));
+WorkAreas::WorkAreas(const FileLocator& locator, const Clock* clock) {
+  areas_.push_back(std::make_unique<WorkArea>(locator, clock));
 }
 
 Status WorkAreas::CloseAll() {

@@ -33,7 +33,9 @@ namespace quillaby {
 
 class WorkArea {
  public:
-  explicit WorkArea(const FileLocator& locator);
+  // `clock` (none: the system clock) dates the tables written; it and
+  // `locator` must outlive the area.
+  explicit WorkArea(const FileLocator& locator, const Clock* clock = nullptr);
   ~WorkArea();
   WorkArea(const WorkArea&) = delete;
   WorkArea& operator=(const WorkArea&) = delete;
@@ -108,13 +110,14 @@ class WorkArea {
                   bool* found);
 
   const FileLocator& locator_;
+  const Clock* clock_;
   std::unique_ptr<State> state_;
   bool deleted_hidden_ = false;  // a setting, kept across USE
 };
 
 class WorkAreas {
  public:
-  explicit WorkAreas(const FileLocator& locator);
+  explicit WorkAreas(const FileLocator& locator, const Clock* clock = nullptr);
   WorkArea& current() { return *areas_[selected_]; }
   const WorkArea& current() const { return *areas_[selected_]; }
   // CLOSE DATABASES: closes every area and selects area 1. Reports the first failure.

@@ -1,9 +1,11 @@
 #include "services/tables/work_area.h"
 
 #include "gtest/gtest.h"
+#include "platform/clock_fake.h"
 #include "services/tables/dbf_table_test_util.h"
 #include "services/tables/expression_test_context.h"
 #include "services/tables/index_file.h"
+#include "tests/lib/test_files.h"
 
 namespace quillaby {
 namespace {
@@ -34,7 +36,7 @@ class CatFilter : public RecordFilter {
 class WorkAreaTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(DbfTable::Create("RECIPE.DBF", "RECIPE.DBF", kFields, {1986, 9, 29}).ok());
+    ASSERT_TRUE(DbfTable::Create(TestFiles(), "RECIPE.DBF", "RECIPE.DBF", kFields, {1986, 9, 29}).ok());
     ASSERT_TRUE(area_.Use("RECIPE").ok());
   }
   void Add(double number, std::string_view cat) {
@@ -53,7 +55,7 @@ class WorkAreaTest : public ::testing::Test {
     return seen;
   }
   ScratchDirectory dir_;
-  FileLocator locator_;
+  FileLocator locator_{TestFiles()};
   TestContext context_;  // what the filters are evaluated with
   WorkArea area_{locator_};
 };
@@ -298,7 +300,7 @@ TEST_F(WorkAreaTest, AnIndexWhoseKeysDisagreeStillVisitsEveryRecordOnce) {
   ASSERT_TRUE(area_.Close().ok());
   {  // Another program changes the categories behind the index's back.
     std::unique_ptr<DbfTable> t;
-    ASSERT_TRUE(DbfTable::Open("RECIPE.DBF", "RECIPE.DBF", &t).ok());
+    ASSERT_TRUE(DbfTable::Open(TestFiles(), "RECIPE.DBF", "RECIPE.DBF", &t).ok());
     for (uint32_t r = 1; r <= 3; ++r) {
       const char* rec = nullptr;
       ASSERT_TRUE(t->Read(r, &rec).ok());
@@ -315,9 +317,26 @@ TEST_F(WorkAreaTest, AnIndexWhoseKeysDisagreeStillVisitsEveryRecordOnce) {
   EXPECT_EQ(area_.recno(), 1u);
 }
 
+// The header's last-update date is the clock's, for a change and for a PACK.
+TEST_F(WorkAreaTest, TablesAreDatedByTheClock) {
+  ASSERT_TRUE(area_.Close().ok());
+  FakeClock clock;
+  WorkArea dated(locator_, &clock);
+  clock.set_today({2031, 2, 3});
+  ASSERT_TRUE(dated.Use("RECIPE").ok());
+  ASSERT_TRUE(dated.AppendBlank().ok());
+  ASSERT_TRUE(dated.Close().ok());
+  EXPECT_EQ(ReadFileBytes("RECIPE.DBF").substr(1, 3), "\x83\x02\x03");  // 2031 - 1900
+  clock.set_today({1999, 12, 31});
+  ASSERT_TRUE(dated.Use("RECIPE").ok());
+  ASSERT_TRUE(dated.Pack().ok());
+  ASSERT_TRUE(dated.Close().ok());
+  EXPECT_EQ(ReadFileBytes("RECIPE.DBF").substr(1, 3), "\x63\x0C\x1F");
+}
+
 TEST_F(WorkAreaTest, HeldFilesAreSharingViolations) {
   ASSERT_TRUE(area_.IndexOn("CAT", "REC-SORT").ok());
-  FileLocator other_locator;
+  FileLocator other_locator{TestFiles()};
   WorkArea other(other_locator);
   EXPECT_EQ(other.Use("RECIPE").Message(), "  DOS error 32 RECIPE.DBF");
   WorkAreas areas(locator_);

@@ -6,13 +6,14 @@
 #include <gtest/gtest.h>
 
 #include "services/tables/dbf_table_test_util.h"
+#include "tests/lib/test_files.h"
 
 namespace quillaby {
 namespace {
 
 TEST(RecipeForm, CommittedFormIsWhatTheGeneratorWrites) {
   const std::string dir = ::testing::TempDir();
-  ASSERT_TRUE(WriteRecipeForm(dir).ok());
+  ASSERT_TRUE(WriteRecipeForm(TestFiles(), dir).ok());
   const std::string generated = ReadFileBytes(dir + "/RECIPE.FRM");
   std::remove((dir + "/RECIPE.FRM").c_str());
   const std::string committed = ReadFileBytes(std::string(QUILLABY_SOURCE_DIR) + "/data/RECIPE.FRM");

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_system.h"
 #include "services/tables/dbf_table.h"
 #include "services/base/status.h"
 
@@ -21,10 +22,10 @@ std::vector<FieldInfo> RecipeFields();
 std::vector<FieldInfo> TempdirFields();
 
 // Writes an empty table of that structure (code page 437) at `path`.
-Status WriteEmptyTable(const std::string& path, const std::vector<FieldInfo>& fields);
+Status WriteEmptyTable(FileSystem& fs, const std::string& path, const std::vector<FieldInfo>& fields);
 
 // Writes RECIPE.DBF and TEMPDIR.DBF into `directory`.
-Status WriteSuppliedTables(const std::string& directory);
+Status WriteSuppliedTables(FileSystem& fs, const std::string& directory);
 
 }  // namespace quillaby
 
