@@ -360,16 +360,31 @@ Status DbfTable::WriteThrough(uint64_t offset, const char* data, size_t size) {
 
 Status DbfTable::Write(uint32_t recno, std::string_view record) {
   if (recno < 1 || recno > count_ || record.size() != record_length_) return Corrupt();
-  Status s = WriteThrough(RecordOffset(recno), record.data(), record.size());
-  if (!s.ok()) return s;
-  return dated_ ? Status() : WriteCountAndDate();
+  return Overwrite(RecordOffset(recno), record.data(), record.size());
 }
 
 Status DbfTable::WriteMark(uint32_t recno, char mark) {
   if (recno < 1 || recno > count_) return Corrupt();
-  Status s = WriteThrough(RecordOffset(recno), &mark, 1);
+  return Overwrite(RecordOffset(recno), &mark, 1);
+}
+
+Status DbfTable::Overwrite(uint64_t offset, const char* data, size_t size) {
+  std::string old(size, '\0');
+  size_t got = 0;
+  Status s = file_->ReadAt(offset, old.data(), size, &got);
+  if (s.ok() && got != size) s = Status::Dos(kDosReadFault, file_->name());
   if (!s.ok()) return s;
-  return dated_ ? Status() : WriteCountAndDate();
+  if ((s = WriteThrough(offset, data, size)).ok()) {
+    if (dated_) return s;
+    const std::string header = header_;
+    if ((s = WriteCountAndDate()).ok()) return s;
+    header_ = header;
+    dated_ = false;
+    static_cast<void>(WriteThrough(1, &header_[1], 7));
+  }
+  // What part of the bytes went is unknown: the old ones go back.
+  static_cast<void>(WriteThrough(offset, old.data(), size));
+  return s;
 }
 
 Status DbfTable::Append(std::string_view record) {
@@ -443,14 +458,16 @@ Status DbfTable::Rewrite(const std::function<bool(const char* record)>& keep) {
   PutDate(&header, Today());
   Put32(&header, 4, kept);
   if (!(s = replacement->WriteAt(0, header.data(), 8)).ok()) return s;
-  if (!(s = replacement->Commit()).ok()) return s;
-  // The replacement is the table now; the old file's lock goes with it.
+  s = replacement->Commit();
+  if (!replacement->committed()) return s;
+  // The replacement is the table now (even when the directory could not be
+  // flushed after the rename); the old file's lock goes with it.
   cache_.Clear();
   Status closed = file_->Close();
   file_ = std::move(replacement);
   header_ = std::move(header);
   count_ = kept;
-  return closed;
+  return s.ok() ? closed : s;
 }
 
 Status DbfTable::Close() {

@@ -119,6 +119,9 @@ class DbfTable {
   // Appends records `first` on to *records, as many as one read run holds
   // and the table has, read straight from the file; *n says how many.
   Status ReadRun(uint32_t first, std::string* records, uint32_t* n);
+  // Writes bytes of a record in place, and the header's date the first
+  // time; a failure puts back what was there.
+  Status Overwrite(uint64_t offset, const char* data, size_t size);
   // Writes to the file and keeps the cache equal to it.
   Status WriteThrough(uint64_t offset, const char* data, size_t size);
   uint64_t RecordOffset(uint32_t recno) const {

@@ -107,13 +107,13 @@ Status LockedFile::CreateReplacement(FileSystem& fs, const std::string& path,
 }
 
 Status LockedFile::Commit() {
-  if (int err = file_->Sync()) return Error(err);
+  if (int err = file_->Sync()) return Status::Dos(WriteFaultCode(err), name_);
   if (int err = fs_.Rename(temp_path_, path_)) return Error(err);
   temp_path_.clear();
   target_.reset();
   int err = fs_.SyncDirectory(DirectoryOf(path_));
   // Some file systems cannot flush a directory; the rename itself has happened.
-  if (err != 0 && err != EINVAL && err != EROFS) return Error(err);
+  if (err != 0 && err != EINVAL && err != EROFS) return Status::Dos(WriteFaultCode(err), name_);
   return Status();
 }
 

@@ -42,8 +42,10 @@ class LockedFile {
                                   std::unique_ptr<LockedFile>* out);
 
   // Replacement only: flushes the data, renames it over the target path,
-  // flushes the directory. Afterwards this object is the file at that path.
+  // flushes the directory. Once renamed (committed(), even when the
+  // directory flush then fails), this object is the file at that path.
   Status Commit();
+  bool committed() const { return temp_path_.empty(); }
 
   // Reads up to `size` bytes at `offset`; *got is less only at end of file.
   Status ReadAt(uint64_t offset, void* data, size_t size, size_t* got) const;

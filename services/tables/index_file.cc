@@ -254,11 +254,12 @@ Status IndexFile::WriteFile() {
     bytes.append(recno, 4);
   }
   if (!(s = replacement->WriteAt(0, bytes.data(), bytes.size())).ok()) return s;
-  if (!(s = replacement->Commit()).ok()) return s;
+  s = replacement->Commit();
+  if (!replacement->committed()) return s;
   Status closed = file_ ? file_->Close() : Status();
   file_ = std::move(replacement);
   dirty_ = false;
-  return closed;
+  return s.ok() ? closed : s;
 }
 
 Status IndexFile::Flush() { return dirty_ ? WriteFile() : Status(); }
