@@ -8,6 +8,8 @@
 #include <cstring>
 #include <ctime>
 
+#include "services/base/byte_order.h"
+
 namespace quillaby {
 
 namespace {
@@ -20,24 +22,6 @@ constexpr size_t kWriteBlock = 1024 * 1024;
 // Whole-table passes read this much at a time: small enough to stay in the
 // processor cache between the read and the copy out.
 constexpr size_t kReadRun = 128 * 1024;
-
-uint32_t Get32(const std::string& s, size_t at) {
-  return static_cast<uint32_t>(static_cast<unsigned char>(s[at])) |
-         static_cast<uint32_t>(static_cast<unsigned char>(s[at + 1])) << 8 |
-         static_cast<uint32_t>(static_cast<unsigned char>(s[at + 2])) << 16 |
-         static_cast<uint32_t>(static_cast<unsigned char>(s[at + 3])) << 24;
-}
-uint16_t Get16(const std::string& s, size_t at) {
-  return static_cast<uint16_t>(static_cast<unsigned char>(s[at]) |
-                               static_cast<unsigned char>(s[at + 1]) << 8);
-}
-void Put32(std::string* s, size_t at, uint32_t v) {
-  for (int i = 0; i < 4; ++i) (*s)[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
-}
-void Put16(std::string* s, size_t at, uint32_t v) {
-  (*s)[at] = static_cast<char>(v & 0xFF);
-  (*s)[at + 1] = static_cast<char>((v >> 8) & 0xFF);
-}
 
 void PutDate(std::string* header, DbfDate date) {
   (*header)[1] = static_cast<char>(date.year - 1900);

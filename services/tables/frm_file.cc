@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "services/base/byte_order.h"
 #include "services/tables/file_lock.h"
 
 namespace quillaby {
@@ -16,16 +17,6 @@ constexpr size_t kColumnsOffset = 1664;
 constexpr size_t kColumnSize = 12;
 constexpr size_t kParamsOffset = 1964;
 constexpr size_t kTrailerOffset = 1988;
-
-uint16_t Get16(std::string_view bytes, size_t at) {
-  return static_cast<uint16_t>(static_cast<uint8_t>(bytes[at]) |
-                               (static_cast<uint8_t>(bytes[at + 1]) << 8));
-}
-
-void Put16(std::string* bytes, size_t at, int value) {
-  (*bytes)[at] = static_cast<char>(value & 0xFF);
-  (*bytes)[at + 1] = static_cast<char>((value >> 8) & 0xFF);
-}
 
 bool Flag(char c) { return c == 'Y' || c == 'y' || c == 'T' || c == 't'; }
 
@@ -57,8 +48,8 @@ Status EncodeFrm(const FrmForm& form, std::string* bytes) {
       fits = false;
       return 0;
     }
-    Put16(&out, kLengthsOffset + 2 * next, static_cast<int>(text.size() + 1));
-    Put16(&out, kOffsetsOffset + 2 * next, static_cast<int>(pool.size()));
+    Put16(&out, kLengthsOffset + 2 * next, static_cast<uint32_t>(text.size() + 1));
+    Put16(&out, kOffsetsOffset + 2 * next, static_cast<uint32_t>(pool.size()));
     pool += text;
     pool += '\0';
     return next++;
@@ -80,13 +71,13 @@ Status EncodeFrm(const FrmForm& form, std::string* bytes) {
   }
   if (!fits) return Status::Database("frm pool");
   Put16(&out, 0, kSignature);
-  Put16(&out, 2, static_cast<int>(pool.size()));
+  Put16(&out, 2, static_cast<uint32_t>(pool.size()));
   out.replace(kPoolOffset, pool.size(), pool);
   Put16(&out, params + 10, form.page_width);
   Put16(&out, params + 12, form.lines_per_page);
   Put16(&out, params + 14, form.left_margin);
   Put16(&out, params + 16, form.right_margin);
-  Put16(&out, params + 18, static_cast<int>(form.columns.size()));
+  Put16(&out, params + 18, static_cast<uint32_t>(form.columns.size()));
   out[params + 20] = form.double_space ? 'Y' : 'N';
   out[params + 21] = form.summary ? 'Y' : 'N';
   out[params + 22] = form.eject_after_group ? 'Y' : 'N';

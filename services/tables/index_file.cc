@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "services/base/byte_order.h"
+#include "services/base/text.h"
+
 namespace quillaby {
 
 namespace {
@@ -13,22 +16,6 @@ constexpr size_t kExpressionOffset = 32;
 constexpr size_t kExpressionSize = 256;
 constexpr size_t kHeaderSize = kExpressionOffset + kExpressionSize;
 constexpr int kMaxKeyWidth = 254;
-
-void Put32(std::string* s, size_t at, uint32_t v) {
-  for (int i = 0; i < 4; ++i) (*s)[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
-}
-uint32_t Get32(const char* p) {
-  const auto* b = reinterpret_cast<const unsigned char*>(p);
-  return static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
-         static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24;
-}
-
-int CompareBytes(std::string_view a, std::string_view b) {
-  size_t n = std::min(a.size(), b.size());
-  int c = n == 0 ? 0 : std::memcmp(a.data(), b.data(), n);
-  if (c != 0) return c;
-  return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
-}
 
 }  // namespace
 
@@ -135,12 +122,11 @@ Status IndexFile::Open(FileSystem& fs, const std::string& path, std::string_view
   size_t got = 0;
   if (!(s = index->file_->ReadAt(0, header.data(), kHeaderSize, &got)).ok()) return s;
   if (got != kHeaderSize || std::memcmp(header.data(), kMagic, 4) != 0) return index->Bad();
-  uint16_t version = static_cast<uint16_t>(static_cast<unsigned char>(header[4]) |
-                                           static_cast<unsigned char>(header[5]) << 8);
+  uint16_t version = Get16(header, 4);
   char type = header[6];
-  uint32_t width = Get32(&header[8]);
-  uint32_t count = Get32(&header[12]);
-  uint32_t expression_length = Get32(&header[16]);
+  uint32_t width = Get32(header, 8);
+  uint32_t count = Get32(header, 12);
+  uint32_t expression_length = Get32(header, 16);
   if (version != kFormatVersion || (type != 'C' && type != 'N') || width < 1 ||
       width > kMaxKeyWidth || (type == 'N' && width != 8) || expression_length == 0 ||
       expression_length > kExpressionSize) {
@@ -160,7 +146,7 @@ Status IndexFile::Open(FileSystem& fs, const std::string& path, std::string_view
   for (size_t i = 0; i < count; ++i) {
     const char* e = body.data() + i * entry;
     std::memcpy(&index->keys_[i * width], e, width);
-    index->recnos_[i] = Get32(e + width);
+    index->recnos_[i] = Get32(std::string_view(e + width, 4), 0);
     // Entries out of order would make every search unreliable.
     if (i > 0) {
       int c = CompareBytes(index->key(i - 1), index->key(i));

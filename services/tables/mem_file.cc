@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 
+#include "services/base/byte_order.h"
 #include "services/tables/file_lock.h"
 #include "services/tables/memory_variables.h"
 
@@ -63,8 +64,7 @@ std::string EncodeMem(const StoredVariables& variables) {
         const size_t text_size = std::min(value.text.size(), kMaxTextLength);
         const size_t length = text_size + 1;
         header[11] = static_cast<char>(kTypeCharacter);
-        header[16] = static_cast<char>(length & 0xFF);
-        header[17] = static_cast<char>((length >> 8) & 0xFF);
+        Put16(&header, 16, static_cast<uint32_t>(length));
         body.assign(value.text, 0, text_size);
         body.push_back('\0');
         break;
@@ -118,7 +118,7 @@ Status DecodeMem(std::string_view bytes, std::string_view file_name, StoredVaria
     // Bytes 12-15 and 18-31 are ignored: other writers leave data there.
     switch (h[11] | 0x80) {
       case kTypeCharacter: {
-        value_size = h[16] | (static_cast<size_t>(h[17]) << 8);
+        value_size = Get16(std::string_view(reinterpret_cast<const char*>(h), kHeaderSize), 16);
         if (value_size > rest) return damaged;
         // Read by the length, so that any byte (0x1A, NUL) inside survives.
         const size_t text_size = value_size > 0 ? value_size - 1 : 0;
