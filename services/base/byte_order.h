@@ -16,8 +16,8 @@ inline uint16_t Get16(std::string_view bytes, size_t at) {
 }
 
 inline uint32_t Get32(std::string_view bytes, size_t at) {
-  return static_cast<uint32_t>(Get16(bytes, at)) |
-         static_cast<uint32_t>(Get16(bytes, at + 2)) << 16;
+  return static_cast<uint32_t>(Get16(bytes, at)) | static_cast<uint32_t>(Get16(bytes, at + 2))
+                                                       << 16;
 }
 
 // The low 16 bits of `value`.

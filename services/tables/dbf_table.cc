@@ -9,6 +9,7 @@
 #include <ctime>
 
 #include "services/base/byte_order.h"
+#include "services/base/civil_date.h"
 
 namespace quillaby {
 
@@ -89,19 +90,11 @@ double DecodeNumber(std::string_view text) {
 
 std::string EncodeDate(int64_t day) {
   if (day <= 0) return std::string(8, ' ');
-  int64_t a = day + 32044;
-  int64_t b = (4 * a + 3) / 146097;
-  int64_t c = a - 146097 * b / 4;
-  int64_t d = (4 * c + 3) / 1461;
-  int64_t e = c - 1461 * d / 4;
-  int64_t m = (5 * e + 2) / 153;
-  int64_t dd = e - (153 * m + 2) / 5 + 1;
-  int64_t mm = m + 3 - 12 * (m / 10);
-  int64_t yy = 100 * b + d - 4800 + m / 10;
-  if (yy < 0 || yy > 9999) return std::string(8, ' ');
+  int year = 0, month = 0, dd = 0;
+  CivilFromDay(day, &year, &month, &dd);
+  if (year < 0 || year > 9999) return std::string(8, ' ');
   char text[16];
-  std::snprintf(text, sizeof text, "%04d%02d%02d", static_cast<int>(yy), static_cast<int>(mm),
-                static_cast<int>(dd));
+  std::snprintf(text, sizeof text, "%04d%02d%02d", year, month, dd);
   return text;
 }
 
@@ -112,14 +105,11 @@ int64_t DecodeDate(std::string_view text) {
     if (text[i] < '0' || text[i] > '9') return 0;
     v[i] = text[i] - '0';
   }
-  int64_t year = v[0] * 1000 + v[1] * 100 + v[2] * 10 + v[3];
-  int64_t month = v[4] * 10 + v[5];
-  int64_t day = v[6] * 10 + v[7];
+  const int year = v[0] * 1000 + v[1] * 100 + v[2] * 10 + v[3];
+  const int month = v[4] * 10 + v[5];
+  const int day = v[6] * 10 + v[7];
   if (month < 1 || month > 12 || day < 1 || day > 31) return 0;
-  int64_t a = (14 - month) / 12;
-  int64_t y = year + 4800 - a;
-  int64_t m = month + 12 * a - 3;
-  return day + (153 * m + 2) / 5 + 365 * y + y / 4 - y / 100 + y / 400 - 32045;
+  return DayFromCivil(year, month, day);
 }
 
 std::string DbfHeader(const std::vector<FieldInfo>& fields, uint32_t count, DbfDate date) {

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "gtest/gtest.h"
+#include "services/base/civil_date.h"
 #include "services/tables/dbf_table_test_util.h"
 #include "tests/lib/test_files.h"
 
@@ -282,6 +283,12 @@ TEST(DbfTableTest, DatesToFieldText) {
   EXPECT_EQ(EncodeDate(0), "        ");
   EXPECT_EQ(DecodeDate("        "), 0);
   EXPECT_EQ(DecodeDate("1986XX29"), 0);
+  EXPECT_EQ(EncodeDate(DayFromCivil(2000, 2, 29)), "20000229");
+  EXPECT_EQ(DecodeDate("00010101"), DayFromCivil(1, 1, 1));
+  // Every day from 1582 to 2400 and back.
+  for (int64_t day = DayFromCivil(1582, 10, 15); day <= DayFromCivil(2400, 12, 31); ++day) {
+    ASSERT_EQ(DecodeDate(EncodeDate(day)), day) << EncodeDate(day);
+  }
 }
 
 }  // namespace
