@@ -10,6 +10,7 @@
 
 #include "services/base/byte_order.h"
 #include "services/base/civil_date.h"
+#include "services/base/text.h"
 
 namespace quillaby {
 
@@ -167,12 +168,9 @@ Status DbfTable::Open(FileSystem& fs, const std::string& path, std::string_view 
     if (h[at] == kHeaderEnd) break;
     if (at + 32 > h.size()) return t->Corrupt();
     FieldInfo f;
-    for (size_t i = 0; i < 11 && h[at + i] != '\0'; ++i) {
-      char c = h[at + i];
-      f.name.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
-    }
-    f.type = h[at + 11];
-    if (f.type >= 'a' && f.type <= 'z') f.type = static_cast<char>(f.type - 'a' + 'A');
+    const std::string_view descriptor = std::string_view(h).substr(at, 32);
+    f.name = UpperText(descriptor.substr(0, std::min<size_t>(11, descriptor.find('\0'))));
+    f.type = UpperText(descriptor.substr(11, 1))[0];
     f.width = static_cast<unsigned char>(h[at + 16]);
     f.decimals = static_cast<unsigned char>(h[at + 17]);
     if (!ValidField(f)) return t->Corrupt();
@@ -218,16 +216,9 @@ Status DbfTable::Create(FileSystem& fs, const std::string& path, std::string_vie
 }
 
 int DbfTable::FieldIndex(std::string_view name) const {
+  const std::string upper = UpperText(name);
   for (size_t i = 0; i < fields_.size(); ++i) {
-    const std::string& f = fields_[i].name;
-    if (f.size() != name.size()) continue;
-    bool same = true;
-    for (size_t k = 0; k < f.size() && same; ++k) {
-      char c = name[k];
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-      same = c == f[k];
-    }
-    if (same) return static_cast<int>(i);
+    if (fields_[i].name == upper) return static_cast<int>(i);
   }
   return -1;
 }
