@@ -15,7 +15,7 @@
 #include "app/shell/help.h"
 #include "app/shell/main_menu.h"
 #include "platform/keys.h"
-#include "services/tables/dbf_table_test_util.h"
+#include "tests/lib/scratch_directory.h"
 #include "services/tables/mem_file.h"
 #include "services/tables/work_area.h"
 #include "tests/lib/scenario.h"

@@ -14,7 +14,7 @@
 #include <random>
 
 #include "gtest/gtest.h"
-#include "services/tables/dbf_table_test_util.h"
+#include "tests/lib/scratch_directory.h"
 #include "services/tables/work_area.h"
 #include "tests/lib/test_files.h"
 

@@ -8,7 +8,7 @@
 
 #include "gtest/gtest.h"
 #include "services/base/civil_date.h"
-#include "services/tables/dbf_table_test_util.h"
+#include "tests/lib/scratch_directory.h"
 #include "tests/lib/test_files.h"
 
 namespace quillaby {

@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "gtest/gtest.h"
-#include "services/tables/dbf_table_test_util.h"
+#include "tests/lib/scratch_directory.h"
 #include "tests/lib/test_files.h"
 
 namespace quillaby {

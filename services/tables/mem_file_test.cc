@@ -1,5 +1,6 @@
 #include "services/tables/mem_file.h"
 #include "tests/lib/test_files.h"
+#include "tests/lib/scratch_directory.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -148,13 +149,11 @@ TEST(MemFileTest, EveryTruncationIsCompleteEntriesOrAnError) {
 
 class MemFileOnDiskTest : public ::testing::Test {
  protected:
+  ScratchDirectory scratch_{ScratchDirectory::Mode::kStayPut};
   void SetUp() override {
-    char tmpl[] = "/tmp/memfile_test_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    dir_ = scratch_.path();
     path_ = dir_ + "/CONFIG.MEM";
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
 
   std::string Contents() {
     std::ifstream in(path_, std::ios::binary);

@@ -2,7 +2,7 @@
 
 #include "gtest/gtest.h"
 #include "platform/clock_fake.h"
-#include "services/tables/dbf_table_test_util.h"
+#include "tests/lib/scratch_directory.h"
 #include "services/tables/expression_test_context.h"
 #include "services/tables/index_file.h"
 #include "tests/lib/test_files.h"

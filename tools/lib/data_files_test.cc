@@ -1,7 +1,7 @@
 #include <filesystem>
 
 #include "gtest/gtest.h"
-#include "services/tables/dbf_table_test_util.h"
+#include "tests/lib/scratch_directory.h"
 #include "tools/lib/recipe_schema.h"
 #include "tests/lib/test_files.h"
 
