@@ -17,6 +17,7 @@
 #include "services/tables/dbf_table.h"
 #include "services/tables/mem_file.h"
 #include "services/tables/work_area.h"
+#include "tests/lib/status_matchers.h"
 
 namespace quillaby {
 namespace {
@@ -60,18 +61,18 @@ const std::vector<WritePath>& Paths() {
 // text file to import, on a fresh in-memory file system.
 void Seed(FakeFileSystem& fs, FakeClock& clock) {
   FileLocator locator(fs);
-  ASSERT_TRUE(DbfTable::Create(fs, "RECIPE.DBF", "RECIPE.DBF", kFields, {1986, 9, 29}).ok());
+  ASSERT_OK(DbfTable::Create(fs, "RECIPE.DBF", "RECIPE.DBF", kFields, {1986, 9, 29}));
   WorkArea area(locator, &clock);
-  ASSERT_TRUE(area.Use("RECIPE").ok());
+  ASSERT_OK(area.Use("RECIPE"));
   for (int i = 1; i <= 3; ++i) {
-    ASSERT_TRUE(area.AppendBlank().ok());
-    ASSERT_TRUE(area.Replace("NUMBER", Value::Number(i)).ok());
-    ASSERT_TRUE(area.Replace("CAT", Value::Character("CAT" + std::to_string(i))).ok());
+    ASSERT_OK(area.AppendBlank());
+    ASSERT_OK(area.Replace("NUMBER", Value::Number(i)));
+    ASSERT_OK(area.Replace("CAT", Value::Character("CAT" + std::to_string(i))));
   }
-  ASSERT_TRUE(area.Delete().ok());
-  ASSERT_TRUE(area.IndexOn("NUMBER", "REC-NO").ok());
-  ASSERT_TRUE(area.Close().ok());
-  ASSERT_TRUE(WriteMemFile(fs, "CONFIG.MEM", {{"MPATH", Value::Character("C:\\")}}).ok());
+  ASSERT_OK(area.Delete());
+  ASSERT_OK(area.IndexOn("NUMBER", "REC-NO"));
+  ASSERT_OK(area.Close());
+  ASSERT_OK(WriteMemFile(fs, "CONFIG.MEM", {{"MPATH", Value::Character("C:\\")}}));
   fs.SetFile("IN.TXT", "   9SOUP  \r\n");
 }
 
@@ -123,7 +124,7 @@ TEST(FaultInjectionTest, EveryFailedCallOfEveryWritePathLeavesWholeFiles) {
   for (const WritePath& path : Paths()) {
     FakeFileSystem clean_fs;
     Outcome clean = RunPath(path, nullptr, clean_fs);
-    ASSERT_TRUE(clean.status.ok()) << path.name << ": " << clean.status.Message();
+    ASSERT_OK(clean.status) << path.name;
     // The calls that change files while the path runs: those after opening.
     int calls = 0;
     {
@@ -173,7 +174,7 @@ TEST(FaultInjectionTest, EveryFailedCallOfEveryWritePathLeavesWholeFiles) {
         // The table opens, with every record it had (PACK and ZAP mean to drop some).
         FileLocator locator(fs);
         WorkArea check(locator);
-        ASSERT_TRUE(check.Use("RECIPE").ok());
+        ASSERT_OK(check.Use("RECIPE"));
         const std::vector<std::string> had = Records(failed.before.at("RECIPE.DBF"));
         const std::vector<std::string> has = Records(failed.after.at("RECIPE.DBF"));
         const bool shrinks = std::string(path.name) == "PACK" || std::string(path.name) == "ZAP";
@@ -191,7 +192,7 @@ TEST(FaultInjectionTest, EveryFailedCallOfEveryWritePathLeavesWholeFiles) {
         }
         EXPECT_TRUE(kept);
         records_kept += kept;
-        ASSERT_TRUE(check.Close().ok());
+        ASSERT_OK(check.Close());
       }
     }
     std::printf("fault injection: %-13s %2d calls, %3d runs\n", path.name, calls, path_runs);

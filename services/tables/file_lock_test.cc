@@ -5,6 +5,7 @@
 
 #include "gtest/gtest.h"
 #include "tests/lib/scratch_directory.h"
+#include "tests/lib/status_matchers.h"
 #include "tests/lib/test_files.h"
 
 namespace quillaby {
@@ -37,7 +38,8 @@ TEST(FileLockTest, LeftoverReplacementsGoOnlyWhenTheyAreOursAndUnheld) {
   // One being written by another copy of the program: held, so it stays.
   WriteFileBytes("REC-SORT.NTX", "x");
   std::unique_ptr<LockedFile> busy;
-  ASSERT_TRUE(LockedFile::CreateReplacement(TestFiles(), "REC-SORT.NTX", "REC-SORT.NTX", false, &busy).ok());
+  ASSERT_OK(
+      LockedFile::CreateReplacement(TestFiles(), "REC-SORT.NTX", "REC-SORT.NTX", false, &busy));
 
   std::set<std::string> before_here = FilesIn(".");
   RemoveLeftoverReplacements(TestFiles(), ".");
@@ -48,8 +50,8 @@ TEST(FileLockTest, LeftoverReplacementsGoOnlyWhenTheyAreOursAndUnheld) {
   EXPECT_EQ(FilesIn("."), expected_here);
   EXPECT_EQ(FilesIn("sub"), (std::set<std::string>{"RECIPE.DBF.tmp"}));
   // The held replacement still commits.
-  ASSERT_TRUE(busy->WriteAt(0, "new", 3).ok());
-  ASSERT_TRUE(busy->Commit().ok());
+  ASSERT_OK(busy->WriteAt(0, "new", 3));
+  ASSERT_OK(busy->Commit());
   EXPECT_EQ(ReadFileBytes("REC-SORT.NTX"), "new");
 }
 

@@ -6,6 +6,7 @@
 #include "services/tables/expression_test_context.h"
 #include "services/tables/index_file.h"
 #include "tests/lib/test_files.h"
+#include "tests/lib/status_matchers.h"
 
 namespace quillaby {
 namespace {
@@ -319,18 +320,18 @@ TEST_F(WorkAreaTest, AnIndexWhoseKeysDisagreeStillVisitsEveryRecordOnce) {
 
 // The header's last-update date is the clock's, for a change and for a PACK.
 TEST_F(WorkAreaTest, TablesAreDatedByTheClock) {
-  ASSERT_TRUE(area_.Close().ok());
+  ASSERT_OK(area_.Close());
   FakeClock clock;
   WorkArea dated(locator_, &clock);
   clock.set_today({2031, 2, 3});
-  ASSERT_TRUE(dated.Use("RECIPE").ok());
-  ASSERT_TRUE(dated.AppendBlank().ok());
-  ASSERT_TRUE(dated.Close().ok());
+  ASSERT_OK(dated.Use("RECIPE"));
+  ASSERT_OK(dated.AppendBlank());
+  ASSERT_OK(dated.Close());
   EXPECT_EQ(ReadFileBytes("RECIPE.DBF").substr(1, 3), "\x83\x02\x03");  // 2031 - 1900
   clock.set_today({1999, 12, 31});
-  ASSERT_TRUE(dated.Use("RECIPE").ok());
-  ASSERT_TRUE(dated.Pack().ok());
-  ASSERT_TRUE(dated.Close().ok());
+  ASSERT_OK(dated.Use("RECIPE"));
+  ASSERT_OK(dated.Pack());
+  ASSERT_OK(dated.Close());
   EXPECT_EQ(ReadFileBytes("RECIPE.DBF").substr(1, 3), "\x63\x0C\x1F");
 }
 
