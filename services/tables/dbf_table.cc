@@ -285,6 +285,21 @@ Status DbfTable::ReadColumn(int field, std::string* texts) {
   return Status();
 }
 
+uint32_t DbfTable::KeepRecords(const std::function<bool(const char* record)>& keep, size_t from,
+                               std::string* records) const {
+  uint32_t kept = 0;
+  size_t end = from;
+  for (size_t at = from; at < records->size(); at += record_length_) {
+    const char* record = records->data() + at;
+    if (!keep(record)) continue;
+    ++kept;
+    if (at != end) std::memmove(records->data() + end, record, record_length_);
+    end += record_length_;
+  }
+  records->resize(end);
+  return kept;
+}
+
 Status DbfTable::ReadRun(uint32_t first, std::string* records, uint32_t* n) {
   const uint32_t most = static_cast<uint32_t>(std::max<size_t>(1, kReadRun / record_length_));
   *n = std::min(most, count_ - first + 1);
@@ -394,21 +409,12 @@ Status DbfTable::Rewrite(const std::function<bool(const char* record)>& keep) {
   uint64_t written = 0;
   uint32_t kept = 0;
   for (uint32_t r = 1; r <= count_;) {
-    // Read straight into the output; each record kept moves down over
-    // those that were not.
+    // Read straight into the output, then the records not kept taken out.
     const size_t base = out.size();
     uint32_t n = 0;
     if (!(s = ReadRun(r, &out, &n)).ok()) return s;
     r += n;
-    size_t end = base;
-    for (uint32_t i = 0; i < n; ++i) {
-      const char* record = out.data() + base + size_t{i} * record_length_;
-      if (!keep(record)) continue;
-      ++kept;
-      if (out.data() + end != record) std::memmove(out.data() + end, record, record_length_);
-      end += record_length_;
-    }
-    out.resize(end);
+    kept += KeepRecords(keep, base, &out);
     if (out.size() >= kWriteBlock) {
       if (!(s = replacement->WriteAt(written, out.data(), out.size())).ok()) return s;
       written += out.size();

@@ -119,6 +119,10 @@ class DbfTable {
   // Appends records `first` on to *records, as many as one read run holds
   // and the table has, read straight from the file; *n says how many.
   Status ReadRun(uint32_t first, std::string* records, uint32_t* n);
+  // Moves the records from byte `from` of *records on that `keep` accepts
+  // down over those it does not, drops the rest; returns how many it kept.
+  uint32_t KeepRecords(const std::function<bool(const char* record)>& keep, size_t from,
+                       std::string* records) const;
   // Writes bytes of a record in place, and the header's date the first
   // time; a failure puts back what was there.
   Status Overwrite(uint64_t offset, const char* data, size_t size);
