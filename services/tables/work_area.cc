@@ -450,6 +450,12 @@ Status WorkArea::RecallAll() {
 // index from their keys, gathered in the same pass.
 static Status RewriteTable(WorkArea::State& st, bool (*keep)(const char* record)) {
   std::vector<std::string> keys(st.indexes.size());
+  // Room for every record's key at once: grown by doubling, the keys would
+  // take up to twice their size while the old index is still held.
+  for (size_t i = 0; i < keys.size(); ++i) {
+    keys[i].reserve(size_t{st.table->record_count()} *
+                    static_cast<size_t>(st.indexes[i].file->key_width()));
+  }
   uint32_t length = st.table->record_length();
   Status s = st.table->Rewrite([&](const char* record) {
     if (!keep(record)) return false;
