@@ -2,6 +2,7 @@
 // entry screen and the record it fills in.
 #include "app/recipes/new_recipe.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "services/tables/work_area.h"
 #include "tests/lib/scenario.h"
 #include "tests/lib/test_files.h"
+#include "tests/lib/recipe_table.h"
 
 namespace quillaby {
 namespace {
@@ -20,22 +22,12 @@ const std::string kV = "\xBA";
 
 // Recipes with these numbers (the marked ones carry the deletion mark), both indexes built.
 void MakeTable(const std::vector<int>& numbers, const std::vector<int>& marked = {}) {
-  FileLocator locator{TestFiles()};
-  WorkArea area(locator);
-  const Status opened = area.Use("RECIPE");
-  ASSERT_TRUE(opened.ok()) << opened.Message();
+  std::vector<TestRecipe> recipes;
   for (int number : numbers) {
-    ASSERT_TRUE(area.AppendBlank().ok());
-    ASSERT_TRUE(area.Replace("NUMBER", Value::Number(number)).ok());
-    for (int m : marked) {
-      if (m == number) {
-        ASSERT_TRUE(area.Delete().ok());
-      }
-    }
+    const bool is_marked = std::find(marked.begin(), marked.end(), number) != marked.end();
+    recipes.push_back({number, {}, is_marked});
   }
-  ASSERT_TRUE(area.IndexOn("NUMBER", "REC-NO").ok());
-  ASSERT_TRUE(area.IndexOn("CAT", "REC-SORT").ok());
-  ASSERT_TRUE(area.Close().ok());
+  WriteRecipeTable(recipes);
 }
 
 struct Stored {

@@ -14,6 +14,7 @@
 #include "tests/lib/config_store.h"
 #include "tests/lib/scenario.h"
 #include "tests/lib/test_files.h"
+#include "tests/lib/recipe_table.h"
 
 namespace quillaby {
 namespace {
@@ -32,15 +33,9 @@ std::vector<std::string> Rows(const std::string& screen) {
 }
 
 void AddRecipes(const std::vector<std::pair<int, std::string>>& number_and_cat) {
-  FileLocator locator{TestFiles()};
-  WorkArea area(locator);
-  ASSERT_TRUE(area.Use("RECIPE").ok());
-  for (const auto& [number, cat] : number_and_cat) {
-    ASSERT_TRUE(area.AppendBlank().ok());
-    ASSERT_TRUE(area.Replace("NUMBER", Value::Number(number)).ok());
-    ASSERT_TRUE(area.Replace("CAT", Value::Character(cat)).ok());
-  }
-  ASSERT_TRUE(area.Close().ok());
+  std::vector<TestRecipe> recipes;
+  for (const auto& [number, cat] : number_and_cat) recipes.push_back({number, {{"CAT", cat}}});
+  WriteRecipeTable(recipes, /*indexed=*/false);
 }
 
 const std::string kV = "\xBA";
