@@ -177,17 +177,16 @@ TEST(FaultInjectionTest, EveryFailedCallOfEveryWritePathLeavesWholeFiles) {
         ASSERT_OK(check.Use("RECIPE"));
         const std::vector<std::string> had = Records(failed.before.at("RECIPE.DBF"));
         const std::vector<std::string> has = Records(failed.after.at("RECIPE.DBF"));
+        const std::vector<std::string> done = Records(clean.after.at("RECIPE.DBF"));
         const bool shrinks = std::string(path.name) == "PACK" || std::string(path.name) == "ZAP";
         bool kept = check.reccount() == has.size();
         if (shrinks) {
-          kept = kept && (has == had || has == Records(clean.after.at("RECIPE.DBF")));
+          kept = kept && (has == had || has == done);
         } else {
+          // A replace or a mark changes its own record only, as a whole.
           kept = kept && has.size() >= had.size();
           for (size_t i = 0; kept && i < had.size(); ++i) {
-            // A replace or a mark changes its own record only, as a whole.
-            const std::string& now = has[i];
-            const std::string& done = Records(clean.after.at("RECIPE.DBF"))[i];
-            kept = now == had[i] || now == done;
+            kept = has[i] == had[i] || has[i] == done[i];
           }
         }
         EXPECT_TRUE(kept);
