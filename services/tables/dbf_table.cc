@@ -243,8 +243,11 @@ Status DbfTable::ReadInto(uint32_t recno, std::string* record) {
   // Reading on through the file goes through the block cache; a read
   // anywhere else (index order) is one read of the file, which costs less
   // than a block read for one record.
-  const bool onward = recno == last_read_ + 1 || recno == last_read_;
+  if (recno != last_read_) run_ = recno == last_read_ + 1 ? run_ + 1 : 0;
   last_read_ = recno;
+  // Two neighbours in a row make a run (one alone is often chance, in index
+  // order, and not worth a block).
+  const bool onward = run_ >= 2;
   const uint64_t at = RecordOffset(recno);
   Status s = CopyOut(at, record_length_, record->data(), onward);
   // A cached record may have been cut off the file since it was read.

@@ -144,6 +144,7 @@ class DbfTable {
   BlockCache cache_;
   const Clock* clock_ = nullptr;
   uint32_t last_read_ = 0;  // the record ReadInto read last
+  uint32_t run_ = 0;        // how many reads before it were each the record after the last
   std::string record_;  // the record Read points at
 };
 
