@@ -23,6 +23,7 @@ namespace quillaby {
 namespace {
 
 using Fault = FakeFileSystem::Fault;
+using Kind = FakeFileSystem::Kind;
 using Files = std::map<std::string, std::string>;
 
 const std::vector<FieldInfo> kFields = {{"NUMBER", 'N', 4, 0}, {"CAT", 'C', 6, 0}};
@@ -119,82 +120,94 @@ bool Has(const Files& files, const std::string& name) { return files.count(name)
 TEST(FaultInjectionTest, EveryFailedCallOfEveryWritePathLeavesWholeFiles) {
   const std::regex reported(
       "  DOS error (29|30) (RECIPE\\.DBF|REC-NO\\.NTX|REC-SORT\\.NTX|"
-      "CONFIG\\.MEM)");
+      "CONFIG\\.MEM|IN\\.TXT)");
   int runs = 0, reported_errors = 0, files_whole = 0, records_kept = 0;
   for (const WritePath& path : Paths()) {
     FakeFileSystem clean_fs;
     Outcome clean = RunPath(path, nullptr, clean_fs);
     ASSERT_OK(clean.status) << path.name;
-    // The calls that change files while the path runs: those after opening.
-    int calls = 0;
-    {
+    // The calls that change files, and the reads, while the path runs:
+    // those after opening. A failed read can only be an I/O error.
+    struct Target {
+      Kind kind;
+      std::vector<Fault> faults;
+      int calls = 0;
+    };
+    std::vector<Target> targets = {
+        {Kind::kChange, {Fault::kNoSpace, Fault::kIo, Fault::kShortWrite}},
+        {Kind::kRead, {Fault::kIo}}};
+    for (Target& target : targets) {
       FakeFileSystem probe;
       RunPath(
-          path, [&](FakeFileSystem& fs) { calls = -fs.Count(FakeFileSystem::Kind::kChange); },
-          probe);
-      calls += probe.Count(FakeFileSystem::Kind::kChange);
+          path, [&](FakeFileSystem& fs) { target.calls = -fs.Count(target.kind); }, probe);
+      target.calls += probe.Count(target.kind);
     }
-    ASSERT_GT(calls, 0) << path.name;
+    ASSERT_GT(targets[0].calls, 0) << path.name;
     int path_runs = 0;
-    for (Fault fault : {Fault::kNoSpace, Fault::kIo, Fault::kShortWrite}) {
-      for (int n = 1; n <= calls; ++n) {
-        SCOPED_TRACE(std::string(path.name) + ", call " + std::to_string(n) + ", fault " +
-                     std::to_string(static_cast<int>(fault)));
-        FakeFileSystem fs;
-        Outcome failed = RunPath(
-            path, [&](FakeFileSystem& f) { f.FailCall(FakeFileSystem::Kind::kChange, n, fault); },
-            fs);
-        ++runs;
-        ++path_runs;
-        const std::string message = failed.status.Message();
-        EXPECT_TRUE(std::regex_match(message, reported)) << message;
-        if (fault != Fault::kIo) {
-          EXPECT_EQ(message.substr(0, 14), "  DOS error 29");
-        }
-        reported_errors += std::regex_match(message, reported);
-
-        // Each file: absent or present, and its bytes, as before or as after.
-        bool whole = true;
-        std::vector<std::string> names;
-        for (const Files* f : {&failed.before, &clean.after, &failed.after}) {
-          for (const auto& [name, bytes] : *f) names.push_back(name);
-        }
-        for (const std::string& name : names) {
-          const bool as_before =
-              Has(failed.after, name) == Has(failed.before, name) &&
-              (!Has(failed.after, name) || failed.after.at(name) == failed.before.at(name));
-          const bool as_after =
-              Has(failed.after, name) == Has(clean.after, name) &&
-              (!Has(failed.after, name) || failed.after.at(name) == clean.after.at(name));
-          EXPECT_TRUE(as_before || as_after) << name;
-          whole = whole && (as_before || as_after);
-        }
-        files_whole += whole;
-
-        // The table opens, with every record it had (PACK and ZAP mean to drop some).
-        FileLocator locator(fs);
-        WorkArea check(locator);
-        ASSERT_OK(check.Use("RECIPE"));
-        const std::vector<std::string> had = Records(failed.before.at("RECIPE.DBF"));
-        const std::vector<std::string> has = Records(failed.after.at("RECIPE.DBF"));
-        const std::vector<std::string> done = Records(clean.after.at("RECIPE.DBF"));
-        const bool shrinks = std::string(path.name) == "PACK" || std::string(path.name) == "ZAP";
-        bool kept = check.reccount() == has.size();
-        if (shrinks) {
-          kept = kept && (has == had || has == done);
-        } else {
-          // A replace or a mark changes its own record only, as a whole.
-          kept = kept && has.size() >= had.size();
-          for (size_t i = 0; kept && i < had.size(); ++i) {
-            kept = has[i] == had[i] || has[i] == done[i];
+    for (const Target& target : targets) {
+      for (Fault fault : target.faults) {
+        for (int n = 1; n <= target.calls; ++n) {
+          SCOPED_TRACE(std::string(path.name) + ", call " + std::to_string(n) + " of kind " +
+                       std::to_string(static_cast<int>(target.kind)) + ", fault " +
+                       std::to_string(static_cast<int>(fault)));
+          FakeFileSystem fs;
+          Outcome failed = RunPath(
+              path, [&](FakeFileSystem& f) { f.FailCall(target.kind, n, fault); }, fs);
+          ++runs;
+          ++path_runs;
+          const std::string message = failed.status.Message();
+          EXPECT_TRUE(std::regex_match(message, reported)) << message;
+          if (target.kind == Kind::kRead) {
+            EXPECT_EQ(message.substr(0, 14), "  DOS error 30");
+          } else if (fault != Fault::kIo) {
+            EXPECT_EQ(message.substr(0, 14), "  DOS error 29");
           }
+          reported_errors += std::regex_match(message, reported);
+
+          // Each file: absent or present, and its bytes, as before or as after.
+          bool whole = true;
+          std::vector<std::string> names;
+          for (const Files* f : {&failed.before, &clean.after, &failed.after}) {
+            for (const auto& [name, bytes] : *f) names.push_back(name);
+          }
+          for (const std::string& name : names) {
+            const bool as_before =
+                Has(failed.after, name) == Has(failed.before, name) &&
+                (!Has(failed.after, name) || failed.after.at(name) == failed.before.at(name));
+            const bool as_after =
+                Has(failed.after, name) == Has(clean.after, name) &&
+                (!Has(failed.after, name) || failed.after.at(name) == clean.after.at(name));
+            EXPECT_TRUE(as_before || as_after) << name;
+            whole = whole && (as_before || as_after);
+          }
+          files_whole += whole;
+
+          // The table opens, with every record it had (PACK and ZAP mean to drop some).
+          FileLocator locator(fs);
+          WorkArea check(locator);
+          ASSERT_OK(check.Use("RECIPE"));
+          const std::vector<std::string> had = Records(failed.before.at("RECIPE.DBF"));
+          const std::vector<std::string> has = Records(failed.after.at("RECIPE.DBF"));
+          const std::vector<std::string> done = Records(clean.after.at("RECIPE.DBF"));
+          const bool shrinks = std::string(path.name) == "PACK" || std::string(path.name) == "ZAP";
+          bool kept = check.reccount() == has.size();
+          if (shrinks) {
+            kept = kept && (has == had || has == done);
+          } else {
+            // A replace or a mark changes its own record only, as a whole.
+            kept = kept && has.size() >= had.size();
+            for (size_t i = 0; kept && i < had.size(); ++i) {
+              kept = has[i] == had[i] || has[i] == done[i];
+            }
+          }
+          EXPECT_TRUE(kept);
+          records_kept += kept;
+          ASSERT_OK(check.Close());
         }
-        EXPECT_TRUE(kept);
-        records_kept += kept;
-        ASSERT_OK(check.Close());
       }
     }
-    std::printf("fault injection: %-13s %2d calls, %3d runs\n", path.name, calls, path_runs);
+    std::printf("fault injection: %-13s %2d changing calls, %2d reads, %3d runs\n", path.name,
+                targets[0].calls, targets[1].calls, path_runs);
   }
   std::printf(
       "fault injection: %d runs: %d errors reported, %d with files whole, %d with "
