@@ -24,6 +24,7 @@
 #include "app/exchange/import_command.h"
 #include "app/printing/render_command.h"
 #include "app/shell/main_menu.h"
+#include "platform/file_system_linux.h"
 #include "platform/linux_platform.h"
 #include "services/printer/printer_choice.h"
 #include "services/runtime/runtime.h"
@@ -35,7 +36,7 @@ namespace {
 struct Command {
   const char* name;
   const char* synopsis;
-  int (*run)(const std::vector<std::string>& arguments);
+  int (*run)(quillaby::FileSystem& files, const std::vector<std::string>& arguments);
 };
 
 const std::vector<Command>& Commands() {
@@ -177,7 +178,10 @@ int main(int argc, char** argv) {
   }
 
   for (const Command& command : Commands()) {
-    if (line.command == command.name) return command.run(line.arguments);
+    if (line.command == command.name) {
+      quillaby::LinuxFileSystem files;
+      return command.run(files, line.arguments);
+    }
   }
   return RunProgram();
 }

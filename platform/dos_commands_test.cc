@@ -9,18 +9,15 @@
 #include <string>
 
 #include "gtest/gtest.h"
+#include "tests/lib/scratch_directory.h"
 
 namespace quillaby {
 namespace {
 
 class DosCommandsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char templ[] = "/tmp/dos_commands_XXXXXX";
-    ASSERT_NE(mkdtemp(templ), nullptr);
-    dir_ = templ;
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
+  ScratchDirectory scratch_{ScratchDirectory::Mode::kStayPut};
+  std::string dir_ = scratch_.path();
 
   std::string Slurp(const std::string& name) {
     std::ifstream in(dir_ + "/" + name, std::ios::binary);
@@ -34,7 +31,6 @@ class DosCommandsTest : public ::testing::Test {
     return std::string(name.sysname) + " " + name.release;
   }
 
-  std::string dir_;
 };
 
 TEST_F(DosCommandsTest, RedirectedCommandsWriteWhatDosWould) {

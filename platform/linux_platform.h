@@ -17,6 +17,7 @@
 #include "platform/clock_linux.h"
 #include "platform/disk_linux.h"
 #include "platform/dos_commands.h"
+#include "platform/file_system_linux.h"
 #include "platform/platform.h"
 #include "platform/printer_port_linux.h"
 #include "platform/terminal_linux.h"
@@ -38,7 +39,7 @@ class LinuxPlatform {
   LinuxPlatform(const LinuxPlatform&) = delete;
   LinuxPlatform& operator=(const LinuxPlatform&) = delete;
 
-  Platform platform() { return Platform{*terminal_, clock_, *printer_, disk_, commands_}; }
+  Platform platform() { return Platform{*terminal_, clock_, *printer_, disk_, commands_, files_}; }
   LinuxTerminal& terminal() { return *terminal_; }
   PrinterPort& printer() { return *printer_; }
 
@@ -51,6 +52,7 @@ class LinuxPlatform {
   std::unique_ptr<PrinterPort> printer_;
   LinuxDisk disk_;
   DosCommands commands_;
+  LinuxFileSystem files_;
 };
 
 }  // namespace quillaby

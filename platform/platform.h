@@ -5,6 +5,7 @@
 #include "platform/clock.h"
 #include "platform/command_processor.h"
 #include "platform/disk.h"
+#include "platform/file_system.h"
 #include "platform/printer_port.h"
 #include "platform/terminal.h"
 
@@ -16,6 +17,7 @@ struct Platform {
   PrinterPort& printer;
   Disk& disk;
   CommandProcessor& command_processor;
+  FileSystem& files;
 };
 
 }  // namespace quillaby

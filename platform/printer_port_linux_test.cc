@@ -10,25 +10,21 @@
 #include <string>
 
 #include "gtest/gtest.h"
+#include "tests/lib/scratch_directory.h"
 
 namespace quillaby {
 namespace {
 
 class LinuxPrinterPortTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char templ[] = "/tmp/printer_port_XXXXXX";
-    ASSERT_NE(mkdtemp(templ), nullptr);
-    dir_ = templ;
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
+  ScratchDirectory scratch_{ScratchDirectory::Mode::kStayPut};
+  std::string dir_ = scratch_.path();
 
   std::string Slurp(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
 
-  std::string dir_;
 };
 
 TEST_F(LinuxPrinterPortTest, FileIsReadyAndAppendedAcrossJobs) {

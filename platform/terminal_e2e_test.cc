@@ -16,6 +16,7 @@
 #include "platform/cp437.h"
 #include "platform/terminal_linux.h"
 #include "tests/lib/tmux_session.h"
+#include "tests/lib/scratch_directory.h"
 
 namespace quillaby {
 namespace {
@@ -70,20 +71,18 @@ std::string ReadWhenWritten(const std::string& path) {
 class DataDirectory {
  public:
   DataDirectory() {
-    char templ[] = "/tmp/terminal_e2e_data_XXXXXX";
-    if (mkdtemp(templ) != nullptr) path_ = templ;
     for (const char* name : {"RECIPE.DBF", "TEMPDIR.DBF", "RECIPE.FRM"}) {
       std::filesystem::copy_file(std::filesystem::path(QUILLABY_SOURCE_DIR) / "data" / name,
                                  std::filesystem::path(path_) / name);
     }
   }
-  ~DataDirectory() { std::filesystem::remove_all(path_); }
   DataDirectory(const DataDirectory&) = delete;
   DataDirectory& operator=(const DataDirectory&) = delete;
   const std::string& path() const { return path_; }
 
  private:
-  std::string path_;
+  ScratchDirectory scratch_{ScratchDirectory::Mode::kStayPut};
+  std::string path_ = scratch_.path();
 };
 
 class TerminalE2eTest : public ::testing::Test {

@@ -15,10 +15,11 @@
 #include "app/shell/help.h"
 #include "app/shell/main_menu.h"
 #include "platform/keys.h"
-#include "services/tables/dbf_table_test_util.h"
+#include "tests/lib/scratch_directory.h"
 #include "services/tables/mem_file.h"
 #include "services/tables/work_area.h"
 #include "tests/lib/scenario.h"
+#include "tests/lib/test_files.h"
 
 namespace quillaby {
 namespace {
@@ -46,7 +47,7 @@ uint32_t TempdirRecords(Scenario& s) {
 
 StoredVariables ReadStore(Scenario& s) {
   StoredVariables stored;
-  EXPECT_TRUE(ReadMemFile(s.Path("CONFIG.MEM"), &stored).ok());
+  EXPECT_TRUE(ReadMemFile(TestFiles(), s.Path("CONFIG.MEM"), &stored).ok());
   return stored;
 }
 

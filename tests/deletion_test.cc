@@ -11,6 +11,8 @@
 #include "services/tables/expression.h"
 #include "services/tables/work_area.h"
 #include "tests/lib/scenario.h"
+#include "tests/lib/test_files.h"
+#include "tests/lib/recipe_table.h"
 
 namespace quillaby {
 namespace {
@@ -21,22 +23,17 @@ const std::string kMarked = "This Record Marked for Deletion ";
 // Recipes 5, 7 and 9 (file order 9, 5, 7), codes and categories after them;
 // recipe `long_one` has longer texts ("C5xx", "Cat 5 and more", ...).
 void MakeTable(int long_one = 0) {
-  FileLocator locator;
-  WorkArea area(locator);
-  ASSERT_TRUE(area.Use("RECIPE").ok());
+  std::vector<TestRecipe> recipes;
   for (int number : {9, 5, 7}) {
     const std::string n = std::to_string(number);
     const std::string more = number == long_one ? " and more" : "";
-    ASSERT_TRUE(area.AppendBlank().ok());
-    ASSERT_TRUE(area.Replace("NUMBER", Value::Number(number)).ok());
-    ASSERT_TRUE(area.Replace("CODE", Value::Character("C" + n + (more.empty() ? "" : "xx"))).ok());
-    ASSERT_TRUE(area.Replace("CAT", Value::Character("Cat " + n + more)).ok());
-    ASSERT_TRUE(area.Replace("SUB_CAT", Value::Character("Sub " + n + more)).ok());
-    ASSERT_TRUE(area.Replace("NAME", Value::Character("Name " + n + more)).ok());
+    recipes.push_back({number,
+                       {{"CODE", "C" + n + (more.empty() ? "" : "xx")},
+                        {"CAT", "Cat " + n + more},
+                        {"SUB_CAT", "Sub " + n + more},
+                        {"NAME", "Name " + n + more}}});
   }
-  ASSERT_TRUE(area.IndexOn("NUMBER", "REC-NO").ok());
-  ASSERT_TRUE(area.IndexOn("CAT", "REC-SORT").ok());
-  ASSERT_TRUE(area.Close().ok());
+  WriteRecipeTable(recipes);
 }
 
 int RunRecDel(Scenario& s) {
@@ -66,7 +63,7 @@ std::vector<int> NumbersInOrder(WorkArea& area, const std::string& index) {
 
 Left WhatIsLeft(Scenario& s) {
   EXPECT_TRUE(s.rt->areas().CloseAll().ok());
-  FileLocator locator;
+  FileLocator locator{TestFiles()};
   WorkArea area(locator);
   Left left;
   EXPECT_TRUE(area.Use("RECIPE").ok());

@@ -11,11 +11,12 @@
 
 #include <gtest/gtest.h>
 
-#include "services/tables/dbf_table_test_util.h"
+#include "tests/lib/scratch_directory.h"
 #include "services/tables/file_locator.h"
 #include "services/tables/work_area.h"
 #include "tests/lib/scenario.h"
 #include "tests/lib/tmux_session.h"
+#include "tests/lib/test_files.h"
 
 namespace quillaby {
 namespace {
@@ -61,23 +62,18 @@ std::string CardBlock(const Card& c) {
 
 class ConfigPrintE2eTest : public ::testing::Test {
  protected:
+  ScratchDirectory scratch_{ScratchDirectory::Mode::kStayPut};
   void SetUp() override {
     if (system("command -v tmux > /dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
-    char pattern[] = "/tmp/quillaby-e2e-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    dir_ = scratch_.path();
     for (const char* name : {"RECIPE.DBF", "TEMPDIR.DBF", "RECIPE.FRM"}) {
       fs::copy_file(fs::path(QUILLABY_SOURCE_DIR) / "data" / name, fs::path(dir_) / name);
     }
   }
-  void TearDown() override {
-    std::error_code ignored;
-    if (!dir_.empty()) fs::remove_all(dir_, ignored);
-  }
 
   // Two recipes written with the table services before the program starts.
   void WriteRecipes() {
-    FileLocator locator;
+    FileLocator locator{TestFiles()};
     locator.SetPath(dir_);
     WorkArea area(locator);
     ASSERT_TRUE(area.Use(dir_ + "/RECIPE.DBF").ok());

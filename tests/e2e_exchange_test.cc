@@ -8,9 +8,9 @@
 #include <string>
 
 #include "gtest/gtest.h"
-#include "services/tables/dbf_table_test_util.h"
 #include "tests/lib/config_store.h"
 #include "tests/lib/scenario.h"
+#include "tests/lib/scratch_directory.h"
 #include "tests/lib/tmux_session.h"
 
 namespace quillaby {

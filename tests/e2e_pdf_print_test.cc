@@ -12,10 +12,11 @@
 #include <vector>
 
 #include "platform/cp437.h"
-#include "services/tables/dbf_table_test_util.h"
 #include "services/tables/file_locator.h"
 #include "services/tables/work_area.h"
 #include "tests/lib/pdf_tools.h"
+#include "tests/lib/scratch_directory.h"
+#include "tests/lib/test_files.h"
 #include "tests/lib/recipe_printouts.h"
 #include "tests/lib/tmux_session.h"
 
@@ -65,7 +66,7 @@ class PdfPrintE2eTest : public ::testing::Test {
     for (const char* name : {"RECIPE.DBF", "TEMPDIR.DBF", "RECIPE.FRM"}) {
       fs::copy_file(fs::path(QUILLABY_SOURCE_DIR) / "data" / name, fs::path(dir_) / name);
     }
-    FileLocator locator;
+    FileLocator locator{TestFiles()};
     locator.SetPath(dir_);
     WorkArea area(locator);
     ASSERT_TRUE(area.Use(dir_ + "/RECIPE.DBF").ok());

@@ -15,8 +15,10 @@
 #include "app/exchange/import_command.h"
 #include "app/recipes/recipe.h"
 #include "services/tables/dbf_table.h"
-#include "services/tables/dbf_table_test_util.h"
 #include "services/tables/index_file.h"
+#include "tests/lib/scratch_directory.h"
+#include "tests/lib/status_matchers.h"
+#include "tests/lib/test_files.h"
 #include "tools/lib/recipe_schema.h"
 
 namespace quillaby {
@@ -33,14 +35,14 @@ struct CommandRun {
 CommandRun Import(const std::vector<std::string>& args) {
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
-  int code = RunImportCommand(args);
+  int code = RunImportCommand(TestFiles(), args);
   return {code, testing::internal::GetCapturedStdout(), testing::internal::GetCapturedStderr()};
 }
 
 CommandRun Export(const std::vector<std::string>& args) {
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
-  int code = RunExportCommand(args);
+  int code = RunExportCommand(TestFiles(), args);
   return {code, testing::internal::GetCapturedStdout(), testing::internal::GetCapturedStderr()};
 }
 
@@ -59,7 +61,7 @@ std::map<std::string, std::string> Files() {
 void EmptyTables(const std::string& directory) {
   std::filesystem::create_directories(directory);
   std::filesystem::current_path(directory);
-  ASSERT_TRUE(WriteSuppliedTables(".").ok());
+  ASSERT_TRUE(WriteSuppliedTables(TestFiles(), ".").ok());
 }
 
 TEST(ExchangeCommandsTest, MealMasterAndCsvRoundTripThroughAnEmptyTable) {
@@ -204,7 +206,7 @@ TEST(ExchangeCommandsTest, RefusesWhileARunningProgramHoldsTheTable) {
   ScratchDirectory scratch;
   EmptyTables(scratch.path() + "/t");
   std::unique_ptr<DbfTable> held;
-  ASSERT_TRUE(DbfTable::Open("RECIPE.DBF", "RECIPE.DBF", &held).ok());
+  ASSERT_TRUE(DbfTable::Open(TestFiles(), "RECIPE.DBF", "RECIPE.DBF", &held).ok());
   std::map<std::string, std::string> before = Files();
   CommandRun run = Import({kSample});
   EXPECT_EQ(run.code, 1);
@@ -237,7 +239,7 @@ TEST(ExchangeCommandsTest, NumbersFollowTheHighestAndTheIndexesAreRebuilt) {
   EmptyTables(scratch.path() + "/t");
   {
     std::unique_ptr<DbfTable> table;
-    ASSERT_TRUE(DbfTable::Open("RECIPE.DBF", "RECIPE.DBF", &table).ok());
+    ASSERT_TRUE(DbfTable::Open(TestFiles(), "RECIPE.DBF", "RECIPE.DBF", &table).ok());
     RecipeLayout layout;
     ASSERT_TRUE(RecipeLayout::Of(*table, &layout).ok());
     Recipe r;
@@ -259,7 +261,7 @@ TEST(ExchangeCommandsTest, NumbersFollowTheHighestAndTheIndexesAreRebuilt) {
       << csv.out;
   for (const char* name : {"REC-NO.NTX", "REC-SORT.NTX"}) {
     std::unique_ptr<IndexFile> index;
-    ASSERT_TRUE(IndexFile::Open(name, name, &index).ok()) << name;
+    ASSERT_TRUE(IndexFile::Open(TestFiles(), name, name, &index).ok()) << name;
     EXPECT_TRUE(index->Covers(3)) << name;
   }
 }

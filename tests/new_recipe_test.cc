@@ -2,6 +2,7 @@
 // entry screen and the record it fills in.
 #include "app/recipes/new_recipe.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,6 +12,8 @@
 #include "services/base/text.h"
 #include "services/tables/work_area.h"
 #include "tests/lib/scenario.h"
+#include "tests/lib/test_files.h"
+#include "tests/lib/recipe_table.h"
 
 namespace quillaby {
 namespace {
@@ -19,22 +22,12 @@ const std::string kV = "\xBA";
 
 // Recipes with these numbers (the marked ones carry the deletion mark), both indexes built.
 void MakeTable(const std::vector<int>& numbers, const std::vector<int>& marked = {}) {
-  FileLocator locator;
-  WorkArea area(locator);
-  const Status opened = area.Use("RECIPE");
-  ASSERT_TRUE(opened.ok()) << opened.Message();
+  std::vector<TestRecipe> recipes;
   for (int number : numbers) {
-    ASSERT_TRUE(area.AppendBlank().ok());
-    ASSERT_TRUE(area.Replace("NUMBER", Value::Number(number)).ok());
-    for (int m : marked) {
-      if (m == number) {
-        ASSERT_TRUE(area.Delete().ok());
-      }
-    }
+    const bool is_marked = std::find(marked.begin(), marked.end(), number) != marked.end();
+    recipes.push_back({number, {}, is_marked});
   }
-  ASSERT_TRUE(area.IndexOn("NUMBER", "REC-NO").ok());
-  ASSERT_TRUE(area.IndexOn("CAT", "REC-SORT").ok());
-  ASSERT_TRUE(area.Close().ok());
+  WriteRecipeTable(recipes);
 }
 
 struct Stored {
@@ -50,7 +43,7 @@ std::ostream& operator<<(std::ostream& out, const Stored& r) {
 // The records in file order, once the procedure's tables are closed.
 std::vector<Stored> ReadTable(Scenario& s) {
   EXPECT_TRUE(s.rt->areas().CloseAll().ok());
-  FileLocator locator;
+  FileLocator locator{TestFiles()};
   WorkArea area(locator);
   std::vector<Stored> records;
   EXPECT_TRUE(area.Use("RECIPE").ok());
@@ -220,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(NewRecipeTest, EveryNumberTakenSaysSoAndZeroLeaves) {
   {
-    FileLocator locator;
+    FileLocator locator{TestFiles()};
     WorkArea area(locator);
     ASSERT_TRUE(area.Use("RECIPE").ok());
     for (int number = 1; number <= 9999; ++number) {
@@ -240,7 +233,7 @@ TEST_F(NewRecipeTest, EveryNumberTakenSaysSoAndZeroLeaves) {
   EXPECT_EQ(s.Run(RecFind), -1);
   EXPECT_EQ(message_row, RowWith({{2, kV}, {5, "No recipe number is free."}, {77, kV}}));
   EXPECT_EQ(proposal_row.substr(36, 4), "   0");
-  FileLocator locator;
+  FileLocator locator{TestFiles()};
   WorkArea area(locator);
   ASSERT_TRUE(s.rt->areas().CloseAll().ok());
   ASSERT_TRUE(area.Use("RECIPE").ok());

@@ -16,6 +16,7 @@
 #include "services/tables/work_area.h"
 #include "tests/lib/recipe_printouts.h"
 #include "tests/lib/scenario.h"
+#include "tests/lib/test_files.h"
 
 namespace quillaby {
 namespace {
@@ -439,7 +440,7 @@ TEST(ReportForm, PagesTotalsAndFlags) {
   form.double_space = true;
   form.flags = kFrmPlain | kFrmEjectBefore | kFrmEjectAfter;
   form.columns = {{6, true, 1, "NUMBER * 2", "Twice;No."}, {3, false, 0, "CAT", "Cat"}};
-  ASSERT_TRUE(WriteFrmFile(s.Path("NUMBERS.FRM"), form).ok());
+  ASSERT_TRUE(WriteFrmFile(TestFiles(), s.Path("NUMBERS.FRM"), form).ok());
   Status status;
   s.Run([&](Runtime& rt) {
     rt.Check(rt.area().Use("RECIPE"));
@@ -470,7 +471,7 @@ TEST(ReportForm, SummaryPrintsTheTotalsAlone) {
   form.summary = true;
   form.flags = kFrmPlain;
   form.columns = {{6, true, 0, "NUMBER", "No."}, {3, false, 0, "CAT", "Cat"}};
-  ASSERT_TRUE(WriteFrmFile(s.Path("SUMS.FRM"), form).ok());
+  ASSERT_TRUE(WriteFrmFile(TestFiles(), s.Path("SUMS.FRM"), form).ok());
   Status status;
   s.Run([&](Runtime& rt) {
     rt.Check(rt.area().Use("RECIPE"));
@@ -517,7 +518,7 @@ TEST(ReportForm, GroupsHeadTheirRecordsAndCloseWithSubtotals) {
     form.summary = c.summary;
     form.eject_after_group = c.eject_after_group;
     form.columns = {{4, true, 0, "NUMBER", "No."}};
-    ASSERT_TRUE(WriteFrmFile(s.Path("GROUPS.FRM"), form).ok());
+    ASSERT_TRUE(WriteFrmFile(TestFiles(), s.Path("GROUPS.FRM"), form).ok());
     Status status;
     s.Run([&](Runtime& rt) {
       rt.Check(rt.area().Use("RECIPE"));
@@ -545,7 +546,7 @@ TEST(ReportForm, FailuresAreReportedOnTheErrorLine) {
        [](Scenario& s) {
          FrmForm form;
          form.columns = {{10, false, 0, "NOSUCH(NAME)", "Name"}};
-         ASSERT_TRUE(WriteFrmFile(s.Path("RECIPE.FRM"), form).ok());
+         ASSERT_TRUE(WriteFrmFile(TestFiles(), s.Path("RECIPE.FRM"), form).ok());
        },
        "  Undefined NOSUCH"},
   };

@@ -11,6 +11,8 @@
 #include "services/base/text.h"
 #include "services/tables/work_area.h"
 #include "tests/lib/scenario.h"
+#include "tests/lib/test_files.h"
+#include "tests/lib/recipe_table.h"
 
 namespace quillaby {
 namespace {
@@ -34,35 +36,20 @@ struct Card {
 // Recipes with every field filled: ingredient n reads "ing n", line n "Step n";
 // a card not `filled` has only its number, code and category.
 void MakeTable(const std::vector<Card>& cards) {
-  FileLocator locator;
-  WorkArea area(locator);
-  ASSERT_TRUE(area.Use("RECIPE").ok());
+  std::vector<TestRecipe> recipes;
   for (const Card& card : cards) {
-    ASSERT_TRUE(area.AppendBlank().ok());
-    ASSERT_TRUE(area.Replace("NUMBER", Value::Number(card.number)).ok());
-    ASSERT_TRUE(area.Replace("CODE", Value::Character(card.code)).ok());
-    ASSERT_TRUE(area.Replace("CAT", Value::Character(card.cat)).ok());
-    if (card.marked) {
-      ASSERT_TRUE(area.Delete().ok());
+    TestRecipe r{card.number, {{"CODE", card.code}, {"CAT", card.cat}}, card.marked};
+    if (card.filled) {
+      r.texts["SUB_CAT"] = "Layer";
+      r.texts["NAME"] = "Chocolate cake";
+      r.texts["BY"] = "Grandma";
+      for (int i = 1; i <= 16; ++i) r.texts["I" + std::to_string(i)] = "ing " + std::to_string(i);
+      for (int i = 1; i <= 7; ++i) r.texts["RECIPE" + std::to_string(i)] = "Step " + std::to_string(i);
+      r.texts["RECIPE8"] = kLastLine;
     }
-    if (!card.filled) continue;
-    ASSERT_TRUE(area.Replace("SUB_CAT", Value::Character("Layer")).ok());
-    ASSERT_TRUE(area.Replace("NAME", Value::Character("Chocolate cake")).ok());
-    ASSERT_TRUE(area.Replace("BY", Value::Character("Grandma")).ok());
-    for (int i = 1; i <= 16; ++i) {
-      ASSERT_TRUE(
-          area.Replace("I" + std::to_string(i), Value::Character("ing " + std::to_string(i))).ok());
-    }
-    for (int i = 1; i <= 7; ++i) {
-      ASSERT_TRUE(
-          area.Replace("RECIPE" + std::to_string(i), Value::Character("Step " + std::to_string(i)))
-              .ok());
-    }
-    ASSERT_TRUE(area.Replace("RECIPE8", Value::Character(kLastLine)).ok());
+    recipes.push_back(std::move(r));
   }
-  ASSERT_TRUE(area.IndexOn("NUMBER", "REC-NO").ok());
-  ASSERT_TRUE(area.IndexOn("CAT", "REC-SORT").ok());
-  ASSERT_TRUE(area.Close().ok());
+  WriteRecipeTable(recipes);
 }
 
 // Runs RECSORT as task 2 (delimiters on) or task 3 (delimiters off).
@@ -304,7 +291,7 @@ std::ostream& operator<<(std::ostream& out, const Stored& r) {
 // The records in the order of `index`, once the task's tables are closed.
 std::vector<Stored> InOrder(Scenario& s, const std::string& index) {
   EXPECT_TRUE(s.rt->areas().CloseAll().ok());
-  FileLocator locator;
+  FileLocator locator{TestFiles()};
   WorkArea area(locator);
   std::vector<Stored> records;
   EXPECT_TRUE(area.Use("RECIPE").ok());

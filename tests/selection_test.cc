@@ -11,6 +11,8 @@
 #include "services/tables/expression.h"
 #include "services/tables/work_area.h"
 #include "tests/lib/scenario.h"
+#include "tests/lib/test_files.h"
+#include "tests/lib/recipe_table.h"
 
 namespace quillaby {
 namespace {
@@ -32,20 +34,15 @@ const std::vector<Card> kCards = {
 };
 
 void MakeTable() {
-  FileLocator locator;
-  WorkArea area(locator);
-  ASSERT_TRUE(area.Use("RECIPE").ok());
+  std::vector<TestRecipe> recipes;
   for (const Card& card : kCards) {
-    ASSERT_TRUE(area.AppendBlank().ok());
-    ASSERT_TRUE(area.Replace("NUMBER", Value::Number(card.number)).ok());
-    ASSERT_TRUE(area.Replace("CODE", Value::Character(card.code)).ok());
-    ASSERT_TRUE(area.Replace("CAT", Value::Character(card.cat)).ok());
-    ASSERT_TRUE(area.Replace("SUB_CAT", Value::Character(card.sub_cat)).ok());
-    ASSERT_TRUE(area.Replace("NAME", Value::Character(card.name)).ok());
+    recipes.push_back({card.number,
+                       {{"CODE", card.code},
+                        {"CAT", card.cat},
+                        {"SUB_CAT", card.sub_cat},
+                        {"NAME", card.name}}});
   }
-  ASSERT_TRUE(area.IndexOn("NUMBER", "REC-NO").ok());
-  ASSERT_TRUE(area.IndexOn("CAT", "REC-SORT").ok());
-  ASSERT_TRUE(area.Close().ok());
+  WriteRecipeTable(recipes);
 }
 
 // What a use of the dialog left: its outcome, CONDIT, the recipe numbers in

@@ -13,6 +13,8 @@
 #include "services/tables/work_area.h"
 #include "tests/lib/config_store.h"
 #include "tests/lib/scenario.h"
+#include "tests/lib/test_files.h"
+#include "tests/lib/recipe_table.h"
 
 namespace quillaby {
 namespace {
@@ -31,15 +33,9 @@ std::vector<std::string> Rows(const std::string& screen) {
 }
 
 void AddRecipes(const std::vector<std::pair<int, std::string>>& number_and_cat) {
-  FileLocator locator;
-  WorkArea area(locator);
-  ASSERT_TRUE(area.Use("RECIPE").ok());
-  for (const auto& [number, cat] : number_and_cat) {
-    ASSERT_TRUE(area.AppendBlank().ok());
-    ASSERT_TRUE(area.Replace("NUMBER", Value::Number(number)).ok());
-    ASSERT_TRUE(area.Replace("CAT", Value::Character(cat)).ok());
-  }
-  ASSERT_TRUE(area.Close().ok());
+  std::vector<TestRecipe> recipes;
+  for (const auto& [number, cat] : number_and_cat) recipes.push_back({number, {{"CAT", cat}}});
+  WriteRecipeTable(recipes, /*indexed=*/false);
 }
 
 const std::string kV = "\xBA";
@@ -209,7 +205,7 @@ TEST_F(ShellTest, StartUpRebuildsMissingAndStaleIndexes) {
   s.terminal.Type("a");
   EXPECT_EQ(s.Run(Recipe1), 0);
 
-  FileLocator locator;
+  FileLocator locator{TestFiles()};
   WorkArea area(locator);
   ASSERT_TRUE(area.Use("RECIPE").ok());
   struct Order {
@@ -269,6 +265,26 @@ TEST_F(ShellTest, StoredPathIsSearchedForTheTable) {
   EXPECT_EQ(s.Run(Recipe1), 0);
   EXPECT_EQ(menu_row0, std::string(80, ' '));  // no error line
   EXPECT_TRUE(std::filesystem::exists(s.Path("REC-NO.NTX")));
+}
+
+// Copies of the table and an index that a kill during PACK and INDEX ON left,
+// here and in the stored path, go at start-up; other files stay.
+TEST_F(ShellTest, StartUpRemovesLeftoverReplacements) {
+  std::filesystem::create_directory(s.Path("recipes"));
+  std::filesystem::remove(s.Path("CONFIG.MEM"));
+  WriteConfigStore(s, "W/N", s.Path("recipes"));
+  for (const char* f : {"RECIPE.DBF.x1Y2z3", "REC-NO.NTX.AbCdEf", "recipes/RECIPE.DBF.000aaa",
+                        "NOTES.TXT.x1Y2z3"}) {
+    std::ofstream(s.Path(f)) << "left";
+  }
+  s.terminal.Type("x");
+  s.terminal.Type("a");
+  EXPECT_EQ(s.Run(Recipe1), 0);
+  EXPECT_FALSE(std::filesystem::exists(s.Path("RECIPE.DBF.x1Y2z3")));
+  EXPECT_FALSE(std::filesystem::exists(s.Path("REC-NO.NTX.AbCdEf")));
+  EXPECT_FALSE(std::filesystem::exists(s.Path("recipes/RECIPE.DBF.000aaa")));
+  EXPECT_TRUE(std::filesystem::exists(s.Path("NOTES.TXT.x1Y2z3")));
+  EXPECT_TRUE(std::filesystem::exists(s.Path("RECIPE.DBF")));
 }
 
 // Each task code and what it shows; the keys `leave` go back to the menu,
@@ -371,7 +387,7 @@ TEST_F(ShellTest, SearchAndEditFromTheMenu) {
   EXPECT_EQ(Rows(menu_after), ExpectedMenu());
   EXPECT_FALSE(table_open_at_menu);
 
-  FileLocator locator;
+  FileLocator locator{TestFiles()};
   WorkArea area(locator);
   ASSERT_TRUE(area.Use("RECIPE").ok());
   std::vector<std::string> sub_categories;

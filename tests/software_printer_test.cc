@@ -22,6 +22,7 @@
 #include "tests/lib/pdf_tools.h"
 #include "tests/lib/recipe_printouts.h"
 #include "tests/lib/scenario.h"
+#include "tests/lib/test_files.h"
 
 namespace quillaby {
 namespace {
@@ -203,7 +204,7 @@ TEST(SoftwarePrinter, EveryPrintoutOfEveryFamilyReadsBack) {
       for (const Paper& paper : papers) {
         const std::string out = s.Path(std::string("job-") + paper.name + ".pdf");
         ASSERT_EQ(
-            RunRenderCommand({"--printer", printer, "--paper", paper.name, s.Path("job.prn"), out}),
+            RunRenderCommand(TestFiles(), {"--printer", printer, "--paper", paper.name, s.Path("job.prn"), out}),
             0)
             << what;
         const bool one_per_sheet = std::string(paper.name) == "card";
@@ -237,7 +238,7 @@ TEST(RenderCommand, TextFromTheWorkingDirectorysCodeSet) {
   WriteFile(s.Path("LPT1.PRN"), Capture(s, recipes, 2, Printout::kTwelveCpi));
   WriteConfigStore(s);                                                  // the TOSHIBA codes
   std::filesystem::rename(s.Path("CONFIG.MEM"), s.Path("config.mem"));  // as copied from a DOS disk
-  ASSERT_EQ(RunRenderCommand({"LPT1.PRN", "cards.txt"}), 0);
+  ASSERT_EQ(RunRenderCommand(TestFiles(), {"LPT1.PRN", "cards.txt"}), 0);
   std::string expected;
   for (const auto& sheet : ExpectedSheets(recipes, Printout::kTwelveCpi, false, 0)) {
     expected += "\n";  // the line feed that starts the first block
@@ -288,7 +289,7 @@ TEST(RenderCommand, UsageAndFailures) {
   };
   for (const Case& c : cases) {
     testing::internal::CaptureStderr();
-    const int status = RunRenderCommand(c.args);
+    const int status = RunRenderCommand(TestFiles(), c.args);
     const std::string error = testing::internal::GetCapturedStderr();
     EXPECT_EQ(status, c.status) << c.args.back();
     EXPECT_EQ(error.substr(0, std::string(c.message).size()), c.message) << c.args.back();

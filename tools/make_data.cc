@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/file_system_linux.h"
 #include "tools/lib/recipe_form.h"
 #include "tools/lib/recipe_schema.h"
 
@@ -11,8 +12,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string directory = argv[1];
-  quillaby::Status s = quillaby::WriteSuppliedTables(directory);
-  if (s.ok()) s = quillaby::WriteRecipeForm(directory);
+  quillaby::LinuxFileSystem fs;
+  quillaby::Status s = quillaby::WriteSuppliedTables(fs, directory);
+  if (s.ok()) s = quillaby::WriteRecipeForm(fs, directory);
   if (!s.ok()) {
     std::fprintf(stderr, "make_data: %s\n", s.Message().c_str());
     return 1;

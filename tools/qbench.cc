@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/file_system_linux.h"
 #include "services/tables/memory_variables.h"
 #include "services/tables/record_filter.h"
 #include "services/tables/work_area.h"
@@ -48,7 +49,7 @@ int Scan(WorkArea& area, const std::string& file, const std::string& prefix) {
   Status s = area.Use(file);
   if (s.ok()) s = area.SetIndex({Beside(file, "REC-SORT")});
   if (!s.ok()) return Fail(s);
-  area.SetFilter(std::make_unique<VariableFilter>("CONDIT", context));
+  area.SetFilter(std::make_unique<VariableFilter>("CONDIT"), context);
   uint64_t count = 0;
   for (s = area.GoTop(); s.ok() && !area.eof(); s = area.Skip(1)) ++count;
   if (s.ok()) s = area.Close();
@@ -76,10 +77,11 @@ int Pack(WorkArea& area, const std::string& file) {
 
 int main(int argc, char** argv) {
   std::string command = argc > 1 ? argv[1] : "";
-  FileLocator locator;
+  LinuxFileSystem fs;
+  FileLocator locator(fs);
   WorkArea area(locator);
   if (command == "generate" && argc == 4) {
-    Status s = GenerateRecipes(argv[2], static_cast<uint32_t>(std::strtoul(argv[3], nullptr, 10)));
+    Status s = GenerateRecipes(fs, argv[2], static_cast<uint32_t>(std::strtoul(argv[3], nullptr, 10)));
     return s.ok() ? 0 : Fail(s);
   }
   if (command == "index" && argc == 3) return Index(area, argv[2]);

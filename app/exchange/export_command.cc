@@ -95,7 +95,7 @@ bool Selected(const Recipe& r, const Options& o) {
 
 }  // namespace
 
-int RunExportCommand(const std::vector<std::string>& args) {
+int RunExportCommand(FileSystem& fs, const std::vector<std::string>& args) {
   if (std::find(args.begin(), args.end(), "--help") != args.end()) {
     std::fputs(kUsage, stdout);
     return 0;
@@ -109,11 +109,11 @@ int RunExportCommand(const std::vector<std::string>& args) {
     std::fprintf(stderr, "quillaby export: %s\n", message.c_str());
     return 1;
   };
-  FileLocator locator;
+  FileLocator locator(fs);
   std::optional<std::string> path = locator.Find("RECIPE.DBF");
   if (!path) return fail("RECIPE.DBF: no such table in this directory");
   std::unique_ptr<DbfTable> table;
-  if (Status s = DbfTable::Open(*path, "RECIPE.DBF", &table); !s.ok()) {
+  if (Status s = DbfTable::Open(fs, *path, "RECIPE.DBF", &table); !s.ok()) {
     if (s.dos_code() == kDosSharingViolation) {
       return fail("RECIPE.DBF: in use by a running copy of the program");
     }

@@ -11,11 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_system.h"
+
 namespace quillaby {
 
 // `args` are those after "export". 0 done, 1 failure (one line on standard
 // error), 2 usage error.
-int RunExportCommand(const std::vector<std::string>& args);
+int RunExportCommand(FileSystem& fs, const std::vector<std::string>& args);
 
 }  // namespace quillaby
 

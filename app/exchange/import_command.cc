@@ -62,7 +62,7 @@ Format Sniff(std::string_view start, const std::string& file) {
 // One import run: the table, the new table beside it, the numbering and the report.
 class Import {
  public:
-  explicit Import(bool dry_run) : dry_run_(dry_run) {}
+  Import(FileSystem& fs, bool dry_run) : fs_(fs), dry_run_(dry_run), locator_(fs) {}
 
   ~Import() {
     if (!new_path_.empty()) {
@@ -76,7 +76,7 @@ class Import {
     std::optional<std::string> path = locator_.Find("RECIPE.DBF");
     if (!path) return Fail("RECIPE.DBF", 0, "no such table in this directory");
     path_ = *path;
-    if (Status s = DbfTable::Open(path_, "RECIPE.DBF", &table_); !s.ok()) {
+    if (Status s = DbfTable::Open(fs_, path_, "RECIPE.DBF", &table_); !s.ok()) {
       if (s.dos_code() == kDosSharingViolation) {
         return Fail(
             "RECIPE.DBF", 0,
@@ -105,8 +105,8 @@ class Import {
     }
     mode_ = mode;
     new_path_ = path_ + ".import";
-    Status s = DbfTable::Create(new_path_, "RECIPE.DBF", table_->fields(), TodayForDbf());
-    if (s.ok()) s = DbfTable::Open(new_path_, "RECIPE.DBF", &new_table_);
+    Status s = DbfTable::Create(fs_, new_path_, "RECIPE.DBF", table_->fields(), TodayForDbf());
+    if (s.ok()) s = DbfTable::Open(fs_, new_path_, "RECIPE.DBF", &new_table_);
     for (uint32_t r = 1; s.ok() && r <= table_->record_count(); ++r) {
       const char* record = nullptr;
       s = table_->Read(r, &record);
@@ -278,6 +278,7 @@ class Import {
     std::printf("\n");
   }
 
+  FileSystem& fs_;
   bool dry_run_;
   FileLocator locator_;
   RecipeLayout layout_;
@@ -299,7 +300,7 @@ class Import {
 
 }  // namespace
 
-int RunImportCommand(const std::vector<std::string>& args) {
+int RunImportCommand(FileSystem& fs, const std::vector<std::string>& args) {
   if (std::find(args.begin(), args.end(), "--help") != args.end()) {
     std::fputs(kUsage, stdout);
     return 0;
@@ -323,7 +324,7 @@ int RunImportCommand(const std::vector<std::string>& args) {
     std::fputs(kUsage, stderr);
     return 2;
   }
-  Import import(dry_run);
+  Import import(fs, dry_run);
   bool ok = import.Begin();
   for (size_t i = 0; ok && i < files.size(); ++i) ok = import.ReadFile(files[i]);
   if (ok) ok = import.Commit();

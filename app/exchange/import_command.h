@@ -15,11 +15,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_system.h"
+
 namespace quillaby {
 
 // `args` are those after "import". 0 done, 1 failure (one line on standard
 // error naming the file and line), 2 usage error.
-int RunImportCommand(const std::vector<std::string>& args);
+int RunImportCommand(FileSystem& fs, const std::vector<std::string>& args);
 
 }  // namespace quillaby
 

@@ -130,7 +130,7 @@ void ReportSkipped(const PrintedJob& job, bool list) {
 
 }  // namespace
 
-int RunRenderCommand(const std::vector<std::string>& args) {
+int RunRenderCommand(FileSystem& fs, const std::vector<std::string>& args) {
   Options options;
   if (std::string problem = Parse(args, &options); !problem.empty()) return Usage(problem);
   const std::string& in = options.files[0];
@@ -141,7 +141,7 @@ int RunRenderCommand(const std::vector<std::string>& args) {
     codes = CodeSet::Of(*PrinterCodeSetNamed(*options.printer));
   } else {
     const std::string store = options.config.value_or("CONFIG.MEM");
-    const Status s = options.config ? ReadCodeSetFile(store, &codes) : ReadWorkingCodeSet(&codes);
+    const Status s = options.config ? ReadCodeSetFile(fs, store, &codes) : ReadWorkingCodeSet(fs, &codes);
     if (!s.ok()) {
       return Fail("cannot read the printer codes from " + store + ": " + Detail(s));
     }

@@ -16,12 +16,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_system.h"
+
 namespace quillaby {
 
 // `args` are the words after "render". Returns the exit status: 0; 1 when a
 // file cannot be read or written, with a one-line message naming it on
 // standard error; 2 on a usage error, with the usage line on standard error.
-int RunRenderCommand(const std::vector<std::string>& args);
+int RunRenderCommand(FileSystem& fs, const std::vector<std::string>& args);
 
 }  // namespace quillaby
 

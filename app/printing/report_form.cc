@@ -277,7 +277,7 @@ Status PrintReportForm(Runtime& rt, std::string_view name) {
   const std::optional<std::string> path = rt.files().Find(file_name);
   if (!path) return Status::Dos(kDosFileNotFound, file_name);
   FrmForm form;
-  Status status = ReadFrmFile(*path, file_name, &form);
+  Status status = ReadFrmFile(rt.files().file_system(), *path, file_name, &form);
   if (!status.ok()) return status;
   Console& con = rt.console();
   const bool console_was_on = con.console_on();

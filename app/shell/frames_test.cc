@@ -3,14 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "tests/lib/scenario.h"
+#include "tests/lib/screen_row.h"
 
 namespace quillaby {
 namespace {
-
-std::string Pad(std::string text) {
-  text.resize(kScreenColumns, ' ');
-  return text;
-}
 
 TEST(FramesTest, Box1DrawsTheDoubleFrameAroundWhatIsInside) {
   Scenario s;

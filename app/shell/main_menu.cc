@@ -14,6 +14,7 @@
 #include "app/shell/list_of_codes.h"
 #include "services/base/text.h"
 #include "services/console/machine.h"
+#include "services/tables/file_lock.h"
 
 namespace quillaby {
 namespace {
@@ -88,6 +89,11 @@ void StartUp(Runtime& rt) {
   if (MacroArgument(rt, "MPATH", &path)) rt.files().SetPath(path);
   Box1(rt, 10, 1, 12, 78);
   con.Say(11, 5, " Now Processing ...........  ");
+  // What a copy of the program stopped in the middle of a PACK or an index
+  // build left behind goes before the tables are opened.
+  for (const std::string& dir : rt.files().Directories()) {
+    RemoveLeftoverReplacements(rt.files().file_system(), dir);
+  }
   rt.Check(rt.area().Use("RECIPE"));
   rt.Check(rt.area().IndexOn("NUMBER", "REC-NO"));
   rt.Check(rt.area().IndexOn("CAT", "REC-SORT"));

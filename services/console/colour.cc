@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "services/base/text.h"
+
 namespace quillaby {
 namespace {
 
@@ -21,8 +23,7 @@ struct Side {
 std::optional<Side> ParseSide(std::string_view text) {
   Side side;
   bool any = false;
-  for (char raw : text) {
-    char c = static_cast<char>(raw >= 'a' && raw <= 'z' ? raw - 'a' + 'A' : raw);
+  for (char c : UpperText(text)) {
     switch (c) {
       case ' ':
         continue;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "services/console/console.h"
+#include "tests/lib/screen_row.h"
 
 namespace quillaby {
 
@@ -30,11 +31,6 @@ class FakeTargets : public GetTargets {
   std::vector<std::string> stored;  // the names Store was called with, in order
   Status store_error;
 };
-
-inline std::string Pad(std::string text) {
-  text.resize(kScreenColumns, ' ');
-  return text;
-}
 
 }  // namespace quillaby
 

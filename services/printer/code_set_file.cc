@@ -15,9 +15,9 @@ const Value* Find(const StoredVariables& stored, std::string_view name) {
 
 }  // namespace
 
-Status ReadCodeSetFile(const std::string& path, CodeSet* codes) {
+Status ReadCodeSetFile(FileSystem& fs, const std::string& path, CodeSet* codes) {
   StoredVariables stored;
-  Status status = ReadMemFile(path, &stored);
+  Status status = ReadMemFile(fs, path, &stored);
   if (!status.ok()) return status;
   CodeSet read;
   const Value* printer = Find(stored, "PRINTER");
@@ -32,9 +32,9 @@ Status ReadCodeSetFile(const std::string& path, CodeSet* codes) {
   return Status();
 }
 
-Status ReadWorkingCodeSet(CodeSet* codes) {
+Status ReadWorkingCodeSet(FileSystem& fs, CodeSet* codes) {
   constexpr char kStore[] = "CONFIG.MEM";
-  return ReadCodeSetFile(FileLocator().Find(kStore).value_or(kStore), codes);
+  return ReadCodeSetFile(fs, FileLocator(fs).Find(kStore).value_or(kStore), codes);
 }
 
 }  // namespace quillaby

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "platform/file_system.h"
 #include "services/base/status.h"
 #include "services/printer/code_sets.h"
 
@@ -13,11 +14,11 @@ namespace quillaby {
 // Fails as the MEM reader does for a missing or damaged file, and with
 // "  Undefined NAME" when the store lacks a variable of the set or holds
 // something other than text in it.
-Status ReadCodeSetFile(const std::string& path, CodeSet* codes);
+Status ReadCodeSetFile(FileSystem& fs, const std::string& path, CodeSet* codes);
 
 // The same for CONFIG.MEM in the working directory, found whatever the
 // letter case of its name, as the program finds it.
-Status ReadWorkingCodeSet(CodeSet* codes);
+Status ReadWorkingCodeSet(FileSystem& fs, CodeSet* codes);
 
 }  // namespace quillaby
 

@@ -1,3 +1,4 @@
+#include "platform/file_system_linux.h"
 #include "platform/printer_port_linux.h"
 #include "services/base/text.h"
 #include "services/printer/code_set_file.h"
@@ -13,8 +14,12 @@ bool EndsWithNoCase(const std::string& text, std::string_view tail) {
 }
 
 std::unique_ptr<PrinterPort> Rendering(RenderFormat format, std::unique_ptr<PrinterPort> output) {
-  return std::make_unique<RenderingPrinterPort>(format, DefaultPaper(), ReadWorkingCodeSet,
-                                                std::move(output), kPrinterLog, kUnprintedJob);
+  auto code_set = [](CodeSet* codes) {
+    static LinuxFileSystem files;
+    return ReadWorkingCodeSet(files, codes);
+  };
+  return std::make_unique<RenderingPrinterPort>(format, DefaultPaper(), code_set, std::move(output),
+                                                kPrinterLog, kUnprintedJob);
 }
 
 std::unique_ptr<LinuxPrinterPort> RawPort(const std::string& destination) {

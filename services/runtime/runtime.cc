@@ -53,7 +53,8 @@ class Runtime::Targets : public GetTargets {
 
 Runtime::Runtime(Platform platform)
     : platform_(platform),
-      areas_(files_),
+      files_(platform.files),
+      areas_(files_, &platform.clock),
       context_(std::make_unique<Context>(*this)),
       targets_(std::make_unique<Targets>(*this)),
       console_(std::make_unique<Console>(platform_.terminal, platform_.clock, platform_.printer,
@@ -153,18 +154,18 @@ bool Runtime::SetFilterTo(std::string_view variable, Where where) {
   if (value == nullptr) return Check(Status::Undefined(CanonicalName(variable)), where);
   if (!value->is_character()) return Check(Status::TypeConflict("filter type"), where);
   if (TrimRight(value->text).find_first_not_of(' ') == std::string::npos) {
-    area().SetFilter(nullptr);
+    area().ClearFilter();
     return true;
   }
   Expression compiled;
   if (!Check(Expression::Compile(value->text, &compiled), where)) return false;
-  area().SetFilter(std::make_unique<VariableFilter>(CanonicalName(variable), *context_));
+  area().SetFilter(std::make_unique<VariableFilter>(CanonicalName(variable)), *context_);
   return true;
 }
 
 bool Runtime::SaveTo(std::string_view file, Where where) {
   std::string name = WithDefaultExtension(file, ".MEM");
-  return Check(WriteMemFile(files_.ForWriting(name), vars_.Visible()), where);
+  return Check(WriteMemFile(platform_.files, files_.ForWriting(name), vars_.Visible()), where);
 }
 
 bool Runtime::RestoreFrom(std::string_view file, Where where) {
@@ -172,7 +173,7 @@ bool Runtime::RestoreFrom(std::string_view file, Where where) {
   std::optional<std::string> path = files_.Find(name);
   if (!path) return Check(Status::Dos(kDosFileNotFound, name), where);
   StoredVariables stored;
-  if (!Check(ReadMemFile(*path, &stored), where)) return false;
+  if (!Check(ReadMemFile(platform_.files, *path, &stored), where)) return false;
   vars_.Restore(stored);
   return true;
 }
@@ -184,8 +185,9 @@ void Runtime::Run(std::string_view command, Where where) {
 
 bool Runtime::Erase(std::string_view file, Where where) {
   std::string path = files_.ForWriting(file);
-  if (std::remove(path.c_str()) == 0 || errno == ENOENT) return true;
-  return Check(Status::Dos(DosCodeFromErrno(errno), file), where);
+  int err = platform_.files.Remove(path);
+  if (err == 0 || err == ENOENT) return true;
+  return Check(Status::Dos(DosCodeFromErrno(err), file), where);
 }
 
 bool Runtime::EndPrintJob(Where where) {

@@ -9,14 +9,10 @@
 
 #include "platform/keys.h"
 #include "tests/lib/scenario.h"
+#include "tests/lib/screen_row.h"
 
 namespace quillaby {
 namespace {
-
-std::string Pad(std::string text) {
-  text.resize(kScreenColumns, ' ');
-  return text;
-}
 
 TEST(RuntimeTest, TheErrorQuestionsAnswersAndTheirExitCodes) {
   struct Case {

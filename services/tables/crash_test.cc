@@ -14,8 +14,9 @@
 #include <random>
 
 #include "gtest/gtest.h"
-#include "services/tables/dbf_table_test_util.h"
+#include "tests/lib/scratch_directory.h"
 #include "services/tables/work_area.h"
+#include "tests/lib/test_files.h"
 
 namespace quillaby {
 namespace {
@@ -58,7 +59,7 @@ void Send(int fd, const Message& m) {
 }
 
 [[noreturn]] void Child(int fd, unsigned seed) {
-  FileLocator locator;
+  FileLocator locator{TestFiles()};
   WorkArea area(locator);
   if (!area.Use("CRASH").ok()) _exit(2);
   std::vector<bool> marked;
@@ -100,7 +101,7 @@ void Send(int fd, const Message& m) {
 }
 
 Status ReadTable(Rows* rows) {
-  FileLocator locator;
+  FileLocator locator{TestFiles()};
   WorkArea area(locator);
   Status s = area.Use("CRASH");
   rows->clear();
@@ -114,7 +115,7 @@ Status ReadTable(Rows* rows) {
 
 TEST(CrashTest, KilledAtAnyInstantTheTableKeepsEveryAcknowledgedRecord) {
   ScratchDirectory dir;
-  ASSERT_TRUE(DbfTable::Create("CRASH.DBF", "CRASH.DBF", {{"TEXT", 'C', kTextWidth, 0}}, {}).ok());
+  ASSERT_TRUE(DbfTable::Create(TestFiles(), "CRASH.DBF", "CRASH.DBF", {{"TEXT", 'C', kTextWidth, 0}}, {}).ok());
   std::mt19937 rng(20260101);
   Rows acknowledged;
   int kills = 0, pending_seen = 0;

@@ -1,16 +1,16 @@
 #include "services/tables/dbf_table.h"
 
-#include <setjmp.h>
-#include <signal.h>
-#include <sys/mman.h>
-
-#include <atomic>
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+
+#include "services/base/byte_order.h"
+#include "services/base/civil_date.h"
+#include "services/base/text.h"
 
 namespace quillaby {
 
@@ -21,29 +21,9 @@ constexpr char kLanguageCp437 = 0x01;
 constexpr char kHeaderEnd = 0x0D;
 constexpr char kEndOfFile = 0x1A;
 constexpr size_t kWriteBlock = 1024 * 1024;
-// The most that copies out of the mapping may have made resident before the
-// mapping's pages are let go again. A copy counts its size and the pages
-// the kernel maps around a fault (64 KB) each time it reaches a new stretch.
-constexpr size_t kResidentLimit = 4 * 1024 * 1024;
-constexpr size_t kFaultAround = 64 * 1024;
-
-uint32_t Get32(const std::string& s, size_t at) {
-  return static_cast<uint32_t>(static_cast<unsigned char>(s[at])) |
-         static_cast<uint32_t>(static_cast<unsigned char>(s[at + 1])) << 8 |
-         static_cast<uint32_t>(static_cast<unsigned char>(s[at + 2])) << 16 |
-         static_cast<uint32_t>(static_cast<unsigned char>(s[at + 3])) << 24;
-}
-uint16_t Get16(const std::string& s, size_t at) {
-  return static_cast<uint16_t>(static_cast<unsigned char>(s[at]) |
-                               static_cast<unsigned char>(s[at + 1]) << 8);
-}
-void Put32(std::string* s, size_t at, uint32_t v) {
-  for (int i = 0; i < 4; ++i) (*s)[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
-}
-void Put16(std::string* s, size_t at, uint32_t v) {
-  (*s)[at] = static_cast<char>(v & 0xFF);
-  (*s)[at + 1] = static_cast<char>((v >> 8) & 0xFF);
-}
+// Whole-table passes read this much at a time: small enough to stay in the
+// processor cache between the read and the copy out.
+constexpr size_t kReadRun = 128 * 1024;
 
 void PutDate(std::string* header, DbfDate date) {
   (*header)[1] = static_cast<char>(date.year - 1900);
@@ -67,52 +47,6 @@ bool ValidField(const FieldInfo& f) {
     default:
       return false;
   }
-}
-
-// The SIGBUS guard. A page of a mapping past the end of its file raises
-// SIGBUS when touched, which happens only when another program truncates
-// the table while it is open (this program never shortens a table in
-// place: PACK and ZAP rename a new file over it). While a copy out of a
-// mapping runs, fault_jump points at its way back; the program reads its
-// tables from one thread, so one jump target serves. A SIGBUS at any other
-// moment goes to whatever handled it before.
-sigjmp_buf* volatile fault_jump = nullptr;
-struct sigaction previous_bus_action;
-
-void OnBusError(int, siginfo_t*, void*) {
-  sigjmp_buf* jump = fault_jump;
-  if (jump != nullptr) siglongjmp(*jump, 1);
-  // Returning runs the faulting instruction again, under the previous action.
-  sigaction(SIGBUS, &previous_bus_action, nullptr);
-}
-
-void InstallBusGuard() {
-  static bool installed = false;
-  if (installed) return;
-  installed = true;
-  struct sigaction action {};
-  action.sa_sigaction = OnBusError;
-  // SA_NODEFER: the jump out of the handler does not restore the signal
-  // mask (saving it would cost a system call per copy), so SIGBUS must not
-  // be blocked while the handler runs.
-  action.sa_flags = SA_SIGINFO | SA_NODEFER;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGBUS, &action, &previous_bus_action);
-}
-
-// Copies from a mapping; false when the pages are no longer backed by the file.
-bool GuardedCopy(char* to, const char* from, size_t size) {
-  sigjmp_buf jump;
-  if (sigsetjmp(jump, 0) != 0) {
-    fault_jump = nullptr;
-    return false;
-  }
-  fault_jump = &jump;
-  std::atomic_signal_fence(std::memory_order_seq_cst);
-  std::memcpy(to, from, size);
-  std::atomic_signal_fence(std::memory_order_seq_cst);
-  fault_jump = nullptr;
-  return true;
 }
 
 }  // namespace
@@ -157,19 +91,11 @@ double DecodeNumber(std::string_view text) {
 
 std::string EncodeDate(int64_t day) {
   if (day <= 0) return std::string(8, ' ');
-  int64_t a = day + 32044;
-  int64_t b = (4 * a + 3) / 146097;
-  int64_t c = a - 146097 * b / 4;
-  int64_t d = (4 * c + 3) / 1461;
-  int64_t e = c - 1461 * d / 4;
-  int64_t m = (5 * e + 2) / 153;
-  int64_t dd = e - (153 * m + 2) / 5 + 1;
-  int64_t mm = m + 3 - 12 * (m / 10);
-  int64_t yy = 100 * b + d - 4800 + m / 10;
-  if (yy < 0 || yy > 9999) return std::string(8, ' ');
+  int year = 0, month = 0, dd = 0;
+  CivilFromDay(day, &year, &month, &dd);
+  if (year < 0 || year > 9999) return std::string(8, ' ');
   char text[16];
-  std::snprintf(text, sizeof text, "%04d%02d%02d", static_cast<int>(yy), static_cast<int>(mm),
-                static_cast<int>(dd));
+  std::snprintf(text, sizeof text, "%04d%02d%02d", year, month, dd);
   return text;
 }
 
@@ -180,14 +106,11 @@ int64_t DecodeDate(std::string_view text) {
     if (text[i] < '0' || text[i] > '9') return 0;
     v[i] = text[i] - '0';
   }
-  int64_t year = v[0] * 1000 + v[1] * 100 + v[2] * 10 + v[3];
-  int64_t month = v[4] * 10 + v[5];
-  int64_t day = v[6] * 10 + v[7];
+  const int year = v[0] * 1000 + v[1] * 100 + v[2] * 10 + v[3];
+  const int month = v[4] * 10 + v[5];
+  const int day = v[6] * 10 + v[7];
   if (month < 1 || month > 12 || day < 1 || day > 31) return 0;
-  int64_t a = (14 - month) / 12;
-  int64_t y = year + 4800 - a;
-  int64_t m = month + 12 * a - 3;
-  return day + (153 * m + 2) / 5 + 365 * y + y / 4 - y / 100 + y / 400 - 32045;
+  return DayFromCivil(year, month, day);
 }
 
 std::string DbfHeader(const std::vector<FieldInfo>& fields, uint32_t count, DbfDate date) {
@@ -212,14 +135,14 @@ std::string DbfHeader(const std::vector<FieldInfo>& fields, uint32_t count, DbfD
   return h;
 }
 
-DbfTable::~DbfTable() { Unmap(); }
+DbfTable::~DbfTable() = default;
 
 Status DbfTable::Corrupt() const { return Status::Database("corrupt " + file_->name()); }
 
-Status DbfTable::Open(const std::string& path, std::string_view name,
+Status DbfTable::Open(FileSystem& fs, const std::string& path, std::string_view name,
                       std::unique_ptr<DbfTable>* out) {
   std::unique_ptr<DbfTable> t(new DbfTable());
-  Status s = LockedFile::Open(path, name, &t->file_);
+  Status s = LockedFile::Open(fs, path, name, &t->file_);
   if (!s.ok()) return s;
   uint64_t size = 0;
   if (!(s = t->file_->Size(&size)).ok()) return s;
@@ -245,12 +168,9 @@ Status DbfTable::Open(const std::string& path, std::string_view name,
     if (h[at] == kHeaderEnd) break;
     if (at + 32 > h.size()) return t->Corrupt();
     FieldInfo f;
-    for (size_t i = 0; i < 11 && h[at + i] != '\0'; ++i) {
-      char c = h[at + i];
-      f.name.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
-    }
-    f.type = h[at + 11];
-    if (f.type >= 'a' && f.type <= 'z') f.type = static_cast<char>(f.type - 'a' + 'A');
+    const std::string_view descriptor = std::string_view(h).substr(at, 32);
+    f.name = UpperText(descriptor.substr(0, std::min<size_t>(11, descriptor.find('\0'))));
+    f.type = UpperText(descriptor.substr(11, 1))[0];
     f.width = static_cast<unsigned char>(h[at + 16]);
     f.decimals = static_cast<unsigned char>(h[at + 17]);
     if (!ValidField(f)) return t->Corrupt();
@@ -258,7 +178,12 @@ Status DbfTable::Open(const std::string& path, std::string_view name,
     record_length += static_cast<uint32_t>(f.width);
     t->fields_.push_back(std::move(f));
   }
-  if (t->fields_.empty() || record_length != t->record_length_) return t->Corrupt();
+  // The records start right after the terminator: a header of any other
+  // length would have them read shifted.
+  if (t->fields_.empty() || record_length != t->record_length_ ||
+      t->header_length_ != at + 1) {
+    return t->Corrupt();
+  }
 
   // The count: the records that are wholly on disk. A header that says more
   // than the file holds is damage; one that says fewer is an append cut short
@@ -275,107 +200,59 @@ Status DbfTable::Open(const std::string& path, std::string_view name,
     if (!(s = t->file_->WriteAt(4, &h[4], 4)).ok()) return s;
   }
 
-  t->Map();
   *out = std::move(t);
   return Status();
 }
 
-Status DbfTable::Create(const std::string& path, std::string_view name,
+Status DbfTable::Create(FileSystem& fs, const std::string& path, std::string_view name,
                         const std::vector<FieldInfo>& fields, DbfDate date) {
   if (fields.empty()) return Status::Database("corrupt " + std::string(name));
   for (const FieldInfo& f : fields) {
     if (!ValidField(f)) return Status::Database("corrupt " + std::string(name));
   }
-  std::unique_ptr<LockedFile> file;
-  Status s = LockedFile::CreateReplacement(path, name, false, &file);
-  if (!s.ok()) return s;
   std::string bytes = DbfHeader(fields, 0, date);
   bytes.push_back(kEndOfFile);
-  if (!(s = file->WriteAt(0, bytes.data(), bytes.size())).ok()) return s;
-  if (!(s = file->Commit()).ok()) return s;
-  return file->Close();
+  return ReplaceFile(fs, path, name, bytes);
 }
 
 int DbfTable::FieldIndex(std::string_view name) const {
+  const std::string upper = UpperText(name);
   for (size_t i = 0; i < fields_.size(); ++i) {
-    const std::string& f = fields_[i].name;
-    if (f.size() != name.size()) continue;
-    bool same = true;
-    for (size_t k = 0; k < f.size() && same; ++k) {
-      char c = name[k];
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-      same = c == f[k];
-    }
-    if (same) return static_cast<int>(i);
+    if (fields_[i].name == upper) return static_cast<int>(i);
   }
   return -1;
 }
 
 std::string DbfTable::BlankRecord() const { return std::string(record_length_, ' '); }
 
-void DbfTable::Map() {
-  uint64_t size = 0;
-  if (!file_->Size(&size).ok() || size == 0 || size > SIZE_MAX) return;
-  void* p = mmap(nullptr, static_cast<size_t>(size), PROT_READ, MAP_SHARED, file_->descriptor(), 0);
-  unmappable_ = p == MAP_FAILED;
-  if (unmappable_) return;
-  InstallBusGuard();
-  map_ = static_cast<const char*>(p);
-  map_size_ = static_cast<size_t>(size);
-}
-
-void DbfTable::Unmap() {
-  if (map_ != nullptr) munmap(const_cast<char*>(map_), map_size_);
-  map_ = nullptr;
-  map_size_ = 0;
-  resident_ = 0;
-  last_block_ = UINT64_MAX;
-}
-
-Status DbfTable::CopyOut(uint64_t offset, size_t size, char* to, bool mapped) {
+Status DbfTable::CopyOut(uint64_t offset, size_t size, char* to, bool cached) {
   if (offset + size > RecordOffset(count_ + 1)) return Corrupt();
-  if (mapped && !unmappable_ && offset + size > map_size_) {  // appended since mapped
-    Unmap();
-    Map();
-  }
-  if (mapped && offset + size <= map_size_) {
-    if (!GuardedCopy(to, map_ + offset, size)) return Status::Dos(kDosReadFault, file_->name());
-    // Past the end of a file cut short, the rest of the mapping's last page
-    // reads as zeros instead of faulting. What follows a copy in the file is
-    // a mark, a field or the end-of-file byte, seldom a zero, so a zero there
-    // (or the mapping's end) is when the file is asked how long it is.
-    char next = 0;
-    if (offset + size == map_size_ || !GuardedCopy(&next, map_ + offset + size, 1) ||
-        next == '\0') {
-      if (Status s = StillHolds(offset + size); !s.ok()) return s;
-    }
-    // The table is never kept resident whole: every few megabytes read, the
-    // pages are let go (they stay in the page cache; only this process's
-    // hold on them goes).
-    const uint64_t block = (offset + size) / kFaultAround;
-    if (block != last_block_) resident_ += size + kFaultAround;
-    last_block_ = block;
-    if (resident_ >= kResidentLimit) {
-      madvise(const_cast<char*>(map_), map_size_, MADV_DONTNEED);
-      resident_ = 0;
-    }
-    return Status();
-  }
   size_t got = 0;
-  Status s = file_->ReadAt(offset, to, size, &got);
+  Status s = cached ? cache_.Read(*file_, offset, size, to, &got)
+                    : file_->ReadAt(offset, to, size, &got);
   if (!s.ok()) return s;
-  return got == size ? Status() : Corrupt();
+  if (got == size) return Status();
+  // Open checked that the file holds every record: one that ends early now
+  // was cut short by another program.
+  return cached ? Status::Dos(kDosReadFault, file_->name()) : Corrupt();
 }
 
 Status DbfTable::ReadInto(uint32_t recno, std::string* record) {
   if (recno < 1 || recno > count_) return Corrupt();
   record->resize(record_length_);
-  // Reading on through the file goes through the mapping; a read anywhere
-  // else (index order) is one read of the file, which costs less than the
-  // page faults of touching a page that was let go.
-  const bool onward = recno == last_read_ + 1 || recno == last_read_;
+  // Reading on through the file goes through the block cache; a read
+  // anywhere else (index order) is one read of the file, which costs less
+  // than a block read for one record.
+  if (recno != last_read_) run_ = recno == last_read_ + 1 ? run_ + 1 : 0;
   last_read_ = recno;
-  return CopyOut(RecordOffset(recno), record_length_, record->data(), onward);
+  // Two neighbours in a row make a run (one alone is often chance, in index
+  // order, and not worth a block).
+  const bool onward = run_ >= 2;
+  const uint64_t at = RecordOffset(recno);
+  Status s = CopyOut(at, record_length_, record->data(), onward);
+  // A cached record may have been cut off the file since it was read.
+  if (s.ok() && onward) s = StillHolds(at + record_length_);
+  return s;
 }
 
 Status DbfTable::StillHolds(uint64_t end) const {
@@ -394,35 +271,103 @@ Status DbfTable::Read(uint32_t recno, const char** record) {
 Status DbfTable::ReadColumn(int field, std::string* texts) {
   if (field < 0 || static_cast<size_t>(field) >= fields_.size()) return Corrupt();
   const size_t width = static_cast<size_t>(fields_[static_cast<size_t>(field)].width);
-  const uint64_t at = static_cast<uint64_t>(offsets_[static_cast<size_t>(field)]);
+  const size_t at = static_cast<size_t>(offsets_[static_cast<size_t>(field)]);
   size_t end = texts->size();
   texts->resize(end + size_t{count_} * width);
-  for (uint32_t r = 1; r <= count_; ++r, end += width) {
-    Status s = CopyOut(RecordOffset(r) + at, width, texts->data() + end, true);
+  std::string run;
+  for (uint32_t r = 1; r <= count_;) {
+    uint32_t n = 0;
+    run.clear();
+    Status s = ReadRun(r, &run, &n);
     if (!s.ok()) return s;
+    for (uint32_t i = 0; i < n; ++i, end += width) {
+      std::memcpy(texts->data() + end, run.data() + size_t{i} * record_length_ + at, width);
+    }
+    r += n;
   }
   return Status();
 }
 
+uint32_t DbfTable::KeepRecords(const std::function<bool(const char* record)>& keep, size_t from,
+                               std::string* records) const {
+  uint32_t kept = 0;
+  size_t end = from;
+  for (size_t at = from; at < records->size(); at += record_length_) {
+    const char* record = records->data() + at;
+    if (!keep(record)) continue;
+    ++kept;
+    if (at != end) std::memmove(records->data() + end, record, record_length_);
+    end += record_length_;
+  }
+  records->resize(end);
+  return kept;
+}
+
+Status DbfTable::ReadRun(uint32_t first, std::string* records, uint32_t* n) {
+  const uint32_t most = static_cast<uint32_t>(std::max<size_t>(1, kReadRun / record_length_));
+  *n = std::min(most, count_ - first + 1);
+  const size_t start = records->size();
+  const size_t size = size_t{*n} * record_length_;
+  records->resize(start + size);
+  size_t got = 0;
+  Status s = file_->ReadAt(RecordOffset(first), records->data() + start, size, &got);
+  if (!s.ok()) return s;
+  // Open checked that the file holds every record: one that ends early now
+  // was cut short by another program.
+  return got == size ? Status() : Status::Dos(kDosReadFault, file_->name());
+}
+
+DbfDate DbfTable::Today() const {
+  if (clock_ == nullptr) return TodayForDbf();
+  const CivilDate today = clock_->Today();
+  return DbfDate{today.year, today.month, today.day};
+}
+
 Status DbfTable::WriteCountAndDate() {
   dated_ = true;
-  PutDate(&header_, TodayForDbf());
+  PutDate(&header_, Today());
   Put32(&header_, 4, count_);
-  return file_->WriteAt(1, &header_[1], 7);
+  return WriteThrough(1, &header_[1], 7);
+}
+
+Status DbfTable::WriteThrough(uint64_t offset, const char* data, size_t size) {
+  Status s = file_->WriteAt(offset, data, size);
+  // What a failed write left in the file is unknown; the cache forgets it.
+  if (s.ok()) {
+    cache_.Update(offset, data, size);
+  } else {
+    cache_.Clear();
+  }
+  return s;
 }
 
 Status DbfTable::Write(uint32_t recno, std::string_view record) {
   if (recno < 1 || recno > count_ || record.size() != record_length_) return Corrupt();
-  Status s = file_->WriteAt(RecordOffset(recno), record.data(), record.size());
-  if (!s.ok()) return s;
-  return dated_ ? Status() : WriteCountAndDate();
+  return Overwrite(RecordOffset(recno), record.data(), record.size());
 }
 
 Status DbfTable::WriteMark(uint32_t recno, char mark) {
   if (recno < 1 || recno > count_) return Corrupt();
-  Status s = file_->WriteAt(RecordOffset(recno), &mark, 1);
+  return Overwrite(RecordOffset(recno), &mark, 1);
+}
+
+Status DbfTable::Overwrite(uint64_t offset, const char* data, size_t size) {
+  std::string old(size, '\0');
+  size_t got = 0;
+  Status s = file_->ReadAt(offset, old.data(), size, &got);
+  if (s.ok() && got != size) s = Status::Dos(kDosReadFault, file_->name());
   if (!s.ok()) return s;
-  return dated_ ? Status() : WriteCountAndDate();
+  if ((s = WriteThrough(offset, data, size)).ok()) {
+    if (dated_) return s;
+    const std::string header = header_;
+    if ((s = WriteCountAndDate()).ok()) return s;
+    header_ = header;
+    dated_ = false;
+    static_cast<void>(WriteThrough(1, &header_[1], 7));
+  }
+  // What part of the bytes went is unknown: the old ones go back.
+  static_cast<void>(WriteThrough(offset, old.data(), size));
+  return s;
 }
 
 Status DbfTable::Append(std::string_view record) {
@@ -432,57 +377,75 @@ Status DbfTable::Append(std::string_view record) {
   bytes.push_back(kEndOfFile);
   // The record and the end-of-file byte first, then the count: a kill in
   // between leaves a record that Open counts from the file's length.
-  Status s = file_->WriteAt(RecordOffset(count_ + 1), bytes.data(), bytes.size());
-  if (!s.ok()) return s;
-  ++count_;
-  return WriteCountAndDate();
+  const uint64_t end = RecordOffset(count_ + 1);
+  Status s = WriteThrough(end, bytes.data(), bytes.size());
+  if (s.ok()) {
+    const std::string header = header_;
+    const bool dated = dated_;
+    ++count_;
+    if ((s = WriteCountAndDate()).ok()) return s;
+    --count_;
+    header_ = header;
+    dated_ = dated;
+    static_cast<void>(WriteThrough(1, &header_[1], 7));
+  }
+  // A failed append leaves the file as it was, for this program and any
+  // other reader: the end-of-file byte back in place and nothing after it.
+  // Neither step needs new disk space. Should they fail too, Open trims the
+  // file the next time.
+  const char eof = kEndOfFile;
+  static_cast<void>(WriteThrough(end, &eof, 1));
+  static_cast<void>(file_->Truncate(end + 1));
+  cache_.Clear();
+  return s;
 }
 
 Status DbfTable::Rewrite(const std::function<bool(const char* record)>& keep) {
   // A table that may not be written is not replaced either.
   if (!file_->writable()) return Status::Dos(kDosAccessDenied, file_->name());
   std::unique_ptr<LockedFile> replacement;
-  Status s = LockedFile::CreateReplacement(file_->path(), file_->name(), true, &replacement);
+  Status s = LockedFile::CreateReplacement(file_->file_system(), file_->path(), file_->name(), true,
+                                           &replacement);
   if (!s.ok()) return s;
   std::string out = header_;
-  out.reserve(kWriteBlock + record_length_);
+  out.reserve(kWriteBlock + kReadRun + record_length_);
   uint64_t written = 0;
   uint32_t kept = 0;
-  for (uint32_t r = 1; r <= count_; ++r) {
-    // Copied straight into the output, and taken back when not kept.
-    const size_t end = out.size();
-    out.resize(end + record_length_);
-    if (!(s = CopyOut(RecordOffset(r), record_length_, &out[end], true)).ok()) return s;
-    if (!keep(&out[end])) {
-      out.resize(end);
-      continue;
-    }
-    ++kept;
+  for (uint32_t r = 1; r <= count_;) {
+    // Read straight into the output, then the records not kept taken out.
+    const size_t base = out.size();
+    uint32_t n = 0;
+    if (!(s = ReadRun(r, &out, &n)).ok()) return s;
+    r += n;
+    kept += KeepRecords(keep, base, &out);
     if (out.size() >= kWriteBlock) {
       if (!(s = replacement->WriteAt(written, out.data(), out.size())).ok()) return s;
       written += out.size();
       out.clear();
     }
   }
+  // Never a table cut short in place of the old one.
+  if (!(s = StillHolds(RecordOffset(count_ + 1))).ok()) return s;
   out.push_back(kEndOfFile);
   if (!(s = replacement->WriteAt(written, out.data(), out.size())).ok()) return s;
   std::string header = header_;
-  PutDate(&header, TodayForDbf());
+  PutDate(&header, Today());
   Put32(&header, 4, kept);
   if (!(s = replacement->WriteAt(0, header.data(), 8)).ok()) return s;
-  if (!(s = replacement->Commit()).ok()) return s;
-  // The replacement is the table now; the old file's lock goes with it.
-  Unmap();
+  s = replacement->Commit();
+  if (!replacement->committed()) return s;
+  // The replacement is the table now (even when the directory could not be
+  // flushed after the rename); the old file's lock goes with it.
+  cache_.Clear();
   Status closed = file_->Close();
   file_ = std::move(replacement);
   header_ = std::move(header);
   count_ = kept;
-  Map();
-  return closed;
+  return s.ok() ? closed : s;
 }
 
 Status DbfTable::Close() {
-  Unmap();
+  cache_.Clear();
   return file_->Close();
 }
 

@@ -1,16 +1,13 @@
 // DbfTable: one DBF table file (layout in FORMATS.md): the header and field
 // descriptors, the records with their deletion mark, appends and the rewrite
 // that PACK and ZAP use. The file is held under an exclusive lock from Open
-// to Close. Records are read through a read-only shared mapping of the file
-// (writes go through the file, and the mapping shows them at once) when
-// they are read on through the file, and by one read of the file each
-// elsewhere. The table is never copied into memory whole: each read copies
-// one record or field out, and the mapped pages are let go every few
-// megabytes. The copies run under a SIGBUS guard: a file that another
-// program truncates under the mapping is a read fault (DOS 30), neither a
-// crash nor records of zeros.
-// The mapping follows the file when appends grow it; where a file cannot be
-// mapped, records are read from it one by one.
+// to Close. Records are read with reads of the file at their offset: runs
+// of reads on through the file (and the whole-table passes of INDEX ON and
+// PACK) through a small block cache, others one read each. Nothing of the
+// table is held beyond the cache's few blocks. A file that another program
+// cuts short while it is open is a read fault (DOS 30) at the first record
+// it no longer holds, never records of zeros, and PACK does not put it in
+// place of the table.
 //
 // Durability: an append writes the record and the end-of-file byte before
 // the header's record count, and Open takes the count from the file's length
@@ -31,8 +28,10 @@
 #include <string_view>
 #include <vector>
 
-#include "services/tables/file_lock.h"
+#include "platform/clock.h"
 #include "services/base/status.h"
+#include "services/tables/block_cache.h"
+#include "services/tables/file_lock.h"
 
 namespace quillaby {
 
@@ -49,6 +48,7 @@ struct DbfDate {
   int month = 1;
   int day = 1;
 };
+// Today by the system clock, for tables written without a Clock.
 DbfDate TodayForDbf();
 
 // The text of a number in a numeric field, right-aligned, rounded half away
@@ -69,10 +69,10 @@ class DbfTable {
   DbfTable& operator=(const DbfTable&) = delete;
 
   // Opens the table at `path`; `name` is the file name errors show.
-  static Status Open(const std::string& path, std::string_view name,
+  static Status Open(FileSystem& fs, const std::string& path, std::string_view name,
                      std::unique_ptr<DbfTable>* out);
   // Writes an empty table of that structure at `path` (replacing any file there).
-  static Status Create(const std::string& path, std::string_view name,
+  static Status Create(FileSystem& fs, const std::string& path, std::string_view name,
                        const std::vector<FieldInfo>& fields, DbfDate date);
 
   const std::vector<FieldInfo>& fields() const { return fields_; }
@@ -83,6 +83,10 @@ class DbfTable {
   uint32_t record_length() const { return record_length_; }
   const std::string& name() const { return file_->name(); }
   const std::string& path() const { return file_->path(); }
+
+  // Where the header's last-update date comes from (none: the system clock);
+  // `clock` must outlive the table.
+  void set_clock(const Clock* clock) { clock_ = clock; }
 
   // A record of blanks with no deletion mark.
   std::string BlankRecord() const;
@@ -105,15 +109,25 @@ class DbfTable {
   DbfTable() = default;
   Status Corrupt() const;
   Status WriteCountAndDate();
+  DbfDate Today() const;
   // Copies `size` bytes at `offset`, all of them before the end-of-file
-  // byte, through the mapping when `mapped` (and the file is mapped).
-  Status CopyOut(uint64_t offset, size_t size, char* to, bool mapped);
-  // A read fault unless the file still has its first `end` bytes: the part of
-  // a mapping's last page past a shortened file's end reads as zeros, not as
-  // a fault, so copies that may come from there are checked against the file.
+  // byte, through the block cache when `cached`.
+  Status CopyOut(uint64_t offset, size_t size, char* to, bool cached);
+  // A read fault unless the file still has its first `end` bytes: the cache
+  // does not see a file shortened by another program.
   Status StillHolds(uint64_t end) const;
-  void Map();  // maps the whole file as it is now (none when that fails)
-  void Unmap();
+  // Appends records `first` on to *records, as many as one read run holds
+  // and the table has, read straight from the file; *n says how many.
+  Status ReadRun(uint32_t first, std::string* records, uint32_t* n);
+  // Moves the records from byte `from` of *records on that `keep` accepts
+  // down over those it does not, drops the rest; returns how many it kept.
+  uint32_t KeepRecords(const std::function<bool(const char* record)>& keep, size_t from,
+                       std::string* records) const;
+  // Writes bytes of a record in place, and the header's date the first
+  // time; a failure puts back what was there.
+  Status Overwrite(uint64_t offset, const char* data, size_t size);
+  // Writes to the file and keeps the cache equal to it.
+  Status WriteThrough(uint64_t offset, const char* data, size_t size);
   uint64_t RecordOffset(uint32_t recno) const {
     return header_length_ + static_cast<uint64_t>(recno - 1) * record_length_;
   }
@@ -127,12 +141,10 @@ class DbfTable {
   uint32_t count_ = 0;
   bool dated_ = false;  // the header carries today's date
 
-  const char* map_ = nullptr;  // the file's first map_size_ bytes, or none
-  size_t map_size_ = 0;
-  bool unmappable_ = false;  // the last try to map the file failed: read it instead
-  size_t resident_ = 0;  // what copies may have made resident since the last release
-  uint64_t last_block_ = UINT64_MAX;  // the 64 KB stretch the last copy ended in
+  BlockCache cache_;
+  const Clock* clock_ = nullptr;
   uint32_t last_read_ = 0;  // the record ReadInto read last
+  uint32_t run_ = 0;        // how many reads before it were each the record after the last
   std::string record_;  // the record Read points at
 };
 

@@ -7,7 +7,9 @@
 #include <cstring>
 
 #include "gtest/gtest.h"
-#include "services/tables/dbf_table_test_util.h"
+#include "services/base/civil_date.h"
+#include "tests/lib/scratch_directory.h"
+#include "tests/lib/test_files.h"
 
 namespace quillaby {
 namespace {
@@ -20,9 +22,9 @@ std::string Record(const std::string& number, const std::string& cat, char mark 
 
 TEST(DbfTableTest, WritesTheHeaderStrictReadersExpect) {
   ScratchDirectory dir;
-  ASSERT_TRUE(DbfTable::Create("T.DBF", "T.DBF", kFields, {1986, 9, 29}).ok());
+  ASSERT_TRUE(DbfTable::Create(TestFiles(), "T.DBF", "T.DBF", kFields, {1986, 9, 29}).ok());
   std::unique_ptr<DbfTable> t;
-  ASSERT_TRUE(DbfTable::Open("T.DBF", "T.DBF", &t).ok());
+  ASSERT_TRUE(DbfTable::Open(TestFiles(), "T.DBF", "T.DBF", &t).ok());
   ASSERT_TRUE(t->Append(Record("   1", "SOUP ")).ok());
   ASSERT_TRUE(t->Append(Record("  12", "Pie  ", '*')).ok());
   ASSERT_TRUE(t->Close().ok());
@@ -48,7 +50,7 @@ TEST(DbfTableTest, WritesTheHeaderStrictReadersExpect) {
 
 TEST(DbfTableTest, CreateStampsTheGivenDate) {
   ScratchDirectory dir;
-  ASSERT_TRUE(DbfTable::Create("T.DBF", "T.DBF", kFields, {1986, 9, 29}).ok());
+  ASSERT_TRUE(DbfTable::Create(TestFiles(), "T.DBF", "T.DBF", kFields, {1986, 9, 29}).ok());
   std::string bytes = ReadFileBytes("T.DBF");
   EXPECT_EQ(bytes.substr(1, 3), "\x56\x09\x1D");  // 86, 9, 29
   EXPECT_EQ(bytes.back(), 0x1A);
@@ -56,9 +58,9 @@ TEST(DbfTableTest, CreateStampsTheGivenDate) {
 
 TEST(DbfTableTest, ReadsRecordsBackInOrder) {
   ScratchDirectory dir;
-  ASSERT_TRUE(DbfTable::Create("T.DBF", "T.DBF", kFields, {}).ok());
+  ASSERT_TRUE(DbfTable::Create(TestFiles(), "T.DBF", "T.DBF", kFields, {}).ok());
   std::unique_ptr<DbfTable> t;
-  ASSERT_TRUE(DbfTable::Open("T.DBF", "T.DBF", &t).ok());
+  ASSERT_TRUE(DbfTable::Open(TestFiles(), "T.DBF", "T.DBF", &t).ok());
   // Enough records to cross several read blocks, read forwards, then backwards.
   const uint32_t n = 120000;
   for (uint32_t i = 1; i <= n; ++i) {
@@ -102,6 +104,10 @@ TEST(DbfTableTest, DamagedFilesAreCorruptNeverRead) {
     b[at] = byte;
     return b;
   };
+  // A header one byte longer than its descriptors need: the records would
+  // be read shifted by that byte.
+  std::string padded = with(8, 98);
+  padded.insert(97, 1, '\0');
   std::vector<Case> cases = {
       {"empty", ""},
       {"short header", good.substr(0, 20)},
@@ -115,13 +121,15 @@ TEST(DbfTableTest, DamagedFilesAreCorruptNeverRead) {
       {"no terminator", with(96, 'Z')},
       {"count beyond the file", with(4, 5)},
       {"truncated record", good.substr(0, 97 + 5)},
+      {"header longer than its descriptors", padded},
   };
   for (const Case& c : cases) {
     ScratchDirectory dir;
     WriteFileBytes("T.DBF", c.bytes);
     std::unique_ptr<DbfTable> t;
-    Status s = DbfTable::Open("T.DBF", "T.DBF", &t);
+    Status s = DbfTable::Open(TestFiles(), "T.DBF", "T.DBF", &t);
     EXPECT_EQ(s.Message(), "  Database error corrupt T.DBF") << c.what;
+    EXPECT_EQ(ReadFileBytes("T.DBF"), c.bytes) << c.what;  // left as it was
   }
 }
 
@@ -133,7 +141,7 @@ TEST(DbfTableTest, CountIsReconciledWithTheRecordsOnDisk) {
                       Record("   2", "CAKE ") + "\x1A" + "  3";
   WriteFileBytes("T.DBF", bytes);
   std::unique_ptr<DbfTable> t;
-  ASSERT_TRUE(DbfTable::Open("T.DBF", "T.DBF", &t).ok());
+  ASSERT_TRUE(DbfTable::Open(TestFiles(), "T.DBF", "T.DBF", &t).ok());
   EXPECT_EQ(t->record_count(), 2u);
   const char* rec = nullptr;
   ASSERT_TRUE(t->Read(2, &rec).ok());
@@ -147,18 +155,18 @@ TEST(DbfTableTest, CountIsReconciledWithTheRecordsOnDisk) {
 
 TEST(DbfTableTest, AHeldTableIsASharingViolation) {
   ScratchDirectory dir;
-  ASSERT_TRUE(DbfTable::Create("T.DBF", "T.DBF", kFields, {}).ok());
+  ASSERT_TRUE(DbfTable::Create(TestFiles(), "T.DBF", "T.DBF", kFields, {}).ok());
   std::unique_ptr<DbfTable> first, second;
-  ASSERT_TRUE(DbfTable::Open("T.DBF", "T.DBF", &first).ok());
-  EXPECT_EQ(DbfTable::Open("T.DBF", "T.DBF", &second).Message(), "  DOS error 32 T.DBF");
+  ASSERT_TRUE(DbfTable::Open(TestFiles(), "T.DBF", "T.DBF", &first).ok());
+  EXPECT_EQ(DbfTable::Open(TestFiles(), "T.DBF", "T.DBF", &second).Message(), "  DOS error 32 T.DBF");
   // The rewritten table is held as well, from before its rename.
   ASSERT_TRUE(first->Append(Record("   1", "SOUP ", '*')).ok());
   ASSERT_TRUE(first->Append(Record("   2", "CAKE ")).ok());
   ASSERT_TRUE(first->Rewrite([](const char* r) { return r[0] != '*'; }).ok());
-  EXPECT_EQ(DbfTable::Open("T.DBF", "T.DBF", &second).Message(), "  DOS error 32 T.DBF");
+  EXPECT_EQ(DbfTable::Open(TestFiles(), "T.DBF", "T.DBF", &second).Message(), "  DOS error 32 T.DBF");
   EXPECT_EQ(first->record_count(), 1u);
   ASSERT_TRUE(first->Close().ok());
-  ASSERT_TRUE(DbfTable::Open("T.DBF", "T.DBF", &second).ok());
+  ASSERT_TRUE(DbfTable::Open(TestFiles(), "T.DBF", "T.DBF", &second).ok());
   EXPECT_EQ(second->record_count(), 1u);
   const char* rec = nullptr;
   ASSERT_TRUE(second->Read(1, &rec).ok());
@@ -172,10 +180,10 @@ TEST(DbfTableTest, AHeldTableIsASharingViolation) {
 TEST(DbfTableTest, UnopenableFilesGiveTheirDosCode) {
   ScratchDirectory dir;
   std::unique_ptr<DbfTable> t;
-  EXPECT_EQ(DbfTable::Open("NONE.DBF", "NONE.DBF", &t).Message(), "  DOS error 2 NONE.DBF");
-  EXPECT_EQ(DbfTable::Open("no/T.DBF", "T.DBF", &t).Message(), "  DOS error 2 T.DBF");
+  EXPECT_EQ(DbfTable::Open(TestFiles(), "NONE.DBF", "NONE.DBF", &t).Message(), "  DOS error 2 NONE.DBF");
+  EXPECT_EQ(DbfTable::Open(TestFiles(), "no/T.DBF", "T.DBF", &t).Message(), "  DOS error 2 T.DBF");
   std::filesystem::create_directory("D.DBF");
-  EXPECT_EQ(DbfTable::Open("D.DBF", "D.DBF", &t).Message(), "  DOS error 5 D.DBF");
+  EXPECT_EQ(DbfTable::Open(TestFiles(), "D.DBF", "D.DBF", &t).Message(), "  DOS error 5 D.DBF");
 }
 
 TEST(DbfTableTest, ATableCutShortByAnotherProgramIsAReadFault) {
@@ -186,14 +194,14 @@ TEST(DbfTableTest, ATableCutShortByAnotherProgramIsAReadFault) {
   // nothing faults at all.
   for (size_t cut : {size_t{4096}, size_t{4200}, full - 100}) {
     ScratchDirectory dir;
-    ASSERT_TRUE(DbfTable::Create("T.DBF", "T.DBF", kFields, {}).ok());
+    ASSERT_TRUE(DbfTable::Create(TestFiles(), "T.DBF", "T.DBF", kFields, {}).ok());
     std::unique_ptr<DbfTable> t;
     {
-      ASSERT_TRUE(DbfTable::Open("T.DBF", "T.DBF", &t).ok());
+      ASSERT_TRUE(DbfTable::Open(TestFiles(), "T.DBF", "T.DBF", &t).ok());
       for (uint32_t i = 1; i <= n; ++i) ASSERT_TRUE(t->Append(Record("   1", "ABCDE")).ok());
       ASSERT_TRUE(t->Close().ok());
     }
-    ASSERT_TRUE(DbfTable::Open("T.DBF", "T.DBF", &t).ok());
+    ASSERT_TRUE(DbfTable::Open(TestFiles(), "T.DBF", "T.DBF", &t).ok());
     const char* rec = nullptr;
     ASSERT_TRUE(t->Read(1, &rec).ok());
     // The lock is advisory: another program can still shorten the file.
@@ -219,10 +227,12 @@ TEST(DbfTableTest, ATableCutShortByAnotherProgramIsAReadFault) {
 
 TEST(DbfTableTest, AFailedWriteIsAWriteFault) {
   ScratchDirectory dir;
-  ASSERT_TRUE(DbfTable::Create("T.DBF", "T.DBF", kFields, {}).ok());
+  ASSERT_TRUE(DbfTable::Create(TestFiles(), "T.DBF", "T.DBF", kFields, {}).ok());
   std::unique_ptr<DbfTable> t;
-  ASSERT_TRUE(DbfTable::Open("T.DBF", "T.DBF", &t).ok());
-  // A file-size limit stands in for a full disk: the write fails with EFBIG.
+  ASSERT_TRUE(DbfTable::Open(TestFiles(), "T.DBF", "T.DBF", &t).ok());
+  const std::string before = ReadFileBytes("T.DBF");
+  // A file-size limit stands in for a full disk: the write fails with EFBIG
+  // after the record's first bytes.
   struct rlimit old_limit;
   ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old_limit), 0);
   struct rlimit limit = old_limit;
@@ -234,6 +244,12 @@ TEST(DbfTableTest, AFailedWriteIsAWriteFault) {
   signal(SIGXFSZ, old_handler);
   EXPECT_EQ(s.Message(), "  DOS error 29 T.DBF");
   EXPECT_EQ(t->record_count(), 0u);
+  // Nothing of the record is left, and the end-of-file byte is in place.
+  EXPECT_EQ(ReadFileBytes("T.DBF"), before);
+  ASSERT_TRUE(t->Append(Record("   2", "CAKE ")).ok());
+  const char* rec = nullptr;
+  ASSERT_TRUE(t->Read(1, &rec).ok());
+  EXPECT_EQ(std::string(rec, 10), Record("   2", "CAKE "));
 }
 
 TEST(DbfTableTest, NumbersToFieldText) {
@@ -267,6 +283,12 @@ TEST(DbfTableTest, DatesToFieldText) {
   EXPECT_EQ(EncodeDate(0), "        ");
   EXPECT_EQ(DecodeDate("        "), 0);
   EXPECT_EQ(DecodeDate("1986XX29"), 0);
+  EXPECT_EQ(EncodeDate(DayFromCivil(2000, 2, 29)), "20000229");
+  EXPECT_EQ(DecodeDate("00010101"), DayFromCivil(1, 1, 1));
+  // Every day from 1582 to 2400 and back.
+  for (int64_t day = DayFromCivil(1582, 10, 15); day <= DayFromCivil(2400, 12, 31); ++day) {
+    ASSERT_EQ(DecodeDate(EncodeDate(day)), day) << EncodeDate(day);
+  }
 }
 
 }  // namespace

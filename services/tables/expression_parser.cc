@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "services/base/text.h"
 #include "services/tables/expression.h"
 #include "services/tables/expression_lexer.h"
 #include "services/tables/expression_node.h"
@@ -40,14 +41,6 @@ constexpr FunctionInfo kFunctions[] = {
     {"DATE", Function::kDate, 0, 0},       {"RECNO", Function::kRecno, 0, 0},
     {"DELETED", Function::kDeleted, 0, 0}, {"IIF", Function::kIif, 3, 3},
 };
-
-std::string UpperWritten(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
-}
 
 class Parser {
  public:
@@ -92,7 +85,7 @@ class Parser {
   }
 
   bool Binary(NodeKind kind, const Token& op, NodePtr* left, NodePtr right) {
-    NodePtr node = Make(kind, UpperWritten(op.text));
+    NodePtr node = Make(kind, UpperText(op.text));
     node->op = op.kind;
     std::vector<NodePtr> args;
     args.push_back(std::move(*left));
@@ -252,12 +245,12 @@ class Parser {
   }
 
   bool ParseName(const Token& t, NodePtr* out) {
-    const std::string upper = UpperWritten(t.text);
+    const std::string upper = UpperText(t.text);
     if (Peek().kind == TokenKind::kArrow && (upper == "M" || upper == "MEMVAR")) {
       Next();
       const Token& name = Next();
       if (name.kind != TokenKind::kName) return false;
-      NodePtr node = Make(NodeKind::kVariable, UpperWritten(name.text));
+      NodePtr node = Make(NodeKind::kVariable, UpperText(name.text));
       node->name = CanonicalName(name.text);
       *out = std::move(node);
       return true;

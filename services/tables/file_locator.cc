@@ -1,29 +1,17 @@
 #include "services/tables/file_locator.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-
-#include <memory>
+#include <utility>
 #include <vector>
+
+#include "services/base/text.h"
 
 namespace quillaby {
 
 namespace {
 
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
-    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
-    if (x != y) return false;
-  }
-  return true;
-}
-
-bool IsFile(const std::string& path) {
-  struct stat st;
-  return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+bool IsFile(FileSystem& fs, const std::string& path) {
+  FileStatus status;
+  return fs.Stat(path, &status) == 0 && !status.is_directory;
 }
 
 std::string Join(const std::string& dir, std::string_view name) {
@@ -32,15 +20,15 @@ std::string Join(const std::string& dir, std::string_view name) {
 }
 
 // The entry of `dir` named `name` exactly, else one differing only in case.
-std::optional<std::string> FindIn(const std::string& dir, std::string_view name) {
+std::optional<std::string> FindIn(FileSystem& fs, const std::string& dir, std::string_view name) {
   std::string exact = Join(dir, name);
-  if (IsFile(exact)) return exact;
-  std::unique_ptr<DIR, int (*)(DIR*)> d(::opendir(dir.empty() ? "." : dir.c_str()), ::closedir);
-  if (!d) return std::nullopt;
-  while (dirent* e = ::readdir(d.get())) {
-    if (SameIgnoringCase(e->d_name, name)) {
-      std::string path = Join(dir, e->d_name);
-      if (IsFile(path)) return path;
+  if (IsFile(fs, exact)) return exact;
+  std::vector<std::string> entries;
+  if (fs.List(dir.empty() ? "." : dir, &entries) != 0) return std::nullopt;
+  for (const std::string& entry : entries) {
+    if (UpperText(entry) == UpperText(name)) {
+      std::string path = Join(dir, entry);
+      if (IsFile(fs, path)) return path;
     }
   }
   return std::nullopt;
@@ -90,10 +78,10 @@ std::optional<std::string> FileLocator::Find(std::string_view name) const {
   std::string_view base;
   Split(name, &dir, &base);
   if (base.empty()) return std::nullopt;
-  if (auto found = FindIn(dir, base)) return found;
+  if (auto found = FindIn(fs_, dir, base)) return found;
   if (name.find('/') != std::string_view::npos) return std::nullopt;
   for (const std::string& d : PathDirectories(path_)) {
-    if (auto found = FindIn(d, name)) return found;
+    if (auto found = FindIn(fs_, d, name)) return found;
   }
   return std::nullopt;
 }
@@ -103,9 +91,15 @@ std::string FileLocator::ForWriting(std::string_view name) const {
   std::string_view base;
   Split(name, &dir, &base);
   if (!base.empty()) {
-    if (auto found = FindIn(dir, base)) return *found;
+    if (auto found = FindIn(fs_, dir, base)) return *found;
   }
   return std::string(name);
+}
+
+std::vector<std::string> FileLocator::Directories() const {
+  std::vector<std::string> dirs = {"."};
+  for (std::string& d : PathDirectories(path_)) dirs.push_back(std::move(d));
+  return dirs;
 }
 
 }  // namespace quillaby

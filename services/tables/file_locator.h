@@ -12,6 +12,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "platform/file_system.h"
 
 namespace quillaby {
 
@@ -20,6 +23,10 @@ std::string WithDefaultExtension(std::string_view name, std::string_view extensi
 
 class FileLocator {
  public:
+  // `fs` holds the files and must outlive the locator.
+  explicit FileLocator(FileSystem& fs) : fs_(fs) {}
+  FileSystem& file_system() const { return fs_; }
+
   void SetPath(std::string_view path) { path_ = std::string(path); }
   const std::string& path() const { return path_; }
 
@@ -31,7 +38,11 @@ class FileLocator {
   // directory whose name differs only in case, else the name as given.
   std::string ForWriting(std::string_view name) const;
 
+  // The directories files are sought in: the current one ("."), then the path's.
+  std::vector<std::string> Directories() const;
+
  private:
+  FileSystem& fs_;
   std::string path_;
 };
 

@@ -3,7 +3,8 @@
 #include <filesystem>
 
 #include "gtest/gtest.h"
-#include "services/tables/dbf_table_test_util.h"
+#include "tests/lib/scratch_directory.h"
+#include "tests/lib/test_files.h"
 
 namespace quillaby {
 namespace {
@@ -15,7 +16,7 @@ TEST(FileLocatorTest, FindsFilesIgnoringCaseAlongThePath) {
   WriteFileBytes("recipe.dbf", "x");
   WriteFileBytes("b c/Config.Mem", "x");
   WriteFileBytes("a/TEMPDIR.DBF", "x");
-  FileLocator locator;
+  FileLocator locator{TestFiles()};
   locator.SetPath("a; b c ;");
   EXPECT_EQ(locator.Find("RECIPE.DBF"), "recipe.dbf");
   EXPECT_EQ(locator.Find("CONFIG.MEM"), "b c/Config.Mem");

@@ -1,29 +1,44 @@
 #include "services/tables/file_lock.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
-#include <cstdlib>
+#include <string_view>
+#include <utility>
 #include <vector>
+
+#include "services/base/text.h"
 
 namespace quillaby {
 
 namespace {
 
-// Opens and locks; -1 with errno set on failure (EWOULDBLOCK when held).
-int OpenAndLock(const std::string& path, int flags) {
-  int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0644);
-  if (fd < 0) return -1;
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    int err = errno;
-    ::close(fd);
-    errno = err;
-    return -1;
+// Opens and locks: 0 or the errno (EWOULDBLOCK when held).
+int OpenAndLock(FileSystem& fs, const std::string& path, FileSystem::Access access,
+                std::unique_ptr<FileHandle>* out) {
+  std::unique_ptr<FileHandle> file;
+  if (int err = fs.Open(path, access, &file)) return err;
+  if (int err = file->Lock()) return err;
+  *out = std::move(file);
+  return 0;
+}
+
+constexpr size_t kReplacementLetters = 6;
+
+// Whether `name` is the name of a replacement for one of the program's files
+// (FileSystem::CreateUnique's pattern after the target's name).
+bool IsReplacementName(std::string_view name) {
+  if (name.size() < kReplacementLetters + 1) return false;
+  const size_t dot = name.size() - kReplacementLetters - 1;
+  if (name[dot] != '.') return false;
+  for (char c : name.substr(dot + 1)) {
+    if (!std::isalnum(static_cast<unsigned char>(c))) return false;
   }
-  return fd;
+  const std::string target = UpperText(name.substr(0, dot));
+  for (std::string_view extension : {".DBF", ".NTX", ".MEM", ".FRM"}) {
+    if (target.size() > extension.size() && target.ends_with(extension)) return true;
+  }
+  return false;
 }
 
 std::string DirectoryOf(const std::string& path) {
@@ -33,140 +48,151 @@ std::string DirectoryOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
+// A full disk and every other failed write are write faults.
+int WriteFaultCode(int err) { return err == EROFS ? kDosWriteProtected : kDosWriteFault; }
+
 }  // namespace
 
-LockedFile::LockedFile(int fd, std::string path, std::string name, bool writable)
-    : fd_(fd), path_(std::move(path)), name_(std::move(name)), writable_(writable) {}
+LockedFile::LockedFile(FileSystem& fs, std::unique_ptr<FileHandle> file, std::string path,
+                       std::string name, bool writable)
+    : fs_(fs),
+      file_(std::move(file)),
+      path_(std::move(path)),
+      name_(std::move(name)),
+      writable_(writable) {}
 
 LockedFile::~LockedFile() {
-  if (!temp_path_.empty()) ::unlink(temp_path_.c_str());
-  if (target_fd_ >= 0) ::close(target_fd_);
-  if (fd_ >= 0) ::close(fd_);
+  file_.reset();
+  if (!temp_path_.empty()) static_cast<void>(fs_.Remove(temp_path_));
 }
 
 Status LockedFile::Error(int err) const { return Status::Dos(DosCodeFromErrno(err), name_); }
 
-Status LockedFile::Open(const std::string& path, std::string_view name,
+Status LockedFile::Open(FileSystem& fs, const std::string& path, std::string_view name,
                         std::unique_ptr<LockedFile>* out) {
   bool writable = true;
-  int fd = OpenAndLock(path, O_RDWR);
-  if (fd < 0 && (errno == EACCES || errno == EROFS)) {
+  std::unique_ptr<FileHandle> file;
+  int err = OpenAndLock(fs, path, FileSystem::Access::kReadWrite, &file);
+  if (err == EACCES || err == EROFS) {
     writable = false;
-    fd = OpenAndLock(path, O_RDONLY);
+    err = OpenAndLock(fs, path, FileSystem::Access::kRead, &file);
   }
-  if (fd < 0) return Status::Dos(DosCodeFromErrno(errno), name);
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return Status::Dos(kDosAccessDenied, name);
-  }
-  out->reset(new LockedFile(fd, path, std::string(name), writable));
+  if (err != 0) return Status::Dos(DosCodeFromErrno(err), name);
+  out->reset(new LockedFile(fs, std::move(file), path, std::string(name), writable));
   return Status();
 }
 
-Status LockedFile::CreateReplacement(const std::string& path, std::string_view name,
-                                     bool held_by_caller, std::unique_ptr<LockedFile>* out) {
-  int target = held_by_caller ? -1 : OpenAndLock(path, O_RDONLY);
-  if (target < 0 && !held_by_caller && errno != ENOENT) {
-    return Status::Dos(DosCodeFromErrno(errno), name);
+Status LockedFile::CreateReplacement(FileSystem& fs, const std::string& path,
+                                     std::string_view name, bool held_by_caller,
+                                     std::unique_ptr<LockedFile>* out) {
+  std::unique_ptr<FileHandle> target;
+  if (!held_by_caller) {
+    int err = OpenAndLock(fs, path, FileSystem::Access::kRead, &target);
+    if (err != 0 && err != ENOENT) return Status::Dos(DosCodeFromErrno(err), name);
   }
-  std::string pattern = path + ".XXXXXX";
-  std::vector<char> buffer(pattern.begin(), pattern.end());
-  buffer.push_back('\0');
-  int fd = ::mkostemp(buffer.data(), O_CLOEXEC);
-  if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    int err = errno;
-    if (fd >= 0) {
-      ::close(fd);
-      ::unlink(buffer.data());
-    }
-    if (target >= 0) ::close(target);
-    return Status::Dos(DosCodeFromErrno(err), name);
+  std::unique_ptr<FileHandle> file;
+  std::string temp_path;
+  int err = fs.CreateUnique(path, &file, &temp_path);
+  if (err == 0 && (err = file->Lock()) != 0) {
+    file.reset();
+    static_cast<void>(fs.Remove(temp_path));
   }
-  ::fchmod(fd, 0644);
-  auto file = std::unique_ptr<LockedFile>(new LockedFile(fd, path, std::string(name), true));
-  file->temp_path_ = buffer.data();
-  file->target_fd_ = target;
-  *out = std::move(file);
+  if (err != 0) return Status::Dos(DosCodeFromErrno(err), name);
+  auto replacement = std::unique_ptr<LockedFile>(
+      new LockedFile(fs, std::move(file), path, std::string(name), true));
+  replacement->temp_path_ = temp_path;
+  replacement->target_ = std::move(target);
+  *out = std::move(replacement);
   return Status();
 }
 
 Status LockedFile::Commit() {
-  if (::fsync(fd_) != 0) return Error(errno);
-  if (::rename(temp_path_.c_str(), path_.c_str()) != 0) return Error(errno);
+  if (int err = file_->Sync()) return Status::Dos(WriteFaultCode(err), name_);
+  if (int err = fs_.Rename(temp_path_, path_)) return Error(err);
   temp_path_.clear();
-  if (target_fd_ >= 0) {
-    ::close(target_fd_);
-    target_fd_ = -1;
-  }
-  int dir = ::open(DirectoryOf(path_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir < 0) return Error(errno);
-  int rc = ::fsync(dir);
-  int err = errno;
-  ::close(dir);
+  target_.reset();
+  int err = fs_.SyncDirectory(DirectoryOf(path_));
   // Some file systems cannot flush a directory; the rename itself has happened.
-  if (rc != 0 && err != EINVAL && err != EROFS) return Error(err);
+  if (err != 0 && err != EINVAL && err != EROFS) return Status::Dos(WriteFaultCode(err), name_);
   return Status();
 }
 
 Status LockedFile::ReadAt(uint64_t offset, void* data, size_t size, size_t* got) const {
-  size_t done = 0;
-  auto* bytes = static_cast<char*>(data);
-  while (done < size) {
-    ssize_t n = ::pread(fd_, bytes + done, size - done, static_cast<off_t>(offset + done));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return Status::Dos(kDosReadFault, name_);
-    }
-    if (n == 0) break;
-    done += static_cast<size_t>(n);
-  }
-  *got = done;
+  if (file_->ReadAt(offset, data, size, got) != 0) return Status::Dos(kDosReadFault, name_);
   return Status();
 }
 
 Status LockedFile::WriteAt(uint64_t offset, const void* data, size_t size) {
   if (!writable_) return Status::Dos(kDosAccessDenied, name_);
-  size_t done = 0;
-  const auto* bytes = static_cast<const char*>(data);
-  while (done < size) {
-    ssize_t n = ::pwrite(fd_, bytes + done, size - done, static_cast<off_t>(offset + done));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      int err = errno;
-      // A full disk and every other failed write are write faults.
-      return Status::Dos(err == EROFS ? kDosWriteProtected : kDosWriteFault, name_);
-    }
-    done += static_cast<size_t>(n);
+  size_t written = 0;
+  if (int err = file_->WriteAt(offset, data, size, &written)) {
+    return Status::Dos(WriteFaultCode(err), name_);
   }
   return Status();
 }
 
 Status LockedFile::Size(uint64_t* size) const {
-  struct stat st;
-  if (::fstat(fd_, &st) != 0) return Status::Dos(kDosReadFault, name_);
-  *size = static_cast<uint64_t>(st.st_size);
+  if (file_->Size(size) != 0) return Status::Dos(kDosReadFault, name_);
   return Status();
 }
 
 Status LockedFile::Truncate(uint64_t size) {
-  if (::ftruncate(fd_, static_cast<off_t>(size)) != 0) {
-    return Status::Dos(kDosWriteFault, name_);
-  }
+  if (int err = file_->Truncate(size)) return Status::Dos(WriteFaultCode(err), name_);
   return Status();
 }
 
 Status LockedFile::Sync() {
-  if (::fsync(fd_) != 0) return Status::Dos(kDosWriteFault, name_);
+  if (int err = file_->Sync()) return Status::Dos(WriteFaultCode(err), name_);
   return Status();
 }
 
 Status LockedFile::Close() {
-  if (fd_ < 0) return Status();
-  int rc = ::close(fd_);
-  fd_ = -1;
-  if (rc != 0 && errno != EINTR) return Status::Dos(kDosWriteFault, name_);
+  if (!file_) return Status();
+  int err = file_->Close();
+  file_.reset();
+  if (err != 0) return Status::Dos(kDosWriteFault, name_);
   return Status();
+}
+
+Status ReplaceFile(FileSystem& fs, const std::string& path, std::string_view name,
+                   std::string_view bytes) {
+  std::unique_ptr<LockedFile> file;
+  Status s = LockedFile::CreateReplacement(fs, path, name, /*held_by_caller=*/false, &file);
+  if (s.ok()) s = file->WriteAt(0, bytes.data(), bytes.size());
+  if (s.ok()) s = file->Commit();
+  if (s.ok()) s = file->Close();
+  return s;
+}
+
+Status ReadFileStart(FileSystem& fs, const std::string& path, std::string_view name, size_t most,
+                     std::string* bytes) {
+  std::unique_ptr<FileHandle> file;
+  if (int err = fs.Open(path, FileSystem::Access::kRead, &file)) {
+    return Status::Dos(DosCodeFromErrno(err), name);
+  }
+  uint64_t size = 0;
+  if (file->Size(&size) != 0) return Status::Dos(kDosReadFault, name);
+  bytes->resize(static_cast<size_t>(std::min<uint64_t>(size, most)));
+  size_t got = 0;
+  if (file->ReadAt(0, bytes->data(), bytes->size(), &got) != 0) {
+    return Status::Dos(kDosReadFault, name);
+  }
+  bytes->resize(got);
+  return Status();
+}
+
+void RemoveLeftoverReplacements(FileSystem& fs, const std::string& directory) {
+  const std::string dir = directory.empty() ? "." : directory;
+  std::vector<std::string> names;
+  if (fs.List(dir, &names) != 0) return;
+  for (const std::string& name : names) {
+    if (!IsReplacementName(name)) continue;
+    const std::string path = dir == "." ? name : dir + "/" + name;
+    // A copy of the program at work holds its replacement locked.
+    std::unique_ptr<FileHandle> file;
+    if (OpenAndLock(fs, path, FileSystem::Access::kRead, &file) != 0) continue;
+    static_cast<void>(fs.Remove(path));
+  }
 }
 
 }  // namespace quillaby

@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file_system.h"
 #include "services/base/status.h"
 
 namespace quillaby {
@@ -31,17 +32,20 @@ class LockedFile {
 
   // Opens an existing file for reading and writing (for reading only when
   // the file or its file system refuses writes) and locks it.
-  static Status Open(const std::string& path, std::string_view name,
+  static Status Open(FileSystem& fs, const std::string& path, std::string_view name,
                      std::unique_ptr<LockedFile>* out);
   // Creates an empty, locked replacement for `path`. Unless the caller holds
   // `path` already, an existing file there is locked as well (held elsewhere:
   // DOS 32) until Commit() or destruction.
-  static Status CreateReplacement(const std::string& path, std::string_view name,
-                                  bool held_by_caller, std::unique_ptr<LockedFile>* out);
+  static Status CreateReplacement(FileSystem& fs, const std::string& path,
+                                  std::string_view name, bool held_by_caller,
+                                  std::unique_ptr<LockedFile>* out);
 
   // Replacement only: flushes the data, renames it over the target path,
-  // flushes the directory. Afterwards this object is the file at that path.
+  // flushes the directory. Once renamed (committed(), even when the
+  // directory flush then fails), this object is the file at that path.
   Status Commit();
+  bool committed() const { return temp_path_.empty(); }
 
   // Reads up to `size` bytes at `offset`; *got is less only at end of file.
   Status ReadAt(uint64_t offset, void* data, size_t size, size_t* got) const;
@@ -52,21 +56,37 @@ class LockedFile {
   Status Close();  // releases the lock; a failed close is reported
 
   bool writable() const { return writable_; }
-  int descriptor() const { return fd_; }  // for mapping the file; stays owned here
+  FileSystem& file_system() const { return fs_; }
   const std::string& name() const { return name_; }
   const std::string& path() const { return path_; }
 
  private:
-  LockedFile(int fd, std::string path, std::string name, bool writable);
+  LockedFile(FileSystem& fs, std::unique_ptr<FileHandle> file, std::string path,
+             std::string name, bool writable);
   Status Error(int err) const;
 
-  int fd_;
+  FileSystem& fs_;
+  std::unique_ptr<FileHandle> file_;  // none once closed
   std::string path_;  // the target path
   std::string name_;
   bool writable_;
   std::string temp_path_;  // set while this is an uncommitted replacement
-  int target_fd_ = -1;     // the replaced file, held until the rename
+  std::unique_ptr<FileHandle> target_;  // the replaced file, held until the rename
 };
+
+// The one way a whole file is replaced: `bytes` go to a locked replacement
+// that is flushed and renamed over `path` (held elsewhere: DOS 32).
+Status ReplaceFile(FileSystem& fs, const std::string& path, std::string_view name,
+                   std::string_view bytes);
+// Up to `most` bytes from the start of the file at `path`, without a lock.
+Status ReadFileStart(FileSystem& fs, const std::string& path, std::string_view name, size_t most,
+                     std::string* bytes);
+
+// Removes from `directory` the replacements a copy of the program stopped
+// part-way left behind: files named like a table, index, MEM or FRM file
+// followed by a point and six letters or digits (RECIPE.DBF.a1B2c3), that no
+// other copy holds locked. Anything else is left alone; failures are ignored.
+void RemoveLeftoverReplacements(FileSystem& fs, const std::string& directory);
 
 }  // namespace quillaby
 

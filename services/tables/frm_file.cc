@@ -2,7 +2,9 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <unistd.h>
+
+#include "services/base/byte_order.h"
+#include "services/tables/file_lock.h"
 
 namespace quillaby {
 namespace {
@@ -15,16 +17,6 @@ constexpr size_t kColumnsOffset = 1664;
 constexpr size_t kColumnSize = 12;
 constexpr size_t kParamsOffset = 1964;
 constexpr size_t kTrailerOffset = 1988;
-
-uint16_t Get16(std::string_view bytes, size_t at) {
-  return static_cast<uint16_t>(static_cast<uint8_t>(bytes[at]) |
-                               (static_cast<uint8_t>(bytes[at + 1]) << 8));
-}
-
-void Put16(std::string* bytes, size_t at, int value) {
-  (*bytes)[at] = static_cast<char>(value & 0xFF);
-  (*bytes)[at + 1] = static_cast<char>((value >> 8) & 0xFF);
-}
 
 bool Flag(char c) { return c == 'Y' || c == 'y' || c == 'T' || c == 't'; }
 
@@ -56,8 +48,8 @@ Status EncodeFrm(const FrmForm& form, std::string* bytes) {
       fits = false;
       return 0;
     }
-    Put16(&out, kLengthsOffset + 2 * next, static_cast<int>(text.size() + 1));
-    Put16(&out, kOffsetsOffset + 2 * next, static_cast<int>(pool.size()));
+    Put16(&out, kLengthsOffset + 2 * next, static_cast<uint32_t>(text.size() + 1));
+    Put16(&out, kOffsetsOffset + 2 * next, static_cast<uint32_t>(pool.size()));
     pool += text;
     pool += '\0';
     return next++;
@@ -79,13 +71,13 @@ Status EncodeFrm(const FrmForm& form, std::string* bytes) {
   }
   if (!fits) return Status::Database("frm pool");
   Put16(&out, 0, kSignature);
-  Put16(&out, 2, static_cast<int>(pool.size()));
+  Put16(&out, 2, static_cast<uint32_t>(pool.size()));
   out.replace(kPoolOffset, pool.size(), pool);
   Put16(&out, params + 10, form.page_width);
   Put16(&out, params + 12, form.lines_per_page);
   Put16(&out, params + 14, form.left_margin);
   Put16(&out, params + 16, form.right_margin);
-  Put16(&out, params + 18, static_cast<int>(form.columns.size()));
+  Put16(&out, params + 18, static_cast<uint32_t>(form.columns.size()));
   out[params + 20] = form.double_space ? 'Y' : 'N';
   out[params + 21] = form.summary ? 'Y' : 'N';
   out[params + 22] = form.eject_after_group ? 'Y' : 'N';
@@ -137,39 +129,20 @@ Status DecodeFrm(std::string_view bytes, std::string_view file_name, FrmForm* fo
   return Status();
 }
 
-Status ReadFrmFile(const std::string& path, std::string_view file_name, FrmForm* form) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return Status::Dos(DosCodeFromErrno(errno), file_name);
+Status ReadFrmFile(FileSystem& fs, const std::string& path, std::string_view file_name,
+                   FrmForm* form) {
   // The layout is all that is read; padding after it is never needed.
-  std::string bytes(kFrmFileSize, '\0');
-  const size_t got = std::fread(bytes.data(), 1, bytes.size(), file);
-  const bool failed = std::ferror(file) != 0;
-  std::fclose(file);
-  if (failed) return Status::Dos(kDosReadFault, file_name);
-  bytes.resize(got);
+  std::string bytes;
+  Status s = ReadFileStart(fs, path, file_name, kFrmFileSize, &bytes);
+  if (!s.ok()) return s;
   return DecodeFrm(bytes, file_name, form);
 }
 
-Status WriteFrmFile(const std::string& path, const FrmForm& form) {
+Status WriteFrmFile(FileSystem& fs, const std::string& path, const FrmForm& form) {
   std::string bytes;
   Status status = EncodeFrm(form, &bytes);
   if (!status.ok()) return status;
-  const std::string temp = path + ".tmp";
-  std::FILE* file = std::fopen(temp.c_str(), "wb");
-  if (file == nullptr) return Status::Dos(DosCodeFromErrno(errno), path);
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() &&
-                       std::fflush(file) == 0 && fsync(fileno(file)) == 0;
-  const int err = errno;
-  if (std::fclose(file) != 0 || !written) {
-    std::remove(temp.c_str());
-    return Status::Dos(DosCodeFromErrno(written ? errno : err), path);
-  }
-  if (std::rename(temp.c_str(), path.c_str()) != 0) {
-    const int rename_err = errno;
-    std::remove(temp.c_str());
-    return Status::Dos(DosCodeFromErrno(rename_err), path);
-  }
-  return Status();
+  return ReplaceFile(fs, path, path, bytes);
 }
 
 }  // namespace quillaby

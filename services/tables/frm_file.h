@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/file_system.h"
 #include "services/base/status.h"
 
 namespace quillaby {
@@ -58,8 +59,9 @@ Status EncodeFrm(const FrmForm& form, std::string* bytes);
 Status DecodeFrm(std::string_view bytes, std::string_view file_name, FrmForm* form);
 
 // Reading a missing file is "  DOS error 2 " with `file_name`.
-Status ReadFrmFile(const std::string& path, std::string_view file_name, FrmForm* form);
-Status WriteFrmFile(const std::string& path, const FrmForm& form);
+Status ReadFrmFile(FileSystem& fs, const std::string& path, std::string_view file_name,
+                   FrmForm* form);
+Status WriteFrmFile(FileSystem& fs, const std::string& path, const FrmForm& form);
 
 }  // namespace quillaby
 

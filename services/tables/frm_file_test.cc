@@ -1,4 +1,6 @@
 #include "services/tables/frm_file.h"
+#include "tests/lib/test_files.h"
+#include "tests/lib/scratch_directory.h"
 
 #include <cstdio>
 #include <functional>
@@ -117,14 +119,13 @@ TEST(FrmFile, WriterRefusesWhatTheLayoutCannotHold) {
 }
 
 TEST(FrmFile, FilesOnDisk) {
-  const std::string path = ::testing::TempDir() + "/frm_file_test.frm";
-  std::remove(path.c_str());
+  ScratchDirectory dir(ScratchDirectory::Mode::kStayPut);
+  const std::string path = dir.Path("RECIPE.FRM");
   FrmForm read;
-  EXPECT_EQ(ReadFrmFile(path, "RECIPE.FRM", &read).Message(), "  DOS error 2 RECIPE.FRM");
-  ASSERT_TRUE(WriteFrmFile(path, SampleForm()).ok());
-  ASSERT_TRUE(ReadFrmFile(path, "RECIPE.FRM", &read).ok());
+  EXPECT_EQ(ReadFrmFile(TestFiles(), path, "RECIPE.FRM", &read).Message(), "  DOS error 2 RECIPE.FRM");
+  ASSERT_TRUE(WriteFrmFile(TestFiles(), path, SampleForm()).ok());
+  ASSERT_TRUE(ReadFrmFile(TestFiles(), path, "RECIPE.FRM", &read).ok());
   EXPECT_EQ(read.columns.size(), 2u);
-  std::remove(path.c_str());
 }
 
 }  // namespace

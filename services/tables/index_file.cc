@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "services/base/byte_order.h"
+#include "services/base/text.h"
+
 namespace quillaby {
 
 namespace {
@@ -13,22 +16,6 @@ constexpr size_t kExpressionOffset = 32;
 constexpr size_t kExpressionSize = 256;
 constexpr size_t kHeaderSize = kExpressionOffset + kExpressionSize;
 constexpr int kMaxKeyWidth = 254;
-
-void Put32(std::string* s, size_t at, uint32_t v) {
-  for (int i = 0; i < 4; ++i) (*s)[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
-}
-uint32_t Get32(const char* p) {
-  const auto* b = reinterpret_cast<const unsigned char*>(p);
-  return static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
-         static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24;
-}
-
-int CompareBytes(std::string_view a, std::string_view b) {
-  size_t n = std::min(a.size(), b.size());
-  int c = n == 0 ? 0 : std::memcmp(a.data(), b.data(), n);
-  if (c != 0) return c;
-  return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
-}
 
 }  // namespace
 
@@ -99,7 +86,7 @@ void IndexFile::Reset(std::string keys) {
   dirty_ = true;
 }
 
-Status IndexFile::Build(const std::string& path, std::string_view name,
+Status IndexFile::Build(FileSystem& fs, const std::string& path, std::string_view name,
                         std::string_view key_expression, char type, int width, std::string keys,
                         std::unique_ptr<IndexFile>* out) {
   if ((type != 'C' && type != 'N') || width < 1 || width > kMaxKeyWidth ||
@@ -107,6 +94,7 @@ Status IndexFile::Build(const std::string& path, std::string_view name,
     return Status::Index("ntx header");
   }
   std::unique_ptr<IndexFile> index(new IndexFile());
+  index->fs_ = &fs;
   index->path_ = path;
   index->name_ = std::string(name);
   index->key_expression_ = std::string(key_expression);
@@ -119,12 +107,13 @@ Status IndexFile::Build(const std::string& path, std::string_view name,
   return Status();
 }
 
-Status IndexFile::Open(const std::string& path, std::string_view name,
+Status IndexFile::Open(FileSystem& fs, const std::string& path, std::string_view name,
                        std::unique_ptr<IndexFile>* out) {
   std::unique_ptr<IndexFile> index(new IndexFile());
+  index->fs_ = &fs;
   index->path_ = path;
   index->name_ = std::string(name);
-  Status s = LockedFile::Open(path, name, &index->file_);
+  Status s = LockedFile::Open(fs, path, name, &index->file_);
   if (!s.ok()) return s;
   uint64_t size = 0;
   if (!(s = index->file_->Size(&size)).ok()) return s;
@@ -133,12 +122,11 @@ Status IndexFile::Open(const std::string& path, std::string_view name,
   size_t got = 0;
   if (!(s = index->file_->ReadAt(0, header.data(), kHeaderSize, &got)).ok()) return s;
   if (got != kHeaderSize || std::memcmp(header.data(), kMagic, 4) != 0) return index->Bad();
-  uint16_t version = static_cast<uint16_t>(static_cast<unsigned char>(header[4]) |
-                                           static_cast<unsigned char>(header[5]) << 8);
+  uint16_t version = Get16(header, 4);
   char type = header[6];
-  uint32_t width = Get32(&header[8]);
-  uint32_t count = Get32(&header[12]);
-  uint32_t expression_length = Get32(&header[16]);
+  uint32_t width = Get32(header, 8);
+  uint32_t count = Get32(header, 12);
+  uint32_t expression_length = Get32(header, 16);
   if (version != kFormatVersion || (type != 'C' && type != 'N') || width < 1 ||
       width > kMaxKeyWidth || (type == 'N' && width != 8) || expression_length == 0 ||
       expression_length > kExpressionSize) {
@@ -158,7 +146,7 @@ Status IndexFile::Open(const std::string& path, std::string_view name,
   for (size_t i = 0; i < count; ++i) {
     const char* e = body.data() + i * entry;
     std::memcpy(&index->keys_[i * width], e, width);
-    index->recnos_[i] = Get32(e + width);
+    index->recnos_[i] = Get32(std::string_view(e + width, 4), 0);
     // Entries out of order would make every search unreliable.
     if (i > 0) {
       int c = CompareBytes(index->key(i - 1), index->key(i));
@@ -232,7 +220,7 @@ void IndexFile::Remove(std::string_view k, uint32_t recno) {
 Status IndexFile::WriteFile() {
   if (file_ && !file_->writable()) return Status::Dos(kDosAccessDenied, name_);
   std::unique_ptr<LockedFile> replacement;
-  Status s = LockedFile::CreateReplacement(path_, name_, file_ != nullptr, &replacement);
+  Status s = LockedFile::CreateReplacement(*fs_, path_, name_, file_ != nullptr, &replacement);
   if (!s.ok()) return s;
   std::string bytes(kHeaderSize, '\0');
   std::memcpy(bytes.data(), kMagic, 4);
@@ -252,11 +240,12 @@ Status IndexFile::WriteFile() {
     bytes.append(recno, 4);
   }
   if (!(s = replacement->WriteAt(0, bytes.data(), bytes.size())).ok()) return s;
-  if (!(s = replacement->Commit()).ok()) return s;
+  s = replacement->Commit();
+  if (!replacement->committed()) return s;
   Status closed = file_ ? file_->Close() : Status();
   file_ = std::move(replacement);
   dirty_ = false;
-  return closed;
+  return s.ok() ? closed : s;
 }
 
 Status IndexFile::Flush() { return dirty_ ? WriteFile() : Status(); }

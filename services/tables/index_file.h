@@ -35,12 +35,12 @@ class IndexFile {
   // Writes a new index file at `path` from the keys of records 1..n (`keys`
   // holds n keys of `width` bytes, in record order) and keeps it open.
   // `type` is 'C' or 'N' (width 8).
-  static Status Build(const std::string& path, std::string_view name,
+  static Status Build(FileSystem& fs, const std::string& path, std::string_view name,
                       std::string_view key_expression, char type, int width, std::string keys,
                       std::unique_ptr<IndexFile>* out);
   // Opens an index file; a header or entries that do not hold together are
   // "  Index error " "ntx header".
-  static Status Open(const std::string& path, std::string_view name,
+  static Status Open(FileSystem& fs, const std::string& path, std::string_view name,
                      std::unique_ptr<IndexFile>* out);
 
   const std::string& key_expression() const { return key_expression_; }
@@ -76,6 +76,7 @@ class IndexFile {
   Status WriteFile();
   Status Bad() const { return Status::Index("ntx header"); }
 
+  FileSystem* fs_ = nullptr;
   std::unique_ptr<LockedFile> file_;
   std::string path_;
   std::string name_;

@@ -5,8 +5,9 @@
 #include <filesystem>
 
 #include "gtest/gtest.h"
-#include "services/tables/dbf_table_test_util.h"
+#include "tests/lib/scratch_directory.h"
 #include "services/tables/work_area.h"
+#include "tests/lib/test_files.h"
 
 namespace quillaby {
 namespace {
@@ -35,7 +36,7 @@ TEST(InteropTest, SuppliedTablesOpenInAnotherReader) {
 TEST(InteropTest, EditedAndPackedTableReadsTheSame) {
   ScratchDirectory dir;
   std::filesystem::copy_file(std::string(QUILLABY_SOURCE_DIR) + "/data/RECIPE.DBF", "RECIPE.DBF");
-  FileLocator locator;
+  FileLocator locator{TestFiles()};
   WorkArea area(locator);
   ASSERT_TRUE(area.Use("RECIPE").ok());
   ASSERT_TRUE(area.IndexOn("NUMBER", "REC-NO").ok());

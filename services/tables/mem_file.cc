@@ -1,8 +1,5 @@
 #include "services/tables/mem_file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -10,6 +7,7 @@
 #include <cstring>
 #include <memory>
 
+#include "services/base/byte_order.h"
 #include "services/tables/file_lock.h"
 #include "services/tables/memory_variables.h"
 
@@ -66,8 +64,7 @@ std::string EncodeMem(const StoredVariables& variables) {
         const size_t text_size = std::min(value.text.size(), kMaxTextLength);
         const size_t length = text_size + 1;
         header[11] = static_cast<char>(kTypeCharacter);
-        header[16] = static_cast<char>(length & 0xFF);
-        header[17] = static_cast<char>((length >> 8) & 0xFF);
+        Put16(&header, 16, static_cast<uint32_t>(length));
         body.assign(value.text, 0, text_size);
         body.push_back('\0');
         break;
@@ -121,7 +118,7 @@ Status DecodeMem(std::string_view bytes, std::string_view file_name, StoredVaria
     // Bytes 12-15 and 18-31 are ignored: other writers leave data there.
     switch (h[11] | 0x80) {
       case kTypeCharacter: {
-        value_size = h[16] | (static_cast<size_t>(h[17]) << 8);
+        value_size = Get16(std::string_view(reinterpret_cast<const char*>(h), kHeaderSize), 16);
         if (value_size > rest) return damaged;
         // Read by the length, so that any byte (0x1A, NUL) inside survives.
         const size_t text_size = value_size > 0 ? value_size - 1 : 0;
@@ -157,35 +154,15 @@ Status DecodeMem(std::string_view bytes, std::string_view file_name, StoredVaria
   return Status();
 }
 
-Status WriteMemFile(const std::string& path, const StoredVariables& variables) {
-  const std::string name = BaseName(path);
-  const std::string bytes = EncodeMem(variables);
-  std::unique_ptr<LockedFile> file;
-  if (Status s = LockedFile::CreateReplacement(path, name, /*held_by_caller=*/false, &file);
-      !s.ok())
-    return s;
-  if (Status s = file->WriteAt(0, bytes.data(), bytes.size()); !s.ok()) return s;
-  if (Status s = file->Commit(); !s.ok()) return s;
-  return file->Close();
+Status WriteMemFile(FileSystem& fs, const std::string& path, const StoredVariables& variables) {
+  return ReplaceFile(fs, path, BaseName(path), EncodeMem(variables));
 }
 
-Status ReadMemFile(const std::string& path, StoredVariables* variables) {
+Status ReadMemFile(FileSystem& fs, const std::string& path, StoredVariables* variables) {
   const std::string name = BaseName(path);
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return Status::Dos(DosCodeFromErrno(errno), name);
   std::string bytes;
-  char buffer[8192];
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      ::close(fd);
-      return Status::Dos(kDosReadFault, name);
-    }
-    if (n == 0) break;
-    bytes.append(buffer, static_cast<size_t>(n));
-  }
-  ::close(fd);
+  Status s = ReadFileStart(fs, path, name, SIZE_MAX, &bytes);
+  if (!s.ok()) return s;
   return DecodeMem(bytes, name, variables);
 }
 

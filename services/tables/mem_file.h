@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/file_system.h"
 #include "services/base/status.h"
 #include "services/tables/value.h"
 
@@ -21,8 +22,8 @@ std::string EncodeMem(const StoredVariables& variables);
 // A damaged or truncated file is "  DOS error 13 " with `file_name`.
 Status DecodeMem(std::string_view bytes, std::string_view file_name, StoredVariables* variables);
 
-Status WriteMemFile(const std::string& path, const StoredVariables& variables);
-Status ReadMemFile(const std::string& path, StoredVariables* variables);
+Status WriteMemFile(FileSystem& fs, const std::string& path, const StoredVariables& variables);
+Status ReadMemFile(FileSystem& fs, const std::string& path, StoredVariables* variables);
 
 }  // namespace quillaby
 

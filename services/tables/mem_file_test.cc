@@ -1,4 +1,6 @@
 #include "services/tables/mem_file.h"
+#include "tests/lib/test_files.h"
+#include "tests/lib/scratch_directory.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -147,13 +149,11 @@ TEST(MemFileTest, EveryTruncationIsCompleteEntriesOrAnError) {
 
 class MemFileOnDiskTest : public ::testing::Test {
  protected:
+  ScratchDirectory scratch_{ScratchDirectory::Mode::kStayPut};
   void SetUp() override {
-    char tmpl[] = "/tmp/memfile_test_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    dir_ = scratch_.path();
     path_ = dir_ + "/CONFIG.MEM";
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
 
   std::string Contents() {
     std::ifstream in(path_, std::ios::binary);
@@ -169,23 +169,23 @@ class MemFileOnDiskTest : public ::testing::Test {
 };
 
 TEST_F(MemFileOnDiskTest, WriteReplacesAndReadsBack) {
-  ASSERT_TRUE(WriteMemFile(path_, {{"PRINTER", Value::Character("EPSONFX")}}).ok());
-  ASSERT_TRUE(WriteMemFile(path_, {{"PRINTER", Value::Character("TOSHIBA")},
+  ASSERT_TRUE(WriteMemFile(TestFiles(), path_, {{"PRINTER", Value::Character("EPSONFX")}}).ok());
+  ASSERT_TRUE(WriteMemFile(TestFiles(), path_, {{"PRINTER", Value::Character("TOSHIBA")},
                                    {"MRESET", Value::Character(Bytes({27, 26, 73}))}})
                   .ok());
   EXPECT_EQ(FilesInDir(), 1u);  // no replacement left behind
   StoredVariables vars;
-  ASSERT_TRUE(ReadMemFile(path_, &vars).ok());
+  ASSERT_TRUE(ReadMemFile(TestFiles(), path_, &vars).ok());
   ASSERT_EQ(vars.size(), 2u);
   EXPECT_EQ(Lookup(vars, "PRINTER")->text, "TOSHIBA");
   EXPECT_EQ(Lookup(vars, "MRESET")->text, Bytes({27, 26, 73}));
 
-  EXPECT_EQ(ReadMemFile(dir_ + "/NONE.MEM", &vars).Message(), "  DOS error 2 NONE.MEM");
-  EXPECT_EQ(WriteMemFile(dir_ + "/no/such/CONFIG.MEM", vars).dos_code(), 2);
+  EXPECT_EQ(ReadMemFile(TestFiles(), dir_ + "/NONE.MEM", &vars).Message(), "  DOS error 2 NONE.MEM");
+  EXPECT_EQ(WriteMemFile(TestFiles(), dir_ + "/no/such/CONFIG.MEM", vars).dos_code(), 2);
 }
 
 TEST_F(MemFileOnDiskTest, FailedWriteIsReportedAndKeepsTheOldStore) {
-  ASSERT_TRUE(WriteMemFile(path_, {{"PRINTER", Value::Character("TOSHIBA")}}).ok());
+  ASSERT_TRUE(WriteMemFile(TestFiles(), path_, {{"PRINTER", Value::Character("TOSHIBA")}}).ok());
   const std::string before = Contents();
   // A child whose file size limit is too small for the new store stands in
   // for a full disk.
@@ -195,7 +195,7 @@ TEST_F(MemFileOnDiskTest, FailedWriteIsReportedAndKeepsTheOldStore) {
     std::signal(SIGXFSZ, SIG_IGN);
     rlimit limit{64, 64};
     setrlimit(RLIMIT_FSIZE, &limit);
-    Status s = WriteMemFile(path_, {{"MPATH", Value::Character(std::string(200, 'p'))}});
+    Status s = WriteMemFile(TestFiles(), path_, {{"MPATH", Value::Character(std::string(200, 'p'))}});
     _exit(s.ok() ? 100 : s.dos_code());
   }
   int status = 0;

@@ -2,6 +2,8 @@
 
 #include <iterator>
 
+#include "services/base/text.h"
+
 namespace quillaby {
 
 namespace {
@@ -24,9 +26,7 @@ bool SameName(std::string_view canonical, std::string_view name) {
 }  // namespace
 
 std::string CanonicalName(std::string_view name) {
-  std::string out(name.substr(0, kSignificant));
-  for (char& c : out) c = UpperAscii(c);
-  return out;
+  return UpperText(name.substr(0, kSignificant));
 }
 
 MemoryVariables::MemoryVariables() = default;

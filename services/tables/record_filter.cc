@@ -6,11 +6,10 @@
 
 namespace quillaby {
 
-VariableFilter::VariableFilter(std::string variable, const EvalContext& context)
-    : variable_(CanonicalName(variable)), context_(context) {}
+VariableFilter::VariableFilter(std::string variable) : variable_(CanonicalName(variable)) {}
 
-Status VariableFilter::Accepts(bool* pass) {
-  const Value* condition = context_.Variable(variable_);
+Status VariableFilter::Accepts(const EvalContext& context, bool* pass) {
+  const Value* condition = context.Variable(variable_);
   if (condition == nullptr) return Status::Undefined(variable_);
   if (!condition->is_character()) return Status::TypeConflict("&" + variable_);
   if (compiled_.empty() || condition->text != compiled_text_) {
@@ -20,7 +19,7 @@ Status VariableFilter::Accepts(bool* pass) {
     if (!s.ok()) return s;
     compiled_text_ = condition->text;
   }
-  Status s = compiled_.Evaluate(context_, &result_);
+  Status s = compiled_.Evaluate(context, &result_);
   if (!s.ok()) return s;
   if (!result_.is_logical()) return Status::TypeConflict("filter type");
   *pass = result_.logical;

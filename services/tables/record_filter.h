@@ -1,4 +1,6 @@
-// RecordFilter: the condition a work area applies to every record it visits.
+// RecordFilter: the condition a work area applies to every record it visits,
+// evaluated with whatever context the caller gives (the program's fields and
+// variables, or a stand-in that knows only an index key).
 // VariableFilter is SET FILTER TO &NAME: it evaluates the current text of the
 // variable NAME for each record, so later changes of the variable apply; the
 // compiled form is reused while the text stays the same.
@@ -15,23 +17,21 @@ namespace quillaby {
 class RecordFilter {
  public:
   virtual ~RecordFilter() = default;
-  // Whether the current record passes. A condition that does not give a
-  // logical is "  Type conflict in " "filter type".
-  virtual Status Accepts(bool* pass) = 0;
+  // Whether the record `context` shows passes. A condition that does not
+  // give a logical is "  Type conflict in " "filter type".
+  virtual Status Accepts(const EvalContext& context, bool* pass) = 0;
 };
 
 class VariableFilter : public RecordFilter {
  public:
-  // `context` must outlive the filter; it sees the work area's current record.
   // A missing variable is "  Undefined " with its name, one that is not text
   // "  Type conflict in " "&" and the name; a text that does not compile
   // gives the compiler's error.
-  VariableFilter(std::string variable, const EvalContext& context);
-  Status Accepts(bool* pass) override;
+  explicit VariableFilter(std::string variable);
+  Status Accepts(const EvalContext& context, bool* pass) override;
 
  private:
   std::string variable_;
-  const EvalContext& context_;
   std::string compiled_text_;
   Expression compiled_;
   Value result_;  // reused from record to record

@@ -18,14 +18,14 @@ class VariableFilterTest : public ::testing::Test {
   // "T", "F" or the error line.
   std::string Check() {
     bool pass = false;
-    Status s = filter_.Accepts(&pass);
+    Status s = filter_.Accepts(ctx_, &pass);
     return s.ok() ? (pass ? "T" : "F") : s.Message();
   }
 
   void SetCondit(std::string_view text) { ctx_.variables.Assign("CONDIT", Value::Character(text)); }
 
   TestContext ctx_;
-  VariableFilter filter_{"condit", ctx_};
+  VariableFilter filter_{"condit"};
 };
 
 TEST_F(VariableFilterTest, FollowsTheRecordAndLaterChangesOfTheVariable) {

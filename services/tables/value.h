@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "services/base/civil_date.h"
+
 namespace quillaby {
 
 enum class ValueType { kCharacter, kNumeric, kLogical, kDate };
@@ -47,11 +49,6 @@ std::string DateText(int64_t day);
 // How @ SAY and ? show a value: numbers in their width, dates MM/DD/YY,
 // logicals "T"/"F", texts as they are.
 std::string DisplayText(const Value& value);
-
-// Civil date <-> Julian day number.
-int64_t DayFromCivil(int year, int month, int day);
-void CivilFromDay(int64_t jd, int* year, int* month, int* day);
-int WeekdayFromDay(int64_t jd);  // 0 Sunday .. 6 Saturday
 
 }  // namespace quillaby
 

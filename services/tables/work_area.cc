@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 
 #include "services/base/text.h"
 #include "services/tables/index_file.h"
@@ -54,6 +55,7 @@ struct WorkArea::State {
   std::string next_record;  // where Load reads, swapped with `record`
   size_t position = 0;  // of the current record in the controlling index
   std::unique_ptr<RecordFilter> filter;
+  const EvalContext* filter_context = nullptr;  // set with the filter
 
   std::string_view FieldText(int field) const {
     const FieldInfo& f = table->fields()[static_cast<size_t>(field)];
@@ -118,8 +120,9 @@ struct WorkArea::State {
   }
 };
 
-WorkArea::WorkArea(const FileLocator& locator)
-    : locator_(locator), state_(std::make_unique<State>()) {}
+WorkArea::WorkArea(const FileLocator& locator, const Clock* clock)
+    : locator_(locator),
+      clock_(clock), state_(std::make_unique<State>()) {}
 
 // A destructor has no one to report to; the program closes its tables
 // explicitly wherever a failure matters.
@@ -135,8 +138,9 @@ Status WorkArea::Use(std::string_view name) {
   std::string file = WithDefaultExtension(name, ".DBF");
   std::optional<std::string> path = locator_.Find(file);
   if (!path) return Status::Dos(kDosFileNotFound, file);
-  Status s = DbfTable::Open(*path, file, &state_->table);
+  Status s = DbfTable::Open(locator_.file_system(), *path, file, &state_->table);
   if (!s.ok()) return s;
+  state_->table->set_clock(clock_);
   state_->alias = AliasOf(file);
   state_->table_id = NextTableId();
   // At end of file until GoTop reads a record, so that a failed first read
@@ -155,6 +159,7 @@ Status WorkArea::Close() {
   st.table.reset();
   st.table_id = 0;
   st.filter.reset();
+  st.filter_context = nullptr;
   st.alias.clear();
   st.record.clear();
   st.recno = 0;
@@ -178,7 +183,7 @@ Status WorkArea::SetIndex(const std::vector<std::string>& names) {
     std::optional<std::string> path = locator_.Find(file);
     if (!path) return Status::Dos(kDosFileNotFound, file);
     OpenIndex index;
-    Status s = IndexFile::Open(*path, file, &index.file);
+    Status s = IndexFile::Open(locator_.file_system(), *path, file, &index.file);
     if (!s.ok()) return s;
     index.field = st.table->FieldIndex(Trimmed(index.file->key_expression()));
     if (index.field < 0) return Status::Undefined(index.file->key_expression());
@@ -223,7 +228,7 @@ Status WorkArea::IndexOn(std::string_view key_expression, std::string_view file)
     keys = std::move(numeric);
   }
   std::string name = WithDefaultExtension(file, ".NTX");
-  s = IndexFile::Build(locator_.ForWriting(name), name, Trimmed(key_expression), type, width,
+  s = IndexFile::Build(locator_.file_system(), locator_.ForWriting(name), name, Trimmed(key_expression), type, width,
                        std::move(keys), &index.file);
   if (!s.ok()) return s;
   st.indexes.push_back(std::move(index));
@@ -240,20 +245,31 @@ static Status Visible(WorkArea::State& st, bool deleted_hidden, bool* visible) {
     *visible = true;
     return Status();
   }
-  return st.filter->Accepts(visible);
+  return st.filter->Accepts(*st.filter_context, visible);
+}
+
+Status WorkArea::ScanFrom(size_t from, Direction direction,
+                          const std::function<bool(size_t)>& within, bool* found) {
+  State& st = *state_;
+  *found = false;
+  const size_t end = st.OrderSize();
+  for (size_t p = from; p < end && (!within || within(p));) {
+    Status s = st.LoadAt(p);
+    if (s.ok()) s = Visible(st, deleted_hidden_, found);
+    if (!s.ok() || *found) return s;
+    if (direction == Direction::kBackward && p == 0) break;
+    p = direction == Direction::kForward ? p + 1 : p - 1;
+  }
+  return Status();
 }
 
 Status WorkArea::GoTop() {
   State& st = *state_;
   if (!st.table) return Status::Database("no dbf");
   st.bof = false;
-  for (size_t p = 0; p < st.OrderSize(); ++p) {
-    Status s = st.LoadAt(p);
-    bool visible = false;
-    if (s.ok()) s = Visible(st, deleted_hidden_, &visible);
-    if (!s.ok()) return s;
-    if (visible) return Status();
-  }
+  bool found = false;
+  Status s = ScanFrom(0, Direction::kForward, nullptr, &found);
+  if (!s.ok() || found) return s;
   st.SetEof();
   st.bof = true;
   return Status();
@@ -263,13 +279,11 @@ Status WorkArea::GoBottom() {
   State& st = *state_;
   if (!st.table) return Status::Database("no dbf");
   st.bof = false;
-  for (size_t p = st.OrderSize(); p-- > 0;) {
-    Status s = st.LoadAt(p);
-    bool visible = false;
-    if (s.ok()) s = Visible(st, deleted_hidden_, &visible);
-    if (!s.ok()) return s;
-    if (visible) return Status();
-  }
+  bool found = false;
+  Status s = st.OrderSize() == 0
+                 ? Status()
+                 : ScanFrom(st.OrderSize() - 1, Direction::kBackward, nullptr, &found);
+  if (!s.ok() || found) return s;
   st.SetEof();
   st.bof = true;
   return Status();
@@ -294,26 +308,19 @@ Status WorkArea::Skip(int64_t count) {
   for (int64_t i = 0; i < count; ++i) {
     if (st.eof) return Status();
     st.bof = false;
-    size_t p = st.CurrentPosition();
     bool found = false;
-    for (size_t q = p + 1; q < st.OrderSize() && !found; ++q) {
-      Status s = st.LoadAt(q);
-      if (s.ok()) s = Visible(st, deleted_hidden_, &found);
-      if (!s.ok()) return s;
-    }
+    Status s = ScanFrom(st.CurrentPosition() + 1, Direction::kForward, nullptr, &found);
+    if (!s.ok()) return s;
     if (!found) st.SetEof();
   }
   for (int64_t i = 0; i > count; --i) {
-    size_t p = st.CurrentPosition();
+    const size_t p = st.CurrentPosition();
     bool found = false;
-    for (size_t q = p; q-- > 0 && !found;) {
-      Status s = st.LoadAt(q);
-      if (s.ok()) s = Visible(st, deleted_hidden_, &found);
-      if (!s.ok()) return s;
-    }
+    Status s = p == 0 ? Status() : ScanFrom(p - 1, Direction::kBackward, nullptr, &found);
+    if (!s.ok()) return s;
     if (!found) {
       // Before the first visible record: back on it, with BOF set.
-      Status s = GoTop();
+      s = GoTop();
       st.bof = true;
       return s;
     }
@@ -344,14 +351,11 @@ Status WorkArea::Seek(const Value& key, bool exact) {
     if (exact) prefix.resize(width, ' ');
   }
   st.bof = false;
-  auto matches = [&](size_t p) { return index.key(p).substr(0, prefix.size()) == prefix; };
-  size_t p = possible ? index.LowerBound(prefix) : index.size();
-  for (; p < index.size() && matches(p); ++p) {
-    bool visible = false;
-    Status s = st.LoadAt(p);
-    if (s.ok()) s = Visible(st, deleted_hidden_, &visible);
-    if (!s.ok()) return s;
-    if (visible) return Status();
+  bool found = false;
+  if (possible) {
+    auto matches = [&](size_t p) { return index.key(p).substr(0, prefix.size()) == prefix; };
+    Status s = ScanFrom(index.LowerBound(prefix), Direction::kForward, matches, &found);
+    if (!s.ok() || found) return s;
   }
   st.SetEof();
   return Status();
@@ -431,12 +435,12 @@ Status WorkArea::Recall() { return SetMark(*state_, ' '); }
 Status WorkArea::RecallAll() {
   State& st = *state_;
   if (!st.table) return Status::Database("no dbf");
-  for (size_t p = 0; p < st.OrderSize(); ++p) {
-    bool visible = false;
-    Status s = st.LoadAt(p);
-    if (s.ok()) s = Visible(st, deleted_hidden_, &visible);
-    if (s.ok() && visible) s = SetMark(st, ' ');
+  bool found = false;
+  for (size_t p = 0;; p = st.position + 1) {
+    Status s = ScanFrom(p, Direction::kForward, nullptr, &found);
+    if (s.ok() && found) s = SetMark(st, ' ');
     if (!s.ok()) return s;
+    if (!found) break;
   }
   st.SetEof();
   return Status();
@@ -446,6 +450,12 @@ Status WorkArea::RecallAll() {
 // index from their keys, gathered in the same pass.
 static Status RewriteTable(WorkArea::State& st, bool (*keep)(const char* record)) {
   std::vector<std::string> keys(st.indexes.size());
+  // Room for every record's key at once: grown by doubling, the keys would
+  // take up to twice their size while the old index is still held.
+  for (size_t i = 0; i < keys.size(); ++i) {
+    keys[i].reserve(size_t{st.table->record_count()} *
+                    static_cast<size_t>(st.indexes[i].file->key_width()));
+  }
   uint32_t length = st.table->record_length();
   Status s = st.table->Rewrite([&](const char* record) {
     if (!keep(record)) return false;
@@ -478,8 +488,14 @@ Status WorkArea::Zap() {
   return GoTop();
 }
 
-void WorkArea::SetFilter(std::unique_ptr<RecordFilter> filter) {
+void WorkArea::SetFilter(std::unique_ptr<RecordFilter> filter, const EvalContext& context) {
   state_->filter = std::move(filter);
+  state_->filter_context = &context;
+}
+
+void WorkArea::ClearFilter() {
+  state_->filter.reset();
+  state_->filter_context = nullptr;
 }
 
 void WorkArea::SetDeletedHidden(bool hidden) { deleted_hidden_ = hidden; }
@@ -490,8 +506,10 @@ Status WorkArea::AppendFromSdf(std::string_view file) {
   std::string name = WithDefaultExtension(file, ".TXT");
   std::optional<std::string> path = locator_.Find(name);
   if (!path) return Status::Dos(kDosFileNotFound, name);
-  std::unique_ptr<FILE, int (*)(FILE*)> in(std::fopen(path->c_str(), "rb"), std::fclose);
-  if (!in) return Status::Dos(DosCodeFromErrno(errno), name);
+  std::unique_ptr<FileHandle> in;
+  if (int err = locator_.file_system().Open(*path, FileSystem::Access::kRead, &in)) {
+    return Status::Dos(DosCodeFromErrno(err), name);
+  }
 
   const std::vector<FieldInfo>& fields = st.table->fields();
   auto append_line = [&](std::string& line) -> Status {
@@ -519,12 +537,11 @@ Status WorkArea::AppendFromSdf(std::string_view file) {
   std::string line;
   char chunk[65536];
   bool ended = false;
-  while (!ended) {
-    size_t n = std::fread(chunk, 1, sizeof chunk, in.get());
-    if (n == 0) {
-      if (std::ferror(in.get())) return Status::Dos(kDosReadFault, name);
-      break;
-    }
+  for (uint64_t offset = 0; !ended;) {
+    size_t n = 0;
+    if (in->ReadAt(offset, chunk, sizeof chunk, &n) != 0) return Status::Dos(kDosReadFault, name);
+    if (n == 0) break;
+    offset += n;
     for (size_t i = 0; i < n && !ended; ++i) {
       char c = chunk[i];
       if (c == 0x1A) {
@@ -606,8 +623,8 @@ const std::vector<FieldInfo>& WorkArea::fields() const {
   return state_->table ? state_->table->fields() : kNone;
 }
 
-WorkAreas::WorkAreas(const FileLocator& locator) {
-  areas_.push_back(std::make_unique<WorkArea>(locator));
+WorkAreas::WorkAreas(const FileLocator& locator, const Clock* clock) {
+  areas_.push_back(std::make_unique<WorkArea>(locator, clock));
 }
 
 Status WorkAreas::CloseAll() {

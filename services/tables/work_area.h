@@ -15,6 +15,7 @@
 #define QUILLABY_SERVICES_TABLES_WORK_AREA_H_
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,7 +33,9 @@ namespace quillaby {
 
 class WorkArea {
  public:
-  explicit WorkArea(const FileLocator& locator);
+  // `clock` (none: the system clock) dates the tables written; it and
+  // `locator` must outlive the area.
+  explicit WorkArea(const FileLocator& locator, const Clock* clock = nullptr);
   ~WorkArea();
   WorkArea(const WorkArea&) = delete;
   WorkArea& operator=(const WorkArea&) = delete;
@@ -72,8 +75,10 @@ class WorkArea {
   Status Pack();  // removes the marked records, renumbers, rebuilds the indexes, goes to the top
   Status Zap();  // removes every record, empties the indexes
 
-  // SET FILTER TO: replaces the area's filter (nullptr clears it); the pointer stays.
-  void SetFilter(std::unique_ptr<RecordFilter> filter);
+  // SET FILTER TO: replaces the area's filter, evaluated with `context` (which
+  // must outlive the filter's time here) for every record the area visits.
+  void SetFilter(std::unique_ptr<RecordFilter> filter, const EvalContext& context);
+  void ClearFilter();  // SET FILTER TO with nothing
   // SET DELETED ON/OFF (the program never turns it on).
   void SetDeletedHidden(bool hidden);
 
@@ -96,14 +101,23 @@ class WorkArea {
   struct State;
 
  private:
+  enum class Direction { kForward, kBackward };
+  // The one scan: loads the records of the order from position `from` on in
+  // `direction` until one is visible (*found) or the order ends, or `within`
+  // (when given) rejects a position. Without a find, the last record read
+  // stays loaded.
+  Status ScanFrom(size_t from, Direction direction, const std::function<bool(size_t)>& within,
+                  bool* found);
+
   const FileLocator& locator_;
+  const Clock* clock_;
   std::unique_ptr<State> state_;
   bool deleted_hidden_ = false;  // a setting, kept across USE
 };
 
 class WorkAreas {
  public:
-  explicit WorkAreas(const FileLocator& locator);
+  explicit WorkAreas(const FileLocator& locator, const Clock* clock = nullptr);
   WorkArea& current() { return *areas_[selected_]; }
   const WorkArea& current() const { return *areas_[selected_]; }
   // CLOSE DATABASES: closes every area and selects area 1. Reports the first failure.

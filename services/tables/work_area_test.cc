@@ -1,8 +1,12 @@
 #include "services/tables/work_area.h"
 
 #include "gtest/gtest.h"
-#include "services/tables/dbf_table_test_util.h"
+#include "platform/clock_fake.h"
+#include "tests/lib/scratch_directory.h"
+#include "services/tables/expression_test_context.h"
 #include "services/tables/index_file.h"
+#include "tests/lib/test_files.h"
+#include "tests/lib/status_matchers.h"
 
 namespace quillaby {
 namespace {
@@ -10,17 +14,20 @@ namespace {
 const std::vector<FieldInfo> kFields = {
     {"NUMBER", 'N', 4, 0}, {"CAT", 'C', 6, 0}, {"TEST", 'C', 1, 0}};
 
-// A filter over the area's own CAT field, counting its calls.
+// A filter over the area's own CAT field, counting its calls and keeping
+// the context it was last evaluated with.
 class CatFilter : public RecordFilter {
  public:
   CatFilter(const WorkArea& area, std::string prefix) : area_(area), prefix_(std::move(prefix)) {}
-  Status Accepts(bool* pass) override {
+  Status Accepts(const EvalContext& context, bool* pass) override {
     ++calls;
+    last_context = &context;
     if (prefix_ == "!") return Status::TypeConflict("filter type");
     *pass = area_.Field("CAT")->text.compare(0, prefix_.size(), prefix_) == 0;
     return Status();
   }
   int calls = 0;
+  const EvalContext* last_context = nullptr;
 
  private:
   const WorkArea& area_;
@@ -30,7 +37,7 @@ class CatFilter : public RecordFilter {
 class WorkAreaTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(DbfTable::Create("RECIPE.DBF", "RECIPE.DBF", kFields, {1986, 9, 29}).ok());
+    ASSERT_TRUE(DbfTable::Create(TestFiles(), "RECIPE.DBF", "RECIPE.DBF", kFields, {1986, 9, 29}).ok());
     ASSERT_TRUE(area_.Use("RECIPE").ok());
   }
   void Add(double number, std::string_view cat) {
@@ -49,7 +56,8 @@ class WorkAreaTest : public ::testing::Test {
     return seen;
   }
   ScratchDirectory dir_;
-  FileLocator locator_;
+  FileLocator locator_{TestFiles()};
+  TestContext context_;  // what the filters are evaluated with
   WorkArea area_{locator_};
 };
 
@@ -172,9 +180,10 @@ TEST_F(WorkAreaTest, FilterAndTheHiddenMatchRule) {
   ASSERT_TRUE(area_.IndexOn("NUMBER", "REC-NO").ok());
   auto filter = std::make_unique<CatFilter>(area_, "SOUP");
   CatFilter* f = filter.get();
-  area_.SetFilter(std::move(filter));
+  area_.SetFilter(std::move(filter), context_);
   EXPECT_EQ(Walk(), (Recs{1, 3}));
   EXPECT_GT(f->calls, 0);
+  EXPECT_EQ(f->last_context, &context_);
   ASSERT_TRUE(area_.Goto(1).ok());
   ASSERT_TRUE(area_.Replace("CAT", Value::Character("PIE")).ok());
   // The first 1 is hidden: the next visible record carries 2, so no match.
@@ -185,9 +194,9 @@ TEST_F(WorkAreaTest, FilterAndTheHiddenMatchRule) {
   ASSERT_TRUE(area_.Replace("CAT", Value::Character("SOUPY")).ok());
   ASSERT_TRUE(area_.Seek(Value::Number(1)).ok());  // a hidden match moves on to a visible one
   EXPECT_EQ(area_.recno(), 2u);
-  area_.SetFilter(std::make_unique<CatFilter>(area_, "!"));
+  area_.SetFilter(std::make_unique<CatFilter>(area_, "!"), context_);
   EXPECT_EQ(area_.GoTop().Message(), "  Type conflict in filter type");
-  area_.SetFilter(nullptr);
+  area_.ClearFilter();
   EXPECT_EQ(Walk(), (Recs{1, 2, 3}));
 }
 
@@ -220,9 +229,9 @@ TEST_F(WorkAreaTest, DeletionPackZapAndRecall) {
   ASSERT_TRUE(area_.Delete().ok());
   ASSERT_TRUE(area_.Goto(3).ok());
   ASSERT_TRUE(area_.Delete().ok());
-  area_.SetFilter(std::make_unique<CatFilter>(area_, "C1"));
+  area_.SetFilter(std::make_unique<CatFilter>(area_, "C1"), context_);
   ASSERT_TRUE(area_.RecallAll().ok());  // only the visible records
-  area_.SetFilter(nullptr);
+  area_.ClearFilter();
   ASSERT_TRUE(area_.Goto(1).ok());
   EXPECT_FALSE(area_.deleted());
   ASSERT_TRUE(area_.Goto(3).ok());
@@ -292,7 +301,7 @@ TEST_F(WorkAreaTest, AnIndexWhoseKeysDisagreeStillVisitsEveryRecordOnce) {
   ASSERT_TRUE(area_.Close().ok());
   {  // Another program changes the categories behind the index's back.
     std::unique_ptr<DbfTable> t;
-    ASSERT_TRUE(DbfTable::Open("RECIPE.DBF", "RECIPE.DBF", &t).ok());
+    ASSERT_TRUE(DbfTable::Open(TestFiles(), "RECIPE.DBF", "RECIPE.DBF", &t).ok());
     for (uint32_t r = 1; r <= 3; ++r) {
       const char* rec = nullptr;
       ASSERT_TRUE(t->Read(r, &rec).ok());
@@ -309,9 +318,26 @@ TEST_F(WorkAreaTest, AnIndexWhoseKeysDisagreeStillVisitsEveryRecordOnce) {
   EXPECT_EQ(area_.recno(), 1u);
 }
 
+// The header's last-update date is the clock's, for a change and for a PACK.
+TEST_F(WorkAreaTest, TablesAreDatedByTheClock) {
+  ASSERT_OK(area_.Close());
+  FakeClock clock;
+  WorkArea dated(locator_, &clock);
+  clock.set_today({2031, 2, 3});
+  ASSERT_OK(dated.Use("RECIPE"));
+  ASSERT_OK(dated.AppendBlank());
+  ASSERT_OK(dated.Close());
+  EXPECT_EQ(ReadFileBytes("RECIPE.DBF").substr(1, 3), "\x83\x02\x03");  // 2031 - 1900
+  clock.set_today({1999, 12, 31});
+  ASSERT_OK(dated.Use("RECIPE"));
+  ASSERT_OK(dated.Pack());
+  ASSERT_OK(dated.Close());
+  EXPECT_EQ(ReadFileBytes("RECIPE.DBF").substr(1, 3), "\x63\x0C\x1F");
+}
+
 TEST_F(WorkAreaTest, HeldFilesAreSharingViolations) {
   ASSERT_TRUE(area_.IndexOn("CAT", "REC-SORT").ok());
-  FileLocator other_locator;
+  FileLocator other_locator{TestFiles()};
   WorkArea other(other_locator);
   EXPECT_EQ(other.Use("RECIPE").Message(), "  DOS error 32 RECIPE.DBF");
   WorkAreas areas(locator_);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "services/tables/work_area.h"
+#include "tests/lib/test_files.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::ofstream out(table + ".DBF", std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   }
-  FileLocator locator;
+  FileLocator locator{TestFiles()};
   WorkArea area(locator);
   if (!area.Use(table).ok()) return 0;
   if (area.fields().empty()) std::abort();

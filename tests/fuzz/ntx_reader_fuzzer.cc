@@ -10,6 +10,7 @@
 #include <string>
 
 #include "services/tables/work_area.h"
+#include "tests/lib/test_files.h"
 
 namespace {
 
@@ -24,12 +25,12 @@ std::string MakeTable() {
   char pattern[] = "/dev/shm/ntx-fuzz-XXXXXX";
   if (!::mkdtemp(pattern)) std::abort();
   std::string table = std::string(pattern) + "/FUZZ";
-  if (!DbfTable::Create(table + ".DBF", "FUZZ.DBF", {{"NUMBER", 'N', 4, 0}, {"CAT", 'C', 10, 0}},
+  if (!DbfTable::Create(TestFiles(), table + ".DBF", "FUZZ.DBF", {{"NUMBER", 'N', 4, 0}, {"CAT", 'C', 10, 0}},
                         {1986, 9, 29})
            .ok()) {
     std::abort();
   }
-  FileLocator locator;
+  FileLocator locator{TestFiles()};
   WorkArea area(locator);
   const char* cats[kRecords] = {"SOUP", "CAKE", "SOUP"};
   if (!area.Use(table).ok()) std::abort();
@@ -51,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::ofstream out(table + ".NTX", std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   }
-  FileLocator locator;
+  FileLocator locator{TestFiles()};
   WorkArea area(locator);
   if (!area.Use(table).ok()) std::abort();
   if (!area.SetIndex({table}).ok()) return 0;

@@ -13,6 +13,7 @@
 
 #include "platform/clock_fake.h"
 #include "platform/disk_fake.h"
+#include "platform/file_system_linux.h"
 #include "platform/printer_port_fake.h"
 #include "platform/terminal_fake.h"
 #include "services/runtime/runtime.h"
@@ -46,6 +47,7 @@ class Scenario {
   FakeTerminal terminal{clock};
   FakePrinterPort printer;
   FakeDisk disk;
+  LinuxFileSystem files;  // the scenario directory's real files
   std::unique_ptr<CommandProcessor> command_processor;
   std::unique_ptr<Runtime> rt;
 

@@ -42,14 +42,14 @@ std::string Line(std::mt19937& rng, size_t width) {
 
 }  // namespace
 
-Status GenerateRecipes(const std::string& path, uint32_t records) {
+Status GenerateRecipes(FileSystem& fs, const std::string& path, uint32_t records) {
   std::vector<FieldInfo> fields = RecipeFields();
   size_t slash = path.rfind('/');
   std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  Status s = DbfTable::Create(path, name, fields, kSuppliedTableDate);
+  Status s = DbfTable::Create(fs, path, name, fields, kSuppliedTableDate);
   if (!s.ok()) return s;
   std::unique_ptr<DbfTable> table;
-  if (!(s = DbfTable::Open(path, name, &table)).ok()) return s;
+  if (!(s = DbfTable::Open(fs, path, name, &table)).ok()) return s;
 
   std::mt19937 rng(1986);
   std::vector<uint32_t> numbers(records);

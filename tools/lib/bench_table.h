@@ -7,12 +7,13 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/file_system.h"
 #include "services/base/status.h"
 
 namespace quillaby {
 
 // Writes a table of `records` recipes at `path` (replacing any file there).
-Status GenerateRecipes(const std::string& path, uint32_t records);
+Status GenerateRecipes(FileSystem& fs, const std::string& path, uint32_t records);
 
 }  // namespace quillaby
 

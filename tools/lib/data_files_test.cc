@@ -1,15 +1,16 @@
 #include <filesystem>
 
 #include "gtest/gtest.h"
-#include "services/tables/dbf_table_test_util.h"
+#include "tests/lib/scratch_directory.h"
 #include "tools/lib/recipe_schema.h"
+#include "tests/lib/test_files.h"
 
 namespace quillaby {
 namespace {
 
 TEST(DataFilesTest, CommittedTablesAreWhatTheGeneratorWrites) {
   ScratchDirectory dir;
-  ASSERT_TRUE(WriteSuppliedTables(dir.path()).ok());
+  ASSERT_TRUE(WriteSuppliedTables(TestFiles(), dir.path()).ok());
   for (const char* name : {"RECIPE.DBF", "TEMPDIR.DBF"}) {
     std::string committed = ReadFileBytes(std::string(QUILLABY_SOURCE_DIR) + "/data/" + name);
     ASSERT_FALSE(committed.empty()) << name;
@@ -19,9 +20,9 @@ TEST(DataFilesTest, CommittedTablesAreWhatTheGeneratorWrites) {
 
 TEST(DataFilesTest, RecipeRecordIsTheScreensWidth) {
   ScratchDirectory dir;
-  ASSERT_TRUE(WriteSuppliedTables(dir.path()).ok());
+  ASSERT_TRUE(WriteSuppliedTables(TestFiles(), dir.path()).ok());
   std::unique_ptr<DbfTable> t;
-  ASSERT_TRUE(DbfTable::Open("RECIPE.DBF", "RECIPE.DBF", &t).ok());
+  ASSERT_TRUE(DbfTable::Open(TestFiles(), "RECIPE.DBF", "RECIPE.DBF", &t).ok());
   EXPECT_EQ(t->record_length(), 1407u + 1);  // 1406 bytes of fields, the mark, TEST
   EXPECT_EQ(t->record_count(), 0u);
   ASSERT_EQ(t->fields().size(), 31u);

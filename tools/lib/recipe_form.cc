@@ -18,8 +18,8 @@ FrmForm RecipeForm() {
   return form;
 }
 
-Status WriteRecipeForm(const std::string& directory) {
-  return WriteFrmFile(directory + "/RECIPE.FRM", RecipeForm());
+Status WriteRecipeForm(FileSystem& fs, const std::string& directory) {
+  return WriteFrmFile(fs, directory + "/RECIPE.FRM", RecipeForm());
 }
 
 }  // namespace quillaby

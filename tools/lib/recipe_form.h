@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "platform/file_system.h"
 #include "services/tables/frm_file.h"
 #include "services/base/status.h"
 
@@ -12,7 +13,7 @@ namespace quillaby {
 
 FrmForm RecipeForm();
 // Writes RECIPE.FRM into `directory`.
-Status WriteRecipeForm(const std::string& directory);
+Status WriteRecipeForm(FileSystem& fs, const std::string& directory);
 
 }  // namespace quillaby
 

@@ -5,16 +5,16 @@
 
 #include <gtest/gtest.h>
 
-#include "services/tables/dbf_table_test_util.h"
+#include "tests/lib/scratch_directory.h"
+#include "tests/lib/test_files.h"
 
 namespace quillaby {
 namespace {
 
 TEST(RecipeForm, CommittedFormIsWhatTheGeneratorWrites) {
-  const std::string dir = ::testing::TempDir();
-  ASSERT_TRUE(WriteRecipeForm(dir).ok());
-  const std::string generated = ReadFileBytes(dir + "/RECIPE.FRM");
-  std::remove((dir + "/RECIPE.FRM").c_str());
+  ScratchDirectory dir(ScratchDirectory::Mode::kStayPut);
+  ASSERT_TRUE(WriteRecipeForm(TestFiles(), dir.path()).ok());
+  const std::string generated = ReadFileBytes(dir.Path("RECIPE.FRM"));
   const std::string committed = ReadFileBytes(std::string(QUILLABY_SOURCE_DIR) + "/data/RECIPE.FRM");
   ASSERT_EQ(committed.size(), kFrmFileSize);
   EXPECT_TRUE(committed == generated);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/recipes/recipe.h"
+#include "platform/file_system.h"
 #include "services/tables/dbf_table.h"
 #include "services/base/status.h"
 
@@ -20,10 +21,10 @@ inline constexpr DbfDate kSuppliedTableDate = {1986, 9, 29};
 std::vector<FieldInfo> TempdirFields();
 
 // Writes an empty table of that structure (code page 437) at `path`.
-Status WriteEmptyTable(const std::string& path, const std::vector<FieldInfo>& fields);
+Status WriteEmptyTable(FileSystem& fs, const std::string& path, const std::vector<FieldInfo>& fields);
 
 // Writes RECIPE.DBF and TEMPDIR.DBF into `directory`.
-Status WriteSuppliedTables(const std::string& directory);
+Status WriteSuppliedTables(FileSystem& fs, const std::string& directory);
 
 }  // namespace quillaby
 

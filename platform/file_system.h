@@ -1,0 +1,62 @@
+// FileSystem: the files the program reads and writes, behind one interface
+// so that tests can keep them in memory and make any call fail.
+//
+// Every call returns 0 or the errno value of its failure, and the callers
+// name it in the program's terms (a DOS code and the file's name). Paths are
+// as the program gives them, relative to the working directory or absolute.
+#ifndef QUILLABY_PLATFORM_FILE_SYSTEM_H_
+#define QUILLABY_PLATFORM_FILE_SYSTEM_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace quillaby {
+
+// An open file; closed (and its lock let go) when destroyed.
+class FileHandle {
+ public:
+  virtual ~FileHandle() = default;
+  // Up to `size` bytes at `offset`; *got is less only at the end of the file.
+  virtual int ReadAt(uint64_t offset, void* data, size_t size, size_t* got) = 0;
+  // All of `size` bytes at `offset`; on failure *written says how many went.
+  virtual int WriteAt(uint64_t offset, const void* data, size_t size, size_t* written) = 0;
+  virtual int Size(uint64_t* size) = 0;
+  virtual int Truncate(uint64_t size) = 0;
+  virtual int Sync() = 0;
+  // Takes an exclusive lock without waiting: EWOULDBLOCK when another
+  // handle holds one, in this process or another.
+  virtual int Lock() = 0;
+  virtual int Close() = 0;
+};
+
+struct FileStatus {
+  bool is_directory = false;
+  uint64_t size = 0;
+};
+
+class FileSystem {
+ public:
+  enum class Access { kRead, kReadWrite };
+
+  virtual ~FileSystem() = default;
+  // An existing regular file (a directory or other kind: EISDIR).
+  virtual int Open(const std::string& path, Access access, std::unique_ptr<FileHandle>* out) = 0;
+  // A new, empty file named `prefix` followed by a point and six letters or
+  // digits that no file has yet; *path is its name.
+  virtual int CreateUnique(const std::string& prefix, std::unique_ptr<FileHandle>* out,
+                           std::string* path) = 0;
+  virtual int Rename(const std::string& from, const std::string& to) = 0;
+  virtual int Remove(const std::string& path) = 0;
+  // Makes the directory's entries (a rename into it) durable.
+  virtual int SyncDirectory(const std::string& directory) = 0;
+  virtual int Stat(const std::string& path, FileStatus* status) = 0;
+  // The names in a directory, "." and ".." left out.
+  virtual int List(const std::string& directory, std::vector<std::string>* names) = 0;
+};
+
+}  // namespace quillaby
+
+#endif  // QUILLABY_PLATFORM_FILE_SYSTEM_H_

@@ -1,0 +1,237 @@
+#include "platform/file_system_fake.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace quillaby {
+
+namespace {
+
+// "./A" and "A" are one file.
+std::string Normal(const std::string& path) {
+  return path.rfind("./", 0) == 0 ? path.substr(2) : path;
+}
+
+std::string DirectoryOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "." : path.substr(0, slash);
+}
+
+const char* KindName(FakeFileSystem::Kind kind) {
+  using Kind = FakeFileSystem::Kind;
+  switch (kind) {
+    case Kind::kOpen:
+      return "open";
+    case Kind::kRead:
+      return "read";
+    case Kind::kWrite:
+      return "write";
+    case Kind::kTruncate:
+      return "truncate";
+    case Kind::kSync:
+      return "sync";
+    case Kind::kLock:
+      return "lock";
+    case Kind::kCreate:
+      return "create";
+    case Kind::kRename:
+      return "rename";
+    case Kind::kRemove:
+      return "remove";
+    case Kind::kSyncDirectory:
+      return "syncdir";
+    case Kind::kChange:
+      return "change";
+  }
+  return "?";
+}
+
+bool IsChange(FakeFileSystem::Kind kind) {
+  using Kind = FakeFileSystem::Kind;
+  return kind == Kind::kWrite || kind == Kind::kTruncate || kind == Kind::kSync ||
+         kind == Kind::kCreate || kind == Kind::kRename || kind == Kind::kRemove ||
+         kind == Kind::kSyncDirectory;
+}
+
+class FakeFile : public FileHandle {
+ public:
+  FakeFile(FakeFileSystem& fs, std::string path, std::shared_ptr<FakeFileSystem::Node> node,
+           bool writable)
+      : fs_(fs), path_(std::move(path)), node_(std::move(node)), writable_(writable) {}
+  ~FakeFile() override { static_cast<void>(Close()); }
+
+  int ReadAt(uint64_t offset, void* data, size_t size, size_t* got) override {
+    if (int err = fs_.Call(FakeFileSystem::Kind::kRead, path_)) return err;
+    const std::string& b = node_->bytes;
+    size_t n = offset >= b.size() ? 0 : std::min<size_t>(size, b.size() - offset);
+    if (n > 0) std::memcpy(data, b.data() + offset, n);
+    *got = n;
+    return 0;
+  }
+
+  int WriteAt(uint64_t offset, const void* data, size_t size, size_t* written) override {
+    *written = 0;
+    if (!writable_) return EBADF;
+    FakeFileSystem::Fault fault;
+    int err = fs_.Call(FakeFileSystem::Kind::kWrite, path_, &fault);
+    size_t n = size;
+    if (err != 0) n = fault == FakeFileSystem::Fault::kShortWrite ? size / 2 : 0;
+    std::string& b = node_->bytes;
+    if (n > 0) {
+      if (b.size() < offset + n) b.resize(offset + n, '\0');
+      std::memcpy(b.data() + offset, data, n);
+    }
+    *written = n;
+    return err;
+  }
+
+  int Size(uint64_t* size) override {
+    *size = node_->bytes.size();
+    return 0;
+  }
+  int Truncate(uint64_t size) override {
+    if (int err = fs_.Call(FakeFileSystem::Kind::kTruncate, path_)) return err;
+    node_->bytes.resize(size, '\0');
+    return 0;
+  }
+  int Sync() override { return fs_.Call(FakeFileSystem::Kind::kSync, path_); }
+  int Lock() override {
+    if (int err = fs_.Call(FakeFileSystem::Kind::kLock, path_)) return err;
+    if (node_->lock_holder != nullptr && node_->lock_holder != this) return EWOULDBLOCK;
+    node_->lock_holder = this;
+    return 0;
+  }
+  int Close() override {
+    if (node_ && node_->lock_holder == this) node_->lock_holder = nullptr;
+    node_.reset();
+    return 0;
+  }
+
+ private:
+  FakeFileSystem& fs_;
+  std::string path_;
+  std::shared_ptr<FakeFileSystem::Node> node_;
+  bool writable_;
+};
+
+}  // namespace
+
+int FakeFileSystem::Call(Kind kind, const std::string& path, Fault* fault) {
+  calls_.push_back(std::string(KindName(kind)) + " " + path);
+  int n = ++counts_[kind];
+  if (IsChange(kind)) {
+    int changes = ++counts_[Kind::kChange];
+    if (fail_kind_ == Kind::kChange) n = changes;
+  }
+  const bool matches = fail_kind_ == kind || (fail_kind_ == Kind::kChange && IsChange(kind));
+  if (!armed_ || !matches || n != fail_at_) return 0;
+  armed_ = false;
+  if (fault != nullptr) *fault = fault_;
+  return fault_ == Fault::kIo ? EIO : ENOSPC;
+}
+
+int FakeFileSystem::Open(const std::string& path, Access access, std::unique_ptr<FileHandle>* out) {
+  const std::string p = Normal(path);
+  if (int err = Call(Kind::kOpen, p)) return err;
+  if (directories_.count(p)) return EISDIR;
+  auto it = files_.find(p);
+  if (it == files_.end()) return directories_.count(DirectoryOf(p)) ? ENOENT : ENOTDIR;
+  *out = std::make_unique<FakeFile>(*this, p, it->second, access == Access::kReadWrite);
+  return 0;
+}
+
+int FakeFileSystem::CreateUnique(const std::string& prefix, std::unique_ptr<FileHandle>* out,
+                                 std::string* path) {
+  const std::string p = Normal(prefix);
+  if (int err = Call(Kind::kCreate, p)) return err;
+  if (!directories_.count(DirectoryOf(p))) return ENOENT;
+  std::string name;
+  do {
+    char suffix[16];
+    std::snprintf(suffix, sizeof suffix, ".T%05d", ++unique_ % 100000);
+    name = p + suffix;
+  } while (files_.count(name));
+  auto node = std::make_shared<Node>();
+  files_[name] = node;
+  *out = std::make_unique<FakeFile>(*this, name, node, true);
+  *path = name;
+  return 0;
+}
+
+int FakeFileSystem::Rename(const std::string& from, const std::string& to) {
+  const std::string f = Normal(from), t = Normal(to);
+  if (int err = Call(Kind::kRename, f + " " + t)) return err;
+  auto it = files_.find(f);
+  if (it == files_.end()) return ENOENT;
+  std::shared_ptr<Node> node = it->second;
+  files_.erase(it);
+  files_[t] = node;
+  return 0;
+}
+
+int FakeFileSystem::Remove(const std::string& path) {
+  const std::string p = Normal(path);
+  if (int err = Call(Kind::kRemove, p)) return err;
+  return files_.erase(p) ? 0 : ENOENT;
+}
+
+int FakeFileSystem::SyncDirectory(const std::string& directory) {
+  return Call(Kind::kSyncDirectory, Normal(directory));
+}
+
+int FakeFileSystem::Stat(const std::string& path, FileStatus* status) {
+  const std::string p = Normal(path);
+  if (directories_.count(p)) {
+    *status = FileStatus{true, 0};
+    return 0;
+  }
+  auto it = files_.find(p);
+  if (it == files_.end()) return ENOENT;
+  *status = FileStatus{false, it->second->bytes.size()};
+  return 0;
+}
+
+int FakeFileSystem::List(const std::string& directory, std::vector<std::string>* names) {
+  const std::string d = directory.empty() ? "." : Normal(directory);
+  if (!directories_.count(d)) return ENOENT;
+  names->clear();
+  for (const auto& [path, node] : files_) {
+    if (DirectoryOf(path) == d) names->push_back(path.substr(d == "." ? 0 : d.size() + 1));
+  }
+  for (const std::string& sub : directories_) {
+    if (sub != "." && DirectoryOf(sub) == d) {
+      names->push_back(sub.substr(d == "." ? 0 : d.size() + 1));
+    }
+  }
+  return 0;
+}
+
+std::map<std::string, std::string> FakeFileSystem::Files() const {
+  std::map<std::string, std::string> out;
+  for (const auto& [path, node] : files_) out[path] = node->bytes;
+  return out;
+}
+
+void FakeFileSystem::SetFile(const std::string& path, std::string bytes) {
+  auto node = std::make_shared<Node>();
+  node->bytes = std::move(bytes);
+  files_[Normal(path)] = node;
+}
+
+void FakeFileSystem::MakeDirectory(const std::string& path) { directories_.insert(Normal(path)); }
+
+void FakeFileSystem::FailCall(Kind kind, int n, Fault fault) {
+  armed_ = true;
+  fail_kind_ = kind;
+  fail_at_ = Count(kind) + n;
+  fault_ = fault;
+}
+
+int FakeFileSystem::Count(Kind kind) const {
+  auto it = counts_.find(kind);
+  return it == counts_.end() ? 0 : it->second;
+}
+
+}  // namespace quillaby

@@ -1,0 +1,139 @@
+#include "platform/file_system_linux.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace quillaby {
+
+namespace {
+
+class LinuxFile : public FileHandle {
+ public:
+  explicit LinuxFile(int fd) : fd_(fd) {}
+  ~LinuxFile() override { static_cast<void>(Close()); }
+  LinuxFile(const LinuxFile&) = delete;
+  LinuxFile& operator=(const LinuxFile&) = delete;
+
+  int ReadAt(uint64_t offset, void* data, size_t size, size_t* got) override {
+    size_t done = 0;
+    auto* bytes = static_cast<char*>(data);
+    while (done < size) {
+      ssize_t n = ::pread(fd_, bytes + done, size - done, static_cast<off_t>(offset + done));
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return errno;
+      if (n == 0) break;
+      done += static_cast<size_t>(n);
+    }
+    *got = done;
+    return 0;
+  }
+
+  int WriteAt(uint64_t offset, const void* data, size_t size, size_t* written) override {
+    size_t done = 0;
+    const auto* bytes = static_cast<const char*>(data);
+    int err = 0;
+    while (done < size && err == 0) {
+      ssize_t n = ::pwrite(fd_, bytes + done, size - done, static_cast<off_t>(offset + done));
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) err = errno;
+      if (n > 0) done += static_cast<size_t>(n);
+    }
+    *written = done;
+    return err;
+  }
+
+  int Size(uint64_t* size) override {
+    struct stat st;
+    if (::fstat(fd_, &st) != 0) return errno;
+    *size = static_cast<uint64_t>(st.st_size);
+    return 0;
+  }
+
+  int Truncate(uint64_t size) override {
+    return ::ftruncate(fd_, static_cast<off_t>(size)) == 0 ? 0 : errno;
+  }
+  int Sync() override { return ::fsync(fd_) == 0 ? 0 : errno; }
+  int Lock() override { return ::flock(fd_, LOCK_EX | LOCK_NB) == 0 ? 0 : errno; }
+
+  int Close() override {
+    if (fd_ < 0) return 0;
+    int rc = ::close(fd_);
+    fd_ = -1;
+    return rc == 0 || errno == EINTR ? 0 : errno;
+  }
+
+ private:
+  int fd_;
+};
+
+}  // namespace
+
+int LinuxFileSystem::Open(const std::string& path, Access access,
+                          std::unique_ptr<FileHandle>* out) {
+  const int flags = access == Access::kReadWrite ? O_RDWR : O_RDONLY;
+  int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+  if (fd < 0) return errno;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return EISDIR;
+  }
+  *out = std::make_unique<LinuxFile>(fd);
+  return 0;
+}
+
+int LinuxFileSystem::CreateUnique(const std::string& prefix, std::unique_ptr<FileHandle>* out,
+                                  std::string* path) {
+  std::string pattern = prefix + ".XXXXXX";
+  int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+  if (fd < 0) return errno;
+  ::fchmod(fd, 0644);
+  *out = std::make_unique<LinuxFile>(fd);
+  *path = pattern;
+  return 0;
+}
+
+int LinuxFileSystem::Rename(const std::string& from, const std::string& to) {
+  return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+int LinuxFileSystem::Remove(const std::string& path) {
+  return ::unlink(path.c_str()) == 0 ? 0 : errno;
+}
+
+int LinuxFileSystem::SyncDirectory(const std::string& directory) {
+  int dir = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return errno;
+  int err = ::fsync(dir) == 0 ? 0 : errno;
+  ::close(dir);
+  return err;
+}
+
+int LinuxFileSystem::Stat(const std::string& path, FileStatus* status) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return errno;
+  status->is_directory = S_ISDIR(st.st_mode);
+  status->size = static_cast<uint64_t>(st.st_size);
+  return 0;
+}
+
+int LinuxFileSystem::List(const std::string& directory, std::vector<std::string>* names) {
+  DIR* d = ::opendir(directory.empty() ? "." : directory.c_str());
+  if (d == nullptr) return errno;
+  names->clear();
+  while (dirent* e = ::readdir(d)) {
+    if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) {
+      names->push_back(e->d_name);
+    }
+  }
+  ::closedir(d);
+  return 0;
+}
+
+}  // namespace quillaby

@@ -1,0 +1,25 @@
+// LinuxFileSystem: the FileSystem on the real files, through the POSIX
+// calls (pread and pwrite at offsets, flock for the locks, mkostemp for
+// unique names). Interrupted calls are retried.
+#ifndef QUILLABY_PLATFORM_FILE_SYSTEM_LINUX_H_
+#define QUILLABY_PLATFORM_FILE_SYSTEM_LINUX_H_
+
+#include "platform/file_system.h"
+
+namespace quillaby {
+
+class LinuxFileSystem : public FileSystem {
+ public:
+  int Open(const std::string& path, Access access, std::unique_ptr<FileHandle>* out) override;
+  int CreateUnique(const std::string& prefix, std::unique_ptr<FileHandle>* out,
+                   std::string* path) override;
+  int Rename(const std::string& from, const std::string& to) override;
+  int Remove(const std::string& path) override;
+  int SyncDirectory(const std::string& directory) override;
+  int Stat(const std::string& path, FileStatus* status) override;
+  int List(const std::string& directory, std::vector<std::string>* names) override;
+};
+
+}  // namespace quillaby
+
+#endif  // QUILLABY_PLATFORM_FILE_SYSTEM_LINUX_H_

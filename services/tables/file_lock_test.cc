@@ -1,0 +1,59 @@
+#include "services/tables/file_lock.h"
+
+#include <filesystem>
+#include <set>
+
+#include "gtest/gtest.h"
+#include "tests/lib/scratch_directory.h"
+#include "tests/lib/status_matchers.h"
+#include "tests/lib/test_files.h"
+
+namespace quillaby {
+namespace {
+
+std::set<std::string> FilesIn(const std::string& dir) {
+  std::set<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) {
+    names.insert(e.path().filename().string());
+  }
+  return names;
+}
+
+TEST(FileLockTest, LeftoverReplacementsGoOnlyWhenTheyAreOursAndUnheld) {
+  ScratchDirectory dir;
+  std::filesystem::create_directory("sub");
+  const std::vector<std::string> leftovers = {"RECIPE.DBF.a1B2c3", "REC-NO.NTX.000000",
+                                              "recipe.frm.zZ9yY8", "sub/CONFIG.MEM.Qw3rty"};
+  const std::vector<std::string> others = {
+      "RECIPE.DBF",          // the table itself
+      "RECIPE.DBF.abc",      // not six characters
+      "RECIPE.DBF.abc-12",   // not letters and digits
+      "NOTES.TXT.a1B2c3",    // not one of the program's files
+      ".DBF.a1B2c3",         // no name before the extension
+      "sub/RECIPE.DBF.tmp",  // not the pattern
+  };
+  for (const std::string& f : leftovers) WriteFileBytes(f, "x");
+  for (const std::string& f : others) WriteFileBytes(f, "x");
+  std::filesystem::create_directory("DIR.DBF.abcdef");  // not a file
+  // One being written by another copy of the program: held, so it stays.
+  WriteFileBytes("REC-SORT.NTX", "x");
+  std::unique_ptr<LockedFile> busy;
+  ASSERT_OK(
+      LockedFile::CreateReplacement(TestFiles(), "REC-SORT.NTX", "REC-SORT.NTX", false, &busy));
+
+  std::set<std::string> before_here = FilesIn(".");
+  RemoveLeftoverReplacements(TestFiles(), ".");
+  RemoveLeftoverReplacements(TestFiles(), "sub");
+
+  std::set<std::string> expected_here = before_here;
+  for (const std::string& f : leftovers) expected_here.erase(f);
+  EXPECT_EQ(FilesIn("."), expected_here);
+  EXPECT_EQ(FilesIn("sub"), (std::set<std::string>{"RECIPE.DBF.tmp"}));
+  // The held replacement still commits.
+  ASSERT_OK(busy->WriteAt(0, "new", 3));
+  ASSERT_OK(busy->Commit());
+  EXPECT_EQ(ReadFileBytes("REC-SORT.NTX"), "new");
+}
+
+}  // namespace
+}  // namespace quillaby
