@@ -25,6 +25,8 @@ class FileHandle {
   virtual int WriteAt(uint64_t offset, const void* data, size_t size, size_t* written) = 0;
   virtual int Size(uint64_t* size) = 0;
   virtual int Truncate(uint64_t size) = 0;
+  // Sets the permission bits (0644 and the like).
+  virtual int SetPermissions(uint32_t permissions) = 0;
   virtual int Sync() = 0;
   // Takes an exclusive lock without waiting: EWOULDBLOCK when another
   // handle holds one, in this process or another.
@@ -35,6 +37,7 @@ class FileHandle {
 struct FileStatus {
   bool is_directory = false;
   uint64_t size = 0;
+  uint32_t permissions = 0;  // the permission bits (0644 and the like)
 };
 
 class FileSystem {

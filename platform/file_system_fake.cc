@@ -30,6 +30,8 @@ const char* KindName(FakeFileSystem::Kind kind) {
       return "write";
     case Kind::kTruncate:
       return "truncate";
+    case Kind::kPermissions:
+      return "chmod";
     case Kind::kSync:
       return "sync";
     case Kind::kLock:
@@ -50,7 +52,8 @@ const char* KindName(FakeFileSystem::Kind kind) {
 
 bool IsChange(FakeFileSystem::Kind kind) {
   using Kind = FakeFileSystem::Kind;
-  return kind == Kind::kWrite || kind == Kind::kTruncate || kind == Kind::kSync ||
+  return kind == Kind::kWrite || kind == Kind::kTruncate || kind == Kind::kPermissions ||
+         kind == Kind::kSync ||
          kind == Kind::kCreate || kind == Kind::kRename || kind == Kind::kRemove ||
          kind == Kind::kSyncDirectory;
 }
@@ -94,6 +97,11 @@ class FakeFile : public FileHandle {
   int Truncate(uint64_t size) override {
     if (int err = fs_.Call(FakeFileSystem::Kind::kTruncate, path_)) return err;
     node_->bytes.resize(size, '\0');
+    return 0;
+  }
+  int SetPermissions(uint32_t permissions) override {
+    if (int err = fs_.Call(FakeFileSystem::Kind::kPermissions, path_)) return err;
+    node_->permissions = permissions;
     return 0;
   }
   int Sync() override { return fs_.Call(FakeFileSystem::Kind::kSync, path_); }
@@ -184,12 +192,12 @@ int FakeFileSystem::SyncDirectory(const std::string& directory) {
 int FakeFileSystem::Stat(const std::string& path, FileStatus* status) {
   const std::string p = Normal(path);
   if (directories_.count(p)) {
-    *status = FileStatus{true, 0};
+    *status = FileStatus{true, 0, 0755};
     return 0;
   }
   auto it = files_.find(p);
   if (it == files_.end()) return ENOENT;
-  *status = FileStatus{false, it->second->bytes.size()};
+  *status = FileStatus{false, it->second->bytes.size(), it->second->permissions};
   return 0;
 }
 
@@ -214,9 +222,10 @@ std::map<std::string, std::string> FakeFileSystem::Files() const {
   return out;
 }
 
-void FakeFileSystem::SetFile(const std::string& path, std::string bytes) {
+void FakeFileSystem::SetFile(const std::string& path, std::string bytes, uint32_t permissions) {
   auto node = std::make_shared<Node>();
   node->bytes = std::move(bytes);
+  node->permissions = permissions;
   files_[Normal(path)] = node;
 }
 

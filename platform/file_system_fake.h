@@ -29,13 +29,14 @@ class FakeFileSystem : public FileSystem {
     kRead,
     kWrite,
     kTruncate,
+    kPermissions,
     kSync,
     kLock,
     kCreate,
     kRename,
     kRemove,
     kSyncDirectory,
-    kChange,  // write, truncate, sync, create, rename, remove, directory sync
+    kChange,  // write, truncate, permissions, sync, create, rename, remove, directory sync
   };
   enum class Fault { kNoSpace, kIo, kShortWrite };
 
@@ -50,7 +51,7 @@ class FakeFileSystem : public FileSystem {
 
   // The files by name, and setting one up.
   std::map<std::string, std::string> Files() const;
-  void SetFile(const std::string& path, std::string bytes);
+  void SetFile(const std::string& path, std::string bytes, uint32_t permissions = 0644);
   void MakeDirectory(const std::string& path);
 
   void FailCall(Kind kind, int n, Fault fault);
@@ -59,6 +60,7 @@ class FakeFileSystem : public FileSystem {
 
   struct Node {
     std::string bytes;
+    uint32_t permissions = 0644;
     const void* lock_holder = nullptr;
   };
   // Counts a call on `path` and answers whether it is the one to fail

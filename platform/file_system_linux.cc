@@ -58,6 +58,9 @@ class LinuxFile : public FileHandle {
   int Truncate(uint64_t size) override {
     return ::ftruncate(fd_, static_cast<off_t>(size)) == 0 ? 0 : errno;
   }
+  int SetPermissions(uint32_t permissions) override {
+    return ::fchmod(fd_, static_cast<mode_t>(permissions)) == 0 ? 0 : errno;
+  }
   int Sync() override { return ::fsync(fd_) == 0 ? 0 : errno; }
   int Lock() override { return ::flock(fd_, LOCK_EX | LOCK_NB) == 0 ? 0 : errno; }
 
@@ -120,6 +123,7 @@ int LinuxFileSystem::Stat(const std::string& path, FileStatus* status) {
   if (::stat(path.c_str(), &st) != 0) return errno;
   status->is_directory = S_ISDIR(st.st_mode);
   status->size = static_cast<uint64_t>(st.st_size);
+  status->permissions = static_cast<uint32_t>(st.st_mode & 07777);
   return 0;
 }
 
