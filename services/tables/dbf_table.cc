@@ -443,7 +443,8 @@ Status DbfTable::AppendToReplacement(std::string_view record) {
   return s;
 }
 
-Status DbfTable::CommitReplacement() {
+Status DbfTable::CommitReplacement(bool* in_place) {
+  if (in_place != nullptr) *in_place = false;
   if (!replacement_) return Corrupt();
   pending_.push_back(kEndOfFile);
   Status s = WritePending(0);
@@ -458,6 +459,7 @@ Status DbfTable::CommitReplacement() {
   }
   // The replacement is the table now (even when the directory could not be
   // flushed after the rename); the old file's lock goes with it.
+  if (in_place != nullptr) *in_place = true;
   cache_.Clear();
   Status closed = file_->Close();
   file_ = std::move(replacement_);

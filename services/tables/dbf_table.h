@@ -114,7 +114,9 @@ class DbfTable {
   // write block, whatever the number of records.
   Status BeginReplacement(const std::function<bool(const char* record)>& keep);
   Status AppendToReplacement(std::string_view record);
-  Status CommitReplacement();
+  // *in_place says whether the rename happened: a failure after it (the
+  // directory flush) leaves the new table in place.
+  Status CommitReplacement(bool* in_place = nullptr);
   // Whether a replacement is under way (not yet renamed over the table).
   bool replacing() const { return replacement_ != nullptr; }
 
