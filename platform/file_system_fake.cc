@@ -124,6 +124,23 @@ class FakeFile : public FileHandle {
   bool writable_;
 };
 
+class FakeDirectoryLock : public DirectoryLock {
+ public:
+  FakeDirectoryLock(std::shared_ptr<FakeFileSystem::DirectoryHolders> holders, bool exclusive)
+      : holders_(std::move(holders)), exclusive_(exclusive) {}
+  ~FakeDirectoryLock() override {
+    if (exclusive_) {
+      holders_->exclusive = false;
+    } else {
+      --holders_->shared;
+    }
+  }
+
+ private:
+  std::shared_ptr<FakeFileSystem::DirectoryHolders> holders_;
+  bool exclusive_;
+};
+
 }  // namespace
 
 int FakeFileSystem::Call(Kind kind, const std::string& path, Fault* fault) {
@@ -213,6 +230,26 @@ int FakeFileSystem::List(const std::string& directory, std::vector<std::string>*
       names->push_back(sub.substr(d == "." ? 0 : d.size() + 1));
     }
   }
+  return 0;
+}
+
+int FakeFileSystem::LockDirectory(const std::string& directory, LockMode mode, bool wait,
+                                  std::unique_ptr<DirectoryLock>* held) {
+  const std::string d = directory.empty() ? "." : Normal(directory);
+  if (int err = Call(Kind::kLock, d)) return err;
+  if (!directories_.count(d)) return ENOENT;
+  std::shared_ptr<DirectoryHolders>& holders = directory_locks_[d];
+  if (!holders) holders = std::make_shared<DirectoryHolders>();
+  const bool exclusive = mode == LockMode::kExclusive;
+  if (holders->exclusive || (exclusive && holders->shared > 0)) {
+    return wait ? EDEADLK : EWOULDBLOCK;
+  }
+  if (exclusive) {
+    holders->exclusive = true;
+  } else {
+    ++holders->shared;
+  }
+  *held = std::make_unique<FakeDirectoryLock>(holders, exclusive);
   return 0;
 }
 

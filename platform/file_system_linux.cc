@@ -75,6 +75,17 @@ class LinuxFile : public FileHandle {
   int fd_;
 };
 
+class LinuxDirectoryLock : public DirectoryLock {
+ public:
+  explicit LinuxDirectoryLock(int fd) : fd_(fd) {}
+  ~LinuxDirectoryLock() override { ::close(fd_); }
+  LinuxDirectoryLock(const LinuxDirectoryLock&) = delete;
+  LinuxDirectoryLock& operator=(const LinuxDirectoryLock&) = delete;
+
+ private:
+  int fd_;
+};
+
 }  // namespace
 
 int LinuxFileSystem::Open(const std::string& path, Access access,
@@ -137,6 +148,24 @@ int LinuxFileSystem::List(const std::string& directory, std::vector<std::string>
     }
   }
   ::closedir(d);
+  return 0;
+}
+
+int LinuxFileSystem::LockDirectory(const std::string& directory, LockMode mode, bool wait,
+                                   std::unique_ptr<DirectoryLock>* held) {
+  int fd = ::open(directory.empty() ? "." : directory.c_str(),
+                  O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  const int operation = (mode == LockMode::kShared ? LOCK_SH : LOCK_EX) | (wait ? 0 : LOCK_NB);
+  int rc;
+  while ((rc = ::flock(fd, operation)) != 0 && errno == EINTR) {
+  }
+  if (rc != 0) {
+    int err = errno;
+    ::close(fd);
+    return err;
+  }
+  *held = std::make_unique<LinuxDirectoryLock>(fd);
   return 0;
 }
 
