@@ -211,8 +211,8 @@ TEST(ExchangeCommandsTest, RefusesWhileARunningProgramHoldsTheTable) {
   CommandRun run = Import({kSample});
   EXPECT_EQ(run.code, 1);
   EXPECT_EQ(run.err,
-            "quillaby import: RECIPE.DBF: in use by a running copy of the program; try again when "
-            "it is at its main menu; nothing imported\n");
+            "quillaby import: RECIPE.DBF: in use by another copy of the program; try again when "
+            "it has ended; nothing imported\n");
   EXPECT_TRUE(Files() == before);
 }
 

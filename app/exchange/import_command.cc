@@ -65,14 +65,27 @@ class Import {
   Import(FileSystem& fs, bool dry_run) : fs_(fs), dry_run_(dry_run), locator_(fs) {}
 
   bool Begin() {
+    // Each running copy of the program holds its recipe directory, the
+    // working directory, under a shared lock: the table is not replaced
+    // under one, even at its main menu, where it holds no table open.
+    if (!dry_run_) {
+      int err = fs_.LockDirectory(".", FileSystem::LockMode::kExclusive, false, &in_use_);
+      if (err == EWOULDBLOCK) {
+        return Fail("RECIPE.DBF", 0,
+                    "a copy of the program (or another import) is running in this recipe box; "
+                    "try again when it has ended");
+      }
+      if (err != 0) {
+        return Fail(".", 0, std::string("cannot lock the recipe box: ") + std::strerror(err));
+      }
+    }
     std::optional<std::string> path = locator_.Find("RECIPE.DBF");
     if (!path) return Fail("RECIPE.DBF", 0, "no such table in this directory");
     path_ = *path;
     if (Status s = DbfTable::Open(fs_, path_, "RECIPE.DBF", &table_); !s.ok()) {
       if (s.dos_code() == kDosSharingViolation) {
-        return Fail(
-            "RECIPE.DBF", 0,
-            "in use by a running copy of the program; try again when it is at its main menu");
+        return Fail("RECIPE.DBF", 0,
+                    "in use by another copy of the program; try again when it has ended");
       }
       return Fail("RECIPE.DBF", 0, Trimmed(s));
     }
@@ -142,8 +155,9 @@ class Import {
     table_.reset();
     Summary("imported");
     if (!s.ok()) {
-      return Fail("RECIPE.DBF", 0,
-                  "recipes imported, but the table may not be on the disk yet (" + Trimmed(s) + ")");
+      return Fail(
+          "RECIPE.DBF", 0,
+          "recipes imported, but the table may not be on the disk yet (" + Trimmed(s) + ")");
     }
     WorkArea area(locator_);
     s = area.Use("RECIPE");
@@ -174,7 +188,8 @@ class Import {
     }
     fitted.recipe.number = number;
     if (!dry_run_) {
-      Status s = table_->AppendToReplacement(layout_.ToRecord(fitted.recipe, table_->BlankRecord()));
+      Status s =
+          table_->AppendToReplacement(layout_.ToRecord(fitted.recipe, table_->BlankRecord()));
       if (!s.ok()) return Fail(file_, line, "cannot write the new table: " + Trimmed(s));
     }
     if (first_number_ == 0) first_number_ = number;
@@ -266,6 +281,7 @@ class Import {
 
   FileSystem& fs_;
   bool dry_run_;
+  std::unique_ptr<DirectoryLock> in_use_;  // the recipe box, held exclusively
   FileLocator locator_;
   RecipeLayout layout_;
   RecipeNumbers numbers_;

@@ -1,8 +1,10 @@
 // `quillaby import [--dry-run] FILE...`: appends the recipes of MealMaster,
 // JSON-LD and CSV files to RECIPE.DBF of the current directory.
 //
-// All or nothing: the table is held under its lock from start to end (a
-// copy of the program in a task holds it too, and the import then refuses),
+// The recipe box is held under an exclusive lock from start to end (not by
+// --dry-run, which writes nothing): each running copy of the program holds
+// it shared, and the import then refuses.
+// All or nothing: the table is held under its lock from start to end, and
 // the new table is built beside it as a locked copy with the imported
 // records appended (a block at a time, whatever the input's size), flushed
 // to disk and renamed over it, with its permissions, only when every file
