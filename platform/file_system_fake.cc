@@ -53,9 +53,8 @@ const char* KindName(FakeFileSystem::Kind kind) {
 bool IsChange(FakeFileSystem::Kind kind) {
   using Kind = FakeFileSystem::Kind;
   return kind == Kind::kWrite || kind == Kind::kTruncate || kind == Kind::kPermissions ||
-         kind == Kind::kSync ||
-         kind == Kind::kCreate || kind == Kind::kRename || kind == Kind::kRemove ||
-         kind == Kind::kSyncDirectory;
+         kind == Kind::kSync || kind == Kind::kCreate || kind == Kind::kRename ||
+         kind == Kind::kRemove || kind == Kind::kSyncDirectory;
 }
 
 class FakeFile : public FileHandle {

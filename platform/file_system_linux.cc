@@ -153,8 +153,7 @@ int LinuxFileSystem::List(const std::string& directory, std::vector<std::string>
 
 int LinuxFileSystem::LockDirectory(const std::string& directory, LockMode mode, bool wait,
                                    std::unique_ptr<DirectoryLock>* held) {
-  int fd = ::open(directory.empty() ? "." : directory.c_str(),
-                  O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int fd = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return errno;
   const int operation = (mode == LockMode::kShared ? LOCK_SH : LOCK_EX) | (wait ? 0 : LOCK_NB);
   int rc;

@@ -432,8 +432,7 @@ Status DbfTable::BeginReplacement(const std::function<bool(const char* record)>&
 }
 
 Status DbfTable::AppendToReplacement(std::string_view record) {
-  if (!replacement_ || record.size() != record_length_ ||
-      replacement_count_ >= UINT32_MAX - 1) {
+  if (!replacement_ || record.size() != record_length_ || replacement_count_ >= UINT32_MAX - 1) {
     return Corrupt();
   }
   pending_.append(record);
