@@ -76,7 +76,8 @@ class Import {
                     "try again when it has ended");
       }
       if (err != 0) {
-        return Fail(".", 0, std::string("cannot lock the recipe box: ") + std::strerror(err));
+        return Fail("RECIPE.DBF", 0,
+                    std::string("cannot lock the recipe box: ") + std::strerror(err));
       }
     }
     std::optional<std::string> path = locator_.Find("RECIPE.DBF");

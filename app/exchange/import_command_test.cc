@@ -57,5 +57,18 @@ TEST(ImportCommandTest, RefusesWhileACopyOfTheProgramHoldsTheRecipeBox) {
   EXPECT_EQ(fs.LockDirectory(".", FileSystem::LockMode::kShared, false, &program), 0);
 }
 
+TEST(ImportCommandTest, ABoxThatCannotBeLockedIsNamedAndLeftAlone) {
+  FakeFileSystem fs;
+  ASSERT_OK(WriteSuppliedTables(fs, "."));
+  const auto before = fs.Files();
+  fs.FailCall(FakeFileSystem::Kind::kLock, 1, FakeFileSystem::Fault::kIo);
+  Result failed = Import(fs, {kSample});
+  EXPECT_EQ(failed.code, 1);
+  EXPECT_EQ(failed.err,
+            "quillaby import: RECIPE.DBF: cannot lock the recipe box: Input/output error; "
+            "nothing imported\n");
+  EXPECT_TRUE(fs.Files() == before);
+}
+
 }  // namespace
 }  // namespace quillaby
