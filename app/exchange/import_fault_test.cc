@@ -73,8 +73,12 @@ TEST(ImportFaultTest, EveryFailedCallLeavesTheTableAsBeforeOrWithEveryRecipe) {
   FakeFileSystem clean_fs;
   const ImportRun clean = Import(clean_fs, nullptr);
   ASSERT_EQ(clean.code, 0) << clean.err;
-  ASSERT_GT(Records(clean.after.at("RECIPE.DBF")).size(),
-            Records(clean.before.at("RECIPE.DBF")).size());
+  {
+    // The seeded recipe and the sample's 32.
+    std::unique_ptr<DbfTable> table;
+    ASSERT_OK(DbfTable::Open(clean_fs, "RECIPE.DBF", "RECIPE.DBF", &table));
+    ASSERT_EQ(table->record_count(), 33u);
+  }
 
   const std::regex one_error_line(
       "quillaby import: [^\\n]*DOS error (29|30) "
@@ -126,6 +130,33 @@ TEST(ImportFaultTest, EveryFailedCallLeavesTheTableAsBeforeOrWithEveryRecipe) {
   EXPECT_EQ(untouched + imported, runs);
   std::printf("import: %d failed calls, %d left every file as it was, %d imported all\n", runs,
               untouched, imported);
+}
+
+TEST(ImportFaultTest, AFailedWriteWhileReadingALargeFileLeavesEveryFile) {
+  // Some 1.7 MB of table: the new table is written a block at a time while
+  // the file is read, and the first block's write fails.
+  ScratchDirectory scratch;
+  const std::string sample = ReadFileBytes(kSample);
+  std::string large;
+  for (int i = 0; i < 40; ++i) large += sample;
+  WriteFileBytes("large.mmf", large);
+  for (Fault fault : {Fault::kNoSpace, Fault::kShortWrite}) {
+    FakeFileSystem fs;
+    Seed(fs);
+    const Files before = fs.Files();
+    fs.FailCall(Kind::kWrite, 1, fault);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const int code = RunImportCommand(fs, {"large.mmf"});
+    testing::internal::GetCapturedStdout();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, 1);
+    EXPECT_TRUE(std::regex_match(
+        err, std::regex("quillaby import: large\\.mmf:[0-9]+: cannot write the new table: DOS "
+                        "error 29 RECIPE\\.DBF; nothing imported\n")))
+        << err;
+    EXPECT_TRUE(fs.Files() == before);
+  }
 }
 
 }  // namespace
