@@ -110,7 +110,25 @@ std::string ExecutablePath(const char* argv0) {
   return ec ? std::string() : path.string();
 }
 
+// Every copy of the program holds its recipe box under a shared lock for
+// its whole run, so that an import, which replaces RECIPE.DBF whole, refuses
+// while one runs; copies of the program go together. One that finds an
+// import under way waits for it before taking over the terminal. Where the
+// box cannot be locked at all the program runs without (its tables are
+// still locked while open).
+std::unique_ptr<quillaby::DirectoryLock> HoldRecipeBox(quillaby::FileSystem& files) {
+  using LockMode = quillaby::FileSystem::LockMode;
+  std::unique_ptr<quillaby::DirectoryLock> held;
+  if (files.LockDirectory(".", LockMode::kShared, false, &held) == EWOULDBLOCK) {
+    std::fprintf(stderr, "quillaby: waiting for an import into this recipe box to end\n");
+    static_cast<void>(files.LockDirectory(".", LockMode::kShared, true, &held));
+  }
+  return held;
+}
+
 int RunProgram() {
+  quillaby::LinuxFileSystem files;
+  std::unique_ptr<quillaby::DirectoryLock> in_use = HoldRecipeBox(files);
   std::string error;
   std::unique_ptr<quillaby::LinuxPlatform> machine = quillaby::LinuxPlatform::Open(
       &error, quillaby::OpenPrinterPort(quillaby::LinuxPrinterPort::DestinationFromEnvironment()));

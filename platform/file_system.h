@@ -25,6 +25,8 @@ class FileHandle {
   virtual int WriteAt(uint64_t offset, const void* data, size_t size, size_t* written) = 0;
   virtual int Size(uint64_t* size) = 0;
   virtual int Truncate(uint64_t size) = 0;
+  // Sets the permission bits (0644 and the like).
+  virtual int SetPermissions(uint32_t permissions) = 0;
   virtual int Sync() = 0;
   // Takes an exclusive lock without waiting: EWOULDBLOCK when another
   // handle holds one, in this process or another.
@@ -35,11 +37,19 @@ class FileHandle {
 struct FileStatus {
   bool is_directory = false;
   uint64_t size = 0;
+  uint32_t permissions = 0;  // the permission bits (0644 and the like)
+};
+
+// An advisory lock on a directory, let go when destroyed.
+class DirectoryLock {
+ public:
+  virtual ~DirectoryLock() = default;
 };
 
 class FileSystem {
  public:
   enum class Access { kRead, kReadWrite };
+  enum class LockMode { kShared, kExclusive };
 
   virtual ~FileSystem() = default;
   // An existing regular file (a directory or other kind: EISDIR).
@@ -55,6 +65,12 @@ class FileSystem {
   virtual int Stat(const std::string& path, FileStatus* status) = 0;
   // The names in a directory, "." and ".." left out.
   virtual int List(const std::string& directory, std::vector<std::string>* names) = 0;
+  // Locks the directory itself (nothing is made in it) until *held is
+  // destroyed, against other holders in this process or another: any number
+  // of shared locks together, or one exclusive lock alone. With `wait` it
+  // waits until the lock can be had; without, EWOULDBLOCK.
+  virtual int LockDirectory(const std::string& directory, LockMode mode, bool wait,
+                            std::unique_ptr<DirectoryLock>* held) = 0;
 };
 
 }  // namespace quillaby

@@ -30,6 +30,8 @@ const char* KindName(FakeFileSystem::Kind kind) {
       return "write";
     case Kind::kTruncate:
       return "truncate";
+    case Kind::kPermissions:
+      return "chmod";
     case Kind::kSync:
       return "sync";
     case Kind::kLock:
@@ -50,9 +52,9 @@ const char* KindName(FakeFileSystem::Kind kind) {
 
 bool IsChange(FakeFileSystem::Kind kind) {
   using Kind = FakeFileSystem::Kind;
-  return kind == Kind::kWrite || kind == Kind::kTruncate || kind == Kind::kSync ||
-         kind == Kind::kCreate || kind == Kind::kRename || kind == Kind::kRemove ||
-         kind == Kind::kSyncDirectory;
+  return kind == Kind::kWrite || kind == Kind::kTruncate || kind == Kind::kPermissions ||
+         kind == Kind::kSync || kind == Kind::kCreate || kind == Kind::kRename ||
+         kind == Kind::kRemove || kind == Kind::kSyncDirectory;
 }
 
 class FakeFile : public FileHandle {
@@ -96,6 +98,11 @@ class FakeFile : public FileHandle {
     node_->bytes.resize(size, '\0');
     return 0;
   }
+  int SetPermissions(uint32_t permissions) override {
+    if (int err = fs_.Call(FakeFileSystem::Kind::kPermissions, path_)) return err;
+    node_->permissions = permissions;
+    return 0;
+  }
   int Sync() override { return fs_.Call(FakeFileSystem::Kind::kSync, path_); }
   int Lock() override {
     if (int err = fs_.Call(FakeFileSystem::Kind::kLock, path_)) return err;
@@ -114,6 +121,23 @@ class FakeFile : public FileHandle {
   std::string path_;
   std::shared_ptr<FakeFileSystem::Node> node_;
   bool writable_;
+};
+
+class FakeDirectoryLock : public DirectoryLock {
+ public:
+  FakeDirectoryLock(std::shared_ptr<FakeFileSystem::DirectoryHolders> holders, bool exclusive)
+      : holders_(std::move(holders)), exclusive_(exclusive) {}
+  ~FakeDirectoryLock() override {
+    if (exclusive_) {
+      holders_->exclusive = false;
+    } else {
+      --holders_->shared;
+    }
+  }
+
+ private:
+  std::shared_ptr<FakeFileSystem::DirectoryHolders> holders_;
+  bool exclusive_;
 };
 
 }  // namespace
@@ -184,12 +208,12 @@ int FakeFileSystem::SyncDirectory(const std::string& directory) {
 int FakeFileSystem::Stat(const std::string& path, FileStatus* status) {
   const std::string p = Normal(path);
   if (directories_.count(p)) {
-    *status = FileStatus{true, 0};
+    *status = FileStatus{true, 0, 0755};
     return 0;
   }
   auto it = files_.find(p);
   if (it == files_.end()) return ENOENT;
-  *status = FileStatus{false, it->second->bytes.size()};
+  *status = FileStatus{false, it->second->bytes.size(), it->second->permissions};
   return 0;
 }
 
@@ -208,15 +232,36 @@ int FakeFileSystem::List(const std::string& directory, std::vector<std::string>*
   return 0;
 }
 
+int FakeFileSystem::LockDirectory(const std::string& directory, LockMode mode, bool wait,
+                                  std::unique_ptr<DirectoryLock>* held) {
+  const std::string d = directory.empty() ? "." : Normal(directory);
+  if (int err = Call(Kind::kLock, d)) return err;
+  if (!directories_.count(d)) return ENOENT;
+  std::shared_ptr<DirectoryHolders>& holders = directory_locks_[d];
+  if (!holders) holders = std::make_shared<DirectoryHolders>();
+  const bool exclusive = mode == LockMode::kExclusive;
+  if (holders->exclusive || (exclusive && holders->shared > 0)) {
+    return wait ? EDEADLK : EWOULDBLOCK;
+  }
+  if (exclusive) {
+    holders->exclusive = true;
+  } else {
+    ++holders->shared;
+  }
+  *held = std::make_unique<FakeDirectoryLock>(holders, exclusive);
+  return 0;
+}
+
 std::map<std::string, std::string> FakeFileSystem::Files() const {
   std::map<std::string, std::string> out;
   for (const auto& [path, node] : files_) out[path] = node->bytes;
   return out;
 }
 
-void FakeFileSystem::SetFile(const std::string& path, std::string bytes) {
+void FakeFileSystem::SetFile(const std::string& path, std::string bytes, uint32_t permissions) {
   auto node = std::make_shared<Node>();
   node->bytes = std::move(bytes);
+  node->permissions = permissions;
   files_[Normal(path)] = node;
 }
 

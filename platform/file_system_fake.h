@@ -3,7 +3,9 @@
 //
 // A file is its bytes; a handle keeps the file it opened even when another
 // is renamed over its name, as on a real disk. Locks are per handle. A
-// directory exists when it is "." or was made with MakeDirectory.
+// directory exists when it is "." or was made with MakeDirectory. Nothing
+// else runs to let go of a lock, so a directory lock that would have to wait
+// fails at once with EDEADLK.
 //
 // Faults: FailCall(kind, n, fault) makes the nth call of that kind from now
 // on fail: with ENOSPC, with EIO, or as a short write (half the bytes go,
@@ -29,13 +31,14 @@ class FakeFileSystem : public FileSystem {
     kRead,
     kWrite,
     kTruncate,
+    kPermissions,
     kSync,
     kLock,
     kCreate,
     kRename,
     kRemove,
     kSyncDirectory,
-    kChange,  // write, truncate, sync, create, rename, remove, directory sync
+    kChange,  // write, truncate, permissions, sync, create, rename, remove, directory sync
   };
   enum class Fault { kNoSpace, kIo, kShortWrite };
 
@@ -47,18 +50,27 @@ class FakeFileSystem : public FileSystem {
   int SyncDirectory(const std::string& directory) override;
   int Stat(const std::string& path, FileStatus* status) override;
   int List(const std::string& directory, std::vector<std::string>* names) override;
+  int LockDirectory(const std::string& directory, LockMode mode, bool wait,
+                    std::unique_ptr<DirectoryLock>* held) override;
 
   // The files by name, and setting one up.
   std::map<std::string, std::string> Files() const;
-  void SetFile(const std::string& path, std::string bytes);
+  void SetFile(const std::string& path, std::string bytes, uint32_t permissions = 0644);
   void MakeDirectory(const std::string& path);
 
   void FailCall(Kind kind, int n, Fault fault);
   int Count(Kind kind) const;                                       // calls of that kind so far
   const std::vector<std::string>& calls() const { return calls_; }  // "write RECIPE.DBF", ...
 
+  // The holders of a directory's lock.
+  struct DirectoryHolders {
+    int shared = 0;
+    bool exclusive = false;
+  };
+
   struct Node {
     std::string bytes;
+    uint32_t permissions = 0644;
     const void* lock_holder = nullptr;
   };
   // Counts a call on `path` and answers whether it is the one to fail
@@ -68,6 +80,7 @@ class FakeFileSystem : public FileSystem {
  private:
   std::map<std::string, std::shared_ptr<Node>> files_;
   std::set<std::string> directories_ = {"."};
+  std::map<std::string, std::shared_ptr<DirectoryHolders>> directory_locks_;
   std::map<Kind, int> counts_;
   std::vector<std::string> calls_;
   bool armed_ = false;

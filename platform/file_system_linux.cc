@@ -58,6 +58,9 @@ class LinuxFile : public FileHandle {
   int Truncate(uint64_t size) override {
     return ::ftruncate(fd_, static_cast<off_t>(size)) == 0 ? 0 : errno;
   }
+  int SetPermissions(uint32_t permissions) override {
+    return ::fchmod(fd_, static_cast<mode_t>(permissions)) == 0 ? 0 : errno;
+  }
   int Sync() override { return ::fsync(fd_) == 0 ? 0 : errno; }
   int Lock() override { return ::flock(fd_, LOCK_EX | LOCK_NB) == 0 ? 0 : errno; }
 
@@ -67,6 +70,17 @@ class LinuxFile : public FileHandle {
     fd_ = -1;
     return rc == 0 || errno == EINTR ? 0 : errno;
   }
+
+ private:
+  int fd_;
+};
+
+class LinuxDirectoryLock : public DirectoryLock {
+ public:
+  explicit LinuxDirectoryLock(int fd) : fd_(fd) {}
+  ~LinuxDirectoryLock() override { ::close(fd_); }
+  LinuxDirectoryLock(const LinuxDirectoryLock&) = delete;
+  LinuxDirectoryLock& operator=(const LinuxDirectoryLock&) = delete;
 
  private:
   int fd_;
@@ -120,6 +134,7 @@ int LinuxFileSystem::Stat(const std::string& path, FileStatus* status) {
   if (::stat(path.c_str(), &st) != 0) return errno;
   status->is_directory = S_ISDIR(st.st_mode);
   status->size = static_cast<uint64_t>(st.st_size);
+  status->permissions = static_cast<uint32_t>(st.st_mode & 07777);
   return 0;
 }
 
@@ -133,6 +148,23 @@ int LinuxFileSystem::List(const std::string& directory, std::vector<std::string>
     }
   }
   ::closedir(d);
+  return 0;
+}
+
+int LinuxFileSystem::LockDirectory(const std::string& directory, LockMode mode, bool wait,
+                                   std::unique_ptr<DirectoryLock>* held) {
+  int fd = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  const int operation = (mode == LockMode::kShared ? LOCK_SH : LOCK_EX) | (wait ? 0 : LOCK_NB);
+  int rc;
+  while ((rc = ::flock(fd, operation)) != 0 && errno == EINTR) {
+  }
+  if (rc != 0) {
+    int err = errno;
+    ::close(fd);
+    return err;
+  }
+  *held = std::make_unique<LinuxDirectoryLock>(fd);
   return 0;
 }
 

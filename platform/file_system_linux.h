@@ -1,5 +1,5 @@
 // LinuxFileSystem: the FileSystem on the real files, through the POSIX
-// calls (pread and pwrite at offsets, flock for the locks, mkostemp for
+// calls (pread and pwrite at offsets, flock for the locks, on files and on directories opened for reading, mkostemp for
 // unique names). Interrupted calls are retried.
 #ifndef QUILLABY_PLATFORM_FILE_SYSTEM_LINUX_H_
 #define QUILLABY_PLATFORM_FILE_SYSTEM_LINUX_H_
@@ -18,6 +18,8 @@ class LinuxFileSystem : public FileSystem {
   int SyncDirectory(const std::string& directory) override;
   int Stat(const std::string& path, FileStatus* status) override;
   int List(const std::string& directory, std::vector<std::string>* names) override;
+  int LockDirectory(const std::string& directory, LockMode mode, bool wait,
+                    std::unique_ptr<DirectoryLock>* held) override;
 };
 
 }  // namespace quillaby

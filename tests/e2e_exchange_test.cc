@@ -1,13 +1,19 @@
 // End to end in tmux: the sample recipe box is imported by the real program's
 // import command, then the program finds the cakes by a lower-case prefix of
 // their main category in the review (task 2), shows an imported accented
-// title, and prints the cakes as cards (task 5) into a file.
+// title, and prints the cakes as cards (task 5) into a file. And the import
+// refuses while a copy of the program runs in the recipe box, and a copy
+// started while an import runs waits for it.
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "gtest/gtest.h"
+#include "platform/file_system_linux.h"
 #include "tests/lib/config_store.h"
 #include "tests/lib/scenario.h"
 #include "tests/lib/scratch_directory.h"
@@ -75,6 +81,83 @@ TEST(ExchangeE2eTest, ImportTheSampleBoxThenReviewAndPrintByCategory) {
   }
   EXPECT_EQ(printed.find("Apple Pie"), std::string::npos);
   EXPECT_NE(printed.find("1 3/4 c self-raising flour"), std::string::npos);
+}
+
+// Runs the real program's `quillaby ARGUMENTS` in `dir`: its exit status and
+// standard error.
+struct CommandResult {
+  int status;
+  std::string err;
+};
+
+CommandResult RunCommand(const std::string& dir, const std::string& arguments) {
+  const std::string command = "cd '" + dir + "' && " + QUILLABY_BINARY + " " + arguments +
+                              " > command-out.txt 2> command-err.txt";
+  const int status = std::system(command.c_str());
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFileBytes(dir + "/command-err.txt")};
+}
+
+TEST(ExchangeE2eTest, ImportRefusesWhileACopyOfTheProgramRunsAtItsMainMenu) {
+  if (std::system("command -v tmux > /dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+  Scenario s;
+  s.CopyDataFiles();
+  WriteConfigStore(s);
+  const std::string import =
+      std::string("import ") + QUILLABY_SOURCE_DIR + "/data/sample-recipes.mmf";
+  const std::string refused =
+      "quillaby import: RECIPE.DBF: a copy of the program (or another import) is running in "
+      "this recipe box; try again when it has ended; nothing imported\n";
+
+  TmuxOptions options;
+  options.working_directory = s.dir();
+  // Two copies run together, as they always could.
+  std::vector<std::unique_ptr<TmuxSession>> copies;
+  for (int i = 0; i < 2; ++i) {
+    copies.push_back(
+        std::make_unique<TmuxSession>(std::vector<std::string>{QUILLABY_BINARY}, options));
+    ASSERT_TRUE(copies.back()->ok());
+    ASSERT_TRUE(copies.back()->WaitFor("QUILLABY -- RECIPE FILE MANAGEMENT"));
+    copies.back()->SendText("x");
+    ASSERT_TRUE(copies.back()->WaitFor("Enter Your Choice"));
+  }
+  const std::string table = ReadFileBytes(s.dir() + "/RECIPE.DBF");
+  for (const auto& copy : copies) {
+    CommandResult run = RunCommand(s.dir(), import);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, refused);
+    EXPECT_TRUE(ReadFileBytes(s.dir() + "/RECIPE.DBF") == table) << "RECIPE.DBF changed";
+    // An export only reads, and goes on while the program runs.
+    EXPECT_EQ(RunCommand(s.dir(), "export --format csv").status, 0);
+    copy->SendText("A");
+    EXPECT_EQ(copy->WaitForExit(), 0);
+  }
+  CommandResult run = RunCommand(s.dir(), import);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(ReadFileBytes(s.dir() + "/command-out.txt"),
+            "imported 32 recipes (numbers 1-32) into RECIPE.DBF\n");
+}
+
+TEST(ExchangeE2eTest, AProgramStartedDuringAnImportWaitsForItToEnd) {
+  if (std::system("command -v tmux > /dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+  Scenario s;
+  s.CopyDataFiles();
+  WriteConfigStore(s);
+  // The import's lock on the recipe box, held by the test.
+  LinuxFileSystem files;
+  std::unique_ptr<DirectoryLock> importing;
+  ASSERT_EQ(files.LockDirectory(s.dir(), FileSystem::LockMode::kExclusive, false, &importing), 0);
+  TmuxOptions options;
+  options.working_directory = s.dir();
+  TmuxSession tmux({QUILLABY_BINARY}, options);
+  ASSERT_TRUE(tmux.ok());
+  ASSERT_TRUE(tmux.WaitFor("quillaby: waiting for an import into this recipe box to end"));
+  EXPECT_EQ(tmux.Capture().find("QUILLABY -- RECIPE FILE MANAGEMENT"), std::string::npos);
+  importing.reset();
+  ASSERT_TRUE(tmux.WaitFor("QUILLABY -- RECIPE FILE MANAGEMENT"));
+  tmux.SendText("x");
+  ASSERT_TRUE(tmux.WaitFor("Enter Your Choice"));
+  tmux.SendText("A");
+  EXPECT_EQ(tmux.WaitForExit(), 0);
 }
 
 }  // namespace

@@ -1,8 +1,12 @@
 // The import and export commands on real tables in a scratch directory: the
 // round trips through an empty table, the all-or-nothing rule for bad files,
-// a full disk and a held table, the numbering, the rebuilt indexes, the
-// selection and the usage errors.
+// a full disk, a held table and a killed import, the numbering, the rebuilt
+// indexes, the selection and the usage errors.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +19,7 @@
 #include "app/exchange/import_command.h"
 #include "app/recipes/recipe.h"
 #include "services/tables/dbf_table.h"
+#include "services/tables/file_lock.h"
 #include "services/tables/index_file.h"
 #include "tests/lib/scratch_directory.h"
 #include "tests/lib/status_matchers.h"
@@ -211,8 +216,8 @@ TEST(ExchangeCommandsTest, RefusesWhileARunningProgramHoldsTheTable) {
   CommandRun run = Import({kSample});
   EXPECT_EQ(run.code, 1);
   EXPECT_EQ(run.err,
-            "quillaby import: RECIPE.DBF: in use by a running copy of the program; try again when "
-            "it is at its main menu; nothing imported\n");
+            "quillaby import: RECIPE.DBF: in use by another copy of the program; try again when "
+            "it has ended; nothing imported\n");
   EXPECT_TRUE(Files() == before);
 }
 
@@ -287,6 +292,33 @@ TEST(ExchangeCommandsTest, ExportSelectsByNumbersCodeAndCategoryPrefix) {
             (std::vector<std::string>{"24", "25", "26"}));
   EXPECT_EQ(rows({"--format", "csv", "--category", "Salads", "--numbers", "16-40"}),
             (std::vector<std::string>{"16", "17"}));
+}
+
+TEST(ExchangeCommandsTest, AKilledImportLeavesACopyThatStartUpRemoves) {
+  ScratchDirectory scratch;
+  EmptyTables(scratch.path() + "/t");
+  const std::string table = ReadFileBytes("RECIPE.DBF");
+  // The import waits on a pipe nobody writes to, its new table begun.
+  ASSERT_EQ(mkfifo("../in.mmf", 0600), 0);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    execl(QUILLABY_BINARY, QUILLABY_BINARY, "import", "../in.mmf", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  ASSERT_GT(pid, 0);
+  std::string copy;
+  for (int i = 0; i < 500 && copy.empty(); ++i, usleep(10000)) {
+    for (const auto& [name, bytes] : Files()) {
+      if (name.starts_with("RECIPE.DBF.")) copy = name;
+    }
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  ASSERT_EQ(copy.size(), std::string("RECIPE.DBF.").size() + 6) << copy;
+  EXPECT_TRUE(ReadFileBytes("RECIPE.DBF") == table);
+  // What the program's start-up does first.
+  RemoveLeftoverReplacements(TestFiles(), ".");
+  EXPECT_FALSE(std::filesystem::exists(copy));
 }
 
 TEST(ExchangeCommandsTest, UsageErrors) {

@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -30,6 +29,7 @@ namespace {
 constexpr char kUsage[] = "usage: quillaby import [--dry-run] FILE...\n";
 constexpr size_t kChunk = 64 * 1024;
 constexpr size_t kMaxJsonFile = 64 * 1024 * 1024;
+constexpr uint32_t kOwnerWrite = 0200;
 
 enum class Format { kMealMaster, kJsonLd, kCsv };
 
@@ -64,23 +64,29 @@ class Import {
  public:
   Import(FileSystem& fs, bool dry_run) : fs_(fs), dry_run_(dry_run), locator_(fs) {}
 
-  ~Import() {
-    if (!new_path_.empty()) {
-      new_table_.reset();
-      std::error_code ignored;
-      std::filesystem::remove(new_path_, ignored);
-    }
-  }
-
   bool Begin() {
+    // Each running copy of the program holds its recipe directory, the
+    // working directory, under a shared lock: the table is not replaced
+    // under one, even at its main menu, where it holds no table open.
+    if (!dry_run_) {
+      int err = fs_.LockDirectory(".", FileSystem::LockMode::kExclusive, false, &in_use_);
+      if (err == EWOULDBLOCK) {
+        return Fail("RECIPE.DBF", 0,
+                    "a copy of the program (or another import) is running in this recipe box; "
+                    "try again when it has ended");
+      }
+      if (err != 0) {
+        return Fail("RECIPE.DBF", 0,
+                    std::string("cannot lock the recipe box: ") + std::strerror(err));
+      }
+    }
     std::optional<std::string> path = locator_.Find("RECIPE.DBF");
     if (!path) return Fail("RECIPE.DBF", 0, "no such table in this directory");
     path_ = *path;
     if (Status s = DbfTable::Open(fs_, path_, "RECIPE.DBF", &table_); !s.ok()) {
       if (s.dos_code() == kDosSharingViolation) {
-        return Fail(
-            "RECIPE.DBF", 0,
-            "in use by a running copy of the program; try again when it is at its main menu");
+        return Fail("RECIPE.DBF", 0,
+                    "in use by another copy of the program; try again when it has ended");
       }
       return Fail("RECIPE.DBF", 0, Trimmed(s));
     }
@@ -98,21 +104,15 @@ class Import {
     if (dry_run_) return true;
     // The table is replaced by renaming, which its own write permission does
     // not govern; a table the user made read-only stays as it is.
-    std::error_code error;
-    std::filesystem::perms mode = std::filesystem::status(path_, error).permissions();
-    if (error || (mode & std::filesystem::perms::owner_write) == std::filesystem::perms::none) {
+    FileStatus status;
+    if (fs_.Stat(path_, &status) != 0 || (status.permissions & kOwnerWrite) == 0) {
       return Fail("RECIPE.DBF", 0, "the table is read-only");
     }
-    mode_ = mode;
-    new_path_ = path_ + ".import";
-    Status s = DbfTable::Create(fs_, new_path_, "RECIPE.DBF", table_->fields(), TodayForDbf());
-    if (s.ok()) s = DbfTable::Open(fs_, new_path_, "RECIPE.DBF", &new_table_);
-    for (uint32_t r = 1; s.ok() && r <= table_->record_count(); ++r) {
-      const char* record = nullptr;
-      s = table_->Read(r, &record);
-      if (s.ok()) s = new_table_->Append(std::string_view(record, table_->record_length()));
+    // The new table is built beside it: its records first, the imported ones
+    // after them as they are read.
+    if (Status s = table_->BeginReplacement([](const char*) { return true; }); !s.ok()) {
+      return Fail("RECIPE.DBF", 0, "cannot build the new table: " + Trimmed(s));
     }
-    if (!s.ok()) return Fail("RECIPE.DBF", 0, "cannot build the new table: " + Trimmed(s));
     return true;
   }
 
@@ -148,19 +148,20 @@ class Import {
       std::printf("nothing written (--dry-run)\n");
       return true;
     }
-    if (Status s = new_table_->Close(); !s.ok()) return Fail("RECIPE.DBF", 0, Trimmed(s));
-    new_table_.reset();
-    std::error_code error;
-    std::filesystem::permissions(new_path_, mode_, error);  // the replaced table's
-    std::filesystem::rename(new_path_, path_, error);
-    if (error) return Fail("RECIPE.DBF", 0, "cannot replace the table: " + error.message());
-    new_path_.clear();
+    bool in_place = false;
+    Status s = table_->CommitReplacement(&in_place);
+    if (!in_place) return Fail("RECIPE.DBF", 0, "cannot write the new table: " + Trimmed(s));
     committed_ = true;
-    (void)table_->Close();  // the replaced file; its lock goes with it
+    static_cast<void>(table_->Close());
     table_.reset();
     Summary("imported");
+    if (!s.ok()) {
+      return Fail(
+          "RECIPE.DBF", 0,
+          "recipes imported, but the table may not be on the disk yet (" + Trimmed(s) + ")");
+    }
     WorkArea area(locator_);
-    Status s = area.Use("RECIPE");
+    s = area.Use("RECIPE");
     if (s.ok()) s = area.IndexOn("NUMBER", "REC-NO");
     if (s.ok()) s = area.IndexOn("CAT", "REC-SORT");
     if (Status c = area.Close(); s.ok()) s = c;
@@ -188,7 +189,8 @@ class Import {
     }
     fitted.recipe.number = number;
     if (!dry_run_) {
-      Status s = new_table_->Append(layout_.ToRecord(fitted.recipe, new_table_->BlankRecord()));
+      Status s =
+          table_->AppendToReplacement(layout_.ToRecord(fitted.recipe, table_->BlankRecord()));
       if (!s.ok()) return Fail(file_, line, "cannot write the new table: " + Trimmed(s));
     }
     if (first_number_ == 0) first_number_ = number;
@@ -280,14 +282,12 @@ class Import {
 
   FileSystem& fs_;
   bool dry_run_;
+  std::unique_ptr<DirectoryLock> in_use_;  // the recipe box, held exclusively
   FileLocator locator_;
   RecipeLayout layout_;
   RecipeNumbers numbers_;
   std::string path_;
-  std::unique_ptr<DbfTable> table_;
-  std::string new_path_;
-  std::filesystem::perms mode_ = std::filesystem::perms::none;  // the table's permissions
-  std::unique_ptr<DbfTable> new_table_;
+  std::unique_ptr<DbfTable> table_;  // held, and replaced whole, from Begin to Commit
   std::string file_;
   std::string failure_;
   bool committed_ = false;

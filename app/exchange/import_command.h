@@ -1,12 +1,16 @@
 // `quillaby import [--dry-run] FILE...`: appends the recipes of MealMaster,
 // JSON-LD and CSV files to RECIPE.DBF of the current directory.
 //
-// All or nothing: the table is held under its lock from start to end (a
-// copy of the program in a task holds it too, and the import then refuses),
-// the new table is built beside it as a copy with the imported records
-// appended and renamed over it only when every file has been read and every
-// record written; on any failure the copy is removed and RECIPE.DBF and the
-// index files are as they were. Afterwards REC-NO.NTX and REC-SORT.NTX are
+// The recipe box is held under an exclusive lock from start to end (not by
+// --dry-run, which writes nothing): each running copy of the program holds
+// it shared, and the import then refuses.
+// All or nothing: the table is held under its lock from start to end, and
+// the new table is built beside it as a locked copy with the imported
+// records appended (a block at a time, whatever the input's size), flushed
+// to disk and renamed over it, with its permissions, only when every file
+// has been read and every record written; on any failure the copy is
+// removed and RECIPE.DBF and the index files are as they were. A table the
+// user made read-only is refused. Afterwards REC-NO.NTX and REC-SORT.NTX are
 // rebuilt. Each recipe that had to be cut is reported on standard output
 // with what was lost; --dry-run reports the same and writes nothing.
 #ifndef QUILLABY_APP_EXCHANGE_IMPORT_COMMAND_H_

@@ -401,50 +401,88 @@ Status DbfTable::Append(std::string_view record) {
 }
 
 Status DbfTable::Rewrite(const std::function<bool(const char* record)>& keep) {
+  Status s = BeginReplacement(keep);
+  return s.ok() ? CommitReplacement() : s;
+}
+
+Status DbfTable::BeginReplacement(const std::function<bool(const char* record)>& keep) {
   // A table that may not be written is not replaced either.
   if (!file_->writable()) return Status::Dos(kDosAccessDenied, file_->name());
-  std::unique_ptr<LockedFile> replacement;
+  DropReplacement();
   Status s = LockedFile::CreateReplacement(file_->file_system(), file_->path(), file_->name(), true,
-                                           &replacement);
+                                           &replacement_);
   if (!s.ok()) return s;
-  std::string out = header_;
-  out.reserve(kWriteBlock + kReadRun + record_length_);
-  uint64_t written = 0;
-  uint32_t kept = 0;
-  for (uint32_t r = 1; r <= count_;) {
+  pending_ = header_;
+  pending_.reserve(kWriteBlock + kReadRun + record_length_);
+  replacement_written_ = 0;
+  replacement_count_ = 0;
+  for (uint32_t r = 1; s.ok() && r <= count_;) {
     // Read straight into the output, then the records not kept taken out.
-    const size_t base = out.size();
+    const size_t base = pending_.size();
     uint32_t n = 0;
-    if (!(s = ReadRun(r, &out, &n)).ok()) return s;
+    if (!(s = ReadRun(r, &pending_, &n)).ok()) break;
     r += n;
-    kept += KeepRecords(keep, base, &out);
-    if (out.size() >= kWriteBlock) {
-      if (!(s = replacement->WriteAt(written, out.data(), out.size())).ok()) return s;
-      written += out.size();
-      out.clear();
-    }
+    replacement_count_ += KeepRecords(keep, base, &pending_);
+    s = WritePending(kWriteBlock);
   }
   // Never a table cut short in place of the old one.
-  if (!(s = StillHolds(RecordOffset(count_ + 1))).ok()) return s;
-  out.push_back(kEndOfFile);
-  if (!(s = replacement->WriteAt(written, out.data(), out.size())).ok()) return s;
+  if (s.ok()) s = StillHolds(RecordOffset(count_ + 1));
+  if (!s.ok()) DropReplacement();
+  return s;
+}
+
+Status DbfTable::AppendToReplacement(std::string_view record) {
+  if (!replacement_ || record.size() != record_length_ || replacement_count_ >= UINT32_MAX - 1) {
+    return Corrupt();
+  }
+  pending_.append(record);
+  ++replacement_count_;
+  Status s = WritePending(kWriteBlock);
+  if (!s.ok()) DropReplacement();
+  return s;
+}
+
+Status DbfTable::CommitReplacement(bool* in_place) {
+  if (in_place != nullptr) *in_place = false;
+  if (!replacement_) return Corrupt();
+  pending_.push_back(kEndOfFile);
+  Status s = WritePending(0);
   std::string header = header_;
   PutDate(&header, Today());
-  Put32(&header, 4, kept);
-  if (!(s = replacement->WriteAt(0, header.data(), 8)).ok()) return s;
-  s = replacement->Commit();
-  if (!replacement->committed()) return s;
+  Put32(&header, 4, replacement_count_);
+  if (s.ok()) s = replacement_->WriteAt(0, header.data(), 8);
+  if (s.ok()) s = replacement_->Commit();
+  if (!replacement_->committed()) {
+    DropReplacement();
+    return s;
+  }
   // The replacement is the table now (even when the directory could not be
   // flushed after the rename); the old file's lock goes with it.
+  if (in_place != nullptr) *in_place = true;
   cache_.Clear();
   Status closed = file_->Close();
-  file_ = std::move(replacement);
+  file_ = std::move(replacement_);
   header_ = std::move(header);
-  count_ = kept;
+  count_ = replacement_count_;
+  DropReplacement();
   return s.ok() ? closed : s;
 }
 
+Status DbfTable::WritePending(size_t least) {
+  if (pending_.size() < least || pending_.empty()) return Status();
+  Status s = replacement_->WriteAt(replacement_written_, pending_.data(), pending_.size());
+  replacement_written_ += pending_.size();
+  pending_.clear();
+  return s;
+}
+
+void DbfTable::DropReplacement() {
+  replacement_.reset();  // removes its file unless it was renamed
+  pending_ = std::string();
+}
+
 Status DbfTable::Close() {
+  DropReplacement();
   cache_.Clear();
   return file_->Close();
 }

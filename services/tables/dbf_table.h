@@ -103,6 +103,23 @@ class DbfTable {
   Status Append(std::string_view record);
   // Replaces the table by the records for which `keep` is true, in order.
   Status Rewrite(const std::function<bool(const char* record)>& keep);
+
+  // A new version of the table, built beside it in a locked replacement
+  // file and put in its place whole. BeginReplacement copies the records
+  // for which `keep` is true, in order; AppendToReplacement adds records
+  // after them; CommitReplacement flushes the file, renames it over the
+  // table and makes it the file this table reads. Until the rename the
+  // table on disk is as it was: any failure before it, or Close, removes
+  // the replacement. The table is not to be written meanwhile. Memory: one
+  // write block, whatever the number of records.
+  Status BeginReplacement(const std::function<bool(const char* record)>& keep);
+  Status AppendToReplacement(std::string_view record);
+  // *in_place says whether the rename happened: a failure after it (the
+  // directory flush) leaves the new table in place.
+  Status CommitReplacement(bool* in_place = nullptr);
+  // Whether a replacement is under way (not yet renamed over the table).
+  bool replacing() const { return replacement_ != nullptr; }
+
   Status Close();
 
  private:
@@ -128,6 +145,9 @@ class DbfTable {
   Status Overwrite(uint64_t offset, const char* data, size_t size);
   // Writes to the file and keeps the cache equal to it.
   Status WriteThrough(uint64_t offset, const char* data, size_t size);
+  // Writes what the replacement has pending once it is at least `least`.
+  Status WritePending(size_t least);
+  void DropReplacement();
   uint64_t RecordOffset(uint32_t recno) const {
     return header_length_ + static_cast<uint64_t>(recno - 1) * record_length_;
   }
@@ -146,6 +166,11 @@ class DbfTable {
   uint32_t last_read_ = 0;  // the record ReadInto read last
   uint32_t run_ = 0;        // how many reads before it were each the record after the last
   std::string record_;  // the record Read points at
+
+  std::unique_ptr<LockedFile> replacement_;  // while one is under way
+  std::string pending_;                      // its bytes not yet written
+  uint64_t replacement_written_ = 0;
+  uint32_t replacement_count_ = 0;
 };
 
 // The bytes of a DBF header for that structure and count.

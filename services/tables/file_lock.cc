@@ -93,7 +93,13 @@ Status LockedFile::CreateReplacement(FileSystem& fs, const std::string& path,
   std::unique_ptr<FileHandle> file;
   std::string temp_path;
   int err = fs.CreateUnique(path, &file, &temp_path);
-  if (err == 0 && (err = file->Lock()) != 0) {
+  if (err == 0) err = file->Lock();
+  // The new file keeps the permissions of the one it replaces.
+  FileStatus target_status;
+  if (err == 0 && fs.Stat(path, &target_status) == 0) {
+    err = file->SetPermissions(target_status.permissions);
+  }
+  if (err != 0 && file) {
     file.reset();
     static_cast<void>(fs.Remove(temp_path));
   }

@@ -55,5 +55,23 @@ TEST(FileLockTest, LeftoverReplacementsGoOnlyWhenTheyAreOursAndUnheld) {
   EXPECT_EQ(ReadFileBytes("REC-SORT.NTX"), "new");
 }
 
+TEST(FileLockTest, AReplacementKeepsThePermissionsOfTheFileItReplaces) {
+  ScratchDirectory dir;
+  namespace fs = std::filesystem;
+  for (fs::perms mode : {fs::perms::owner_read | fs::perms::owner_write,
+                         fs::perms::owner_all | fs::perms::group_read | fs::perms::group_write}) {
+    WriteFileBytes("CONFIG.MEM", "old");
+    fs::permissions("CONFIG.MEM", mode);
+    ASSERT_OK(ReplaceFile(TestFiles(), "CONFIG.MEM", "CONFIG.MEM", "new"));
+    EXPECT_EQ(ReadFileBytes("CONFIG.MEM"), "new");
+    EXPECT_EQ(fs::status("CONFIG.MEM").permissions(), mode);
+  }
+  // A new file is readable by all, as the program always made them.
+  ASSERT_OK(ReplaceFile(TestFiles(), "NEW.MEM", "NEW.MEM", "new"));
+  EXPECT_EQ(fs::status("NEW.MEM").permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                fs::perms::others_read);
+}
+
 }  // namespace
 }  // namespace quillaby
