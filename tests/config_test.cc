@@ -19,6 +19,7 @@
 #include "services/tables/mem_file.h"
 #include "services/tables/work_area.h"
 #include "tests/lib/scenario.h"
+#include "tests/lib/status_matchers.h"
 #include "tests/lib/test_files.h"
 
 namespace quillaby {
@@ -41,13 +42,13 @@ std::string VersionLine() {
 
 uint32_t TempdirRecords(Scenario& s) {
   WorkArea area(s.rt->files());
-  EXPECT_TRUE(area.Use("TEMPDIR").ok());
+  EXPECT_OK(area.Use("TEMPDIR"));
   return area.reccount();
 }
 
 StoredVariables ReadStore(Scenario& s) {
   StoredVariables stored;
-  EXPECT_TRUE(ReadMemFile(TestFiles(), s.Path("CONFIG.MEM"), &stored).ok());
+  EXPECT_OK(ReadMemFile(TestFiles(), s.Path("CONFIG.MEM"), &stored));
   return stored;
 }
 
@@ -164,9 +165,9 @@ TEST(ConfigFirstRun, StaleScratchRowsAreNotTakenForThePath) {
   s.CopyDataFiles();
   {
     WorkArea area(s.rt->files());
-    ASSERT_TRUE(area.Use("TEMPDIR").ok());
-    ASSERT_TRUE(area.AppendBlank().ok());
-    ASSERT_TRUE(area.Replace("DATAPATH", Value::Character("C:\\STALE")).ok());
+    ASSERT_OK(area.Use("TEMPDIR"));
+    ASSERT_OK(area.AppendBlank());
+    ASSERT_OK(area.Replace("DATAPATH", Value::Character("C:\\STALE")));
   }
   s.terminal.Type("AY");
   s.Run([](Runtime& rt) { Config1(rt); });

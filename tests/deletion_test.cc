@@ -11,6 +11,7 @@
 #include "services/tables/expression.h"
 #include "services/tables/work_area.h"
 #include "tests/lib/scenario.h"
+#include "tests/lib/status_matchers.h"
 #include "tests/lib/test_files.h"
 #include "tests/lib/recipe_table.h"
 
@@ -53,22 +54,22 @@ struct Left {
 
 std::vector<int> NumbersInOrder(WorkArea& area, const std::string& index) {
   std::vector<int> numbers;
-  EXPECT_TRUE(area.SetIndex({index}).ok());
+  EXPECT_OK(area.SetIndex({index}));
   while (!area.eof()) {
     numbers.push_back(static_cast<int>(area.Field("NUMBER")->number));
-    EXPECT_TRUE(area.Skip(1).ok());
+    EXPECT_OK(area.Skip(1));
   }
   return numbers;
 }
 
 Left WhatIsLeft(Scenario& s) {
-  EXPECT_TRUE(s.rt->areas().CloseAll().ok());
+  EXPECT_OK(s.rt->areas().CloseAll());
   FileLocator locator{TestFiles()};
   WorkArea area(locator);
   Left left;
-  EXPECT_TRUE(area.Use("RECIPE").ok());
+  EXPECT_OK(area.Use("RECIPE"));
   for (uint32_t recno = 1; recno <= area.reccount(); ++recno) {
-    EXPECT_TRUE(area.Goto(recno).ok());
+    EXPECT_OK(area.Goto(recno));
     left.numbers.push_back(static_cast<int>(area.Field("NUMBER")->number));
     if (area.deleted()) ++left.marked;
   }

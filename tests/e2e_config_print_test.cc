@@ -15,6 +15,7 @@
 #include "services/tables/file_locator.h"
 #include "services/tables/work_area.h"
 #include "tests/lib/scenario.h"
+#include "tests/lib/status_matchers.h"
 #include "tests/lib/tmux_session.h"
 #include "tests/lib/test_files.h"
 
@@ -76,17 +77,17 @@ class ConfigPrintE2eTest : public ::testing::Test {
     FileLocator locator{TestFiles()};
     locator.SetPath(dir_);
     WorkArea area(locator);
-    ASSERT_TRUE(area.Use(dir_ + "/RECIPE.DBF").ok());
+    ASSERT_OK(area.Use(dir_ + "/RECIPE.DBF"));
     const Card cards[] = {{"  12", "SOUP", "SOUPS", "Leek and potato"},
                           {"   7", "MEAT", "MEAT DISHES", "Pot roast"}};
     for (const Card& c : cards) {
-      ASSERT_TRUE(area.AppendBlank().ok());
-      ASSERT_TRUE(area.Replace("NUMBER", Value::Number(std::stoi(c.number))).ok());
-      ASSERT_TRUE(area.Replace("CODE", Value::Character(c.code)).ok());
-      ASSERT_TRUE(area.Replace("CAT", Value::Character(c.cat)).ok());
-      ASSERT_TRUE(area.Replace("NAME", Value::Character(c.name)).ok());
+      ASSERT_OK(area.AppendBlank());
+      ASSERT_OK(area.Replace("NUMBER", Value::Number(std::stoi(c.number))));
+      ASSERT_OK(area.Replace("CODE", Value::Character(c.code)));
+      ASSERT_OK(area.Replace("CAT", Value::Character(c.cat)));
+      ASSERT_OK(area.Replace("NAME", Value::Character(c.name)));
     }
-    ASSERT_TRUE(area.Close().ok());
+    ASSERT_OK(area.Close());
   }
 
   // The program's exit status once the shell has written it ("" after 5 s).

@@ -17,6 +17,7 @@
 #include "tests/lib/config_store.h"
 #include "tests/lib/scenario.h"
 #include "tests/lib/scratch_directory.h"
+#include "tests/lib/status_matchers.h"
 #include "tests/lib/tmux_session.h"
 
 namespace quillaby {

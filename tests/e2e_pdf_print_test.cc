@@ -16,6 +16,7 @@
 #include "services/tables/work_area.h"
 #include "tests/lib/pdf_tools.h"
 #include "tests/lib/scratch_directory.h"
+#include "tests/lib/status_matchers.h"
 #include "tests/lib/test_files.h"
 #include "tests/lib/recipe_printouts.h"
 #include "tests/lib/tmux_session.h"
@@ -69,15 +70,15 @@ class PdfPrintE2eTest : public ::testing::Test {
     FileLocator locator{TestFiles()};
     locator.SetPath(dir_);
     WorkArea area(locator);
-    ASSERT_TRUE(area.Use(dir_ + "/RECIPE.DBF").ok());
+    ASSERT_OK(area.Use(dir_ + "/RECIPE.DBF"));
     for (const PrintedRecipe& r : recipes_) {
-      ASSERT_TRUE(area.AppendBlank().ok());
-      ASSERT_TRUE(area.Replace("NUMBER", Value::Number(r.number)).ok());
-      ASSERT_TRUE(area.Replace("CODE", Value::Character(r.code)).ok());
-      ASSERT_TRUE(area.Replace("CAT", Value::Character(r.cat)).ok());
-      ASSERT_TRUE(area.Replace("NAME", Value::Character(r.name)).ok());
+      ASSERT_OK(area.AppendBlank());
+      ASSERT_OK(area.Replace("NUMBER", Value::Number(r.number)));
+      ASSERT_OK(area.Replace("CODE", Value::Character(r.code)));
+      ASSERT_OK(area.Replace("CAT", Value::Character(r.cat)));
+      ASSERT_OK(area.Replace("NAME", Value::Character(r.name)));
     }
-    ASSERT_TRUE(area.Close().ok());
+    ASSERT_OK(area.Close());
   }
   void TearDown() override {
     std::error_code ignored;

@@ -10,6 +10,7 @@
 #include "gtest/gtest.h"
 #include "tests/lib/config_store.h"
 #include "tests/lib/scenario.h"
+#include "tests/lib/status_matchers.h"
 #include "tests/lib/tmux_session.h"
 
 namespace quillaby {

@@ -66,7 +66,7 @@ std::map<std::string, std::string> Files() {
 void EmptyTables(const std::string& directory) {
   std::filesystem::create_directories(directory);
   std::filesystem::current_path(directory);
-  ASSERT_TRUE(WriteSuppliedTables(TestFiles(), ".").ok());
+  ASSERT_OK(WriteSuppliedTables(TestFiles(), "."));
 }
 
 TEST(ExchangeCommandsTest, MealMasterAndCsvRoundTripThroughAnEmptyTable) {
@@ -211,7 +211,7 @@ TEST(ExchangeCommandsTest, RefusesWhileARunningProgramHoldsTheTable) {
   ScratchDirectory scratch;
   EmptyTables(scratch.path() + "/t");
   std::unique_ptr<DbfTable> held;
-  ASSERT_TRUE(DbfTable::Open(TestFiles(), "RECIPE.DBF", "RECIPE.DBF", &held).ok());
+  ASSERT_OK(DbfTable::Open(TestFiles(), "RECIPE.DBF", "RECIPE.DBF", &held));
   std::map<std::string, std::string> before = Files();
   CommandRun run = Import({kSample});
   EXPECT_EQ(run.code, 1);
@@ -244,14 +244,14 @@ TEST(ExchangeCommandsTest, NumbersFollowTheHighestAndTheIndexesAreRebuilt) {
   EmptyTables(scratch.path() + "/t");
   {
     std::unique_ptr<DbfTable> table;
-    ASSERT_TRUE(DbfTable::Open(TestFiles(), "RECIPE.DBF", "RECIPE.DBF", &table).ok());
+    ASSERT_OK(DbfTable::Open(TestFiles(), "RECIPE.DBF", "RECIPE.DBF", &table));
     RecipeLayout layout;
-    ASSERT_TRUE(RecipeLayout::Of(*table, &layout).ok());
+    ASSERT_OK(RecipeLayout::Of(*table, &layout));
     Recipe r;
     r.number = 40;
     r.name = "Kept";
-    ASSERT_TRUE(table->Append(layout.ToRecord(r, table->BlankRecord())).ok());
-    ASSERT_TRUE(table->Close().ok());
+    ASSERT_OK(table->Append(layout.ToRecord(r, table->BlankRecord())));
+    ASSERT_OK(table->Close());
   }
   WriteFileBytes("two.csv", "NAME,CAT\r\nFirst,Soups\r\nSecond,Breads\r\n");
   CommandRun dry = Import({"--dry-run", "two.csv"});
@@ -266,7 +266,7 @@ TEST(ExchangeCommandsTest, NumbersFollowTheHighestAndTheIndexesAreRebuilt) {
       << csv.out;
   for (const char* name : {"REC-NO.NTX", "REC-SORT.NTX"}) {
     std::unique_ptr<IndexFile> index;
-    ASSERT_TRUE(IndexFile::Open(TestFiles(), name, name, &index).ok()) << name;
+    ASSERT_OK(IndexFile::Open(TestFiles(), name, name, &index)) << name;
     EXPECT_TRUE(index->Covers(3)) << name;
   }
 }

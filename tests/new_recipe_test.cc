@@ -12,6 +12,7 @@
 #include "services/base/text.h"
 #include "services/tables/work_area.h"
 #include "tests/lib/scenario.h"
+#include "tests/lib/status_matchers.h"
 #include "tests/lib/test_files.h"
 #include "tests/lib/recipe_table.h"
 
@@ -42,13 +43,13 @@ std::ostream& operator<<(std::ostream& out, const Stored& r) {
 
 // The records in file order, once the procedure's tables are closed.
 std::vector<Stored> ReadTable(Scenario& s) {
-  EXPECT_TRUE(s.rt->areas().CloseAll().ok());
+  EXPECT_OK(s.rt->areas().CloseAll());
   FileLocator locator{TestFiles()};
   WorkArea area(locator);
   std::vector<Stored> records;
-  EXPECT_TRUE(area.Use("RECIPE").ok());
+  EXPECT_OK(area.Use("RECIPE"));
   for (uint32_t recno = 1; recno <= area.reccount(); ++recno) {
-    EXPECT_TRUE(area.Goto(recno).ok());
+    EXPECT_OK(area.Goto(recno));
     records.push_back({static_cast<int>(area.Field("NUMBER")->number),
                        TrimRight(area.Field("CODE")->text), TrimRight(area.Field("CAT")->text),
                        TrimRight(area.Field("SUB_CAT")->text)});
@@ -215,14 +216,14 @@ TEST_F(NewRecipeTest, EveryNumberTakenSaysSoAndZeroLeaves) {
   {
     FileLocator locator{TestFiles()};
     WorkArea area(locator);
-    ASSERT_TRUE(area.Use("RECIPE").ok());
+    ASSERT_OK(area.Use("RECIPE"));
     for (int number = 1; number <= 9999; ++number) {
-      ASSERT_TRUE(area.AppendBlank().ok());
-      ASSERT_TRUE(area.Replace("NUMBER", Value::Number(number)).ok());
+      ASSERT_OK(area.AppendBlank());
+      ASSERT_OK(area.Replace("NUMBER", Value::Number(number)));
     }
-    ASSERT_TRUE(area.IndexOn("NUMBER", "REC-NO").ok());
-    ASSERT_TRUE(area.IndexOn("CAT", "REC-SORT").ok());
-    ASSERT_TRUE(area.Close().ok());
+    ASSERT_OK(area.IndexOn("NUMBER", "REC-NO"));
+    ASSERT_OK(area.IndexOn("CAT", "REC-SORT"));
+    ASSERT_OK(area.Close());
   }
   std::string message_row, proposal_row;
   s.terminal.Then([&] {
@@ -235,8 +236,8 @@ TEST_F(NewRecipeTest, EveryNumberTakenSaysSoAndZeroLeaves) {
   EXPECT_EQ(proposal_row.substr(36, 4), "   0");
   FileLocator locator{TestFiles()};
   WorkArea area(locator);
-  ASSERT_TRUE(s.rt->areas().CloseAll().ok());
-  ASSERT_TRUE(area.Use("RECIPE").ok());
+  ASSERT_OK(s.rt->areas().CloseAll());
+  ASSERT_OK(area.Use("RECIPE"));
   EXPECT_EQ(area.reccount(), 9999u);
 }
 

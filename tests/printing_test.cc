@@ -16,6 +16,7 @@
 #include "services/tables/work_area.h"
 #include "tests/lib/recipe_printouts.h"
 #include "tests/lib/scenario.h"
+#include "tests/lib/status_matchers.h"
 #include "tests/lib/test_files.h"
 
 namespace quillaby {
@@ -440,14 +441,14 @@ TEST(ReportForm, PagesTotalsAndFlags) {
   form.double_space = true;
   form.flags = kFrmPlain | kFrmEjectBefore | kFrmEjectAfter;
   form.columns = {{6, true, 1, "NUMBER * 2", "Twice;No."}, {3, false, 0, "CAT", "Cat"}};
-  ASSERT_TRUE(WriteFrmFile(TestFiles(), s.Path("NUMBERS.FRM"), form).ok());
+  ASSERT_OK(WriteFrmFile(TestFiles(), s.Path("NUMBERS.FRM"), form));
   Status status;
   s.Run([&](Runtime& rt) {
     rt.Check(rt.area().Use("RECIPE"));
     rt.Check(rt.area().SetIndex({"REC-SORT"}));
     status = PrintReportForm(rt, "NUMBERS");
   });
-  ASSERT_TRUE(status.ok()) << status.Message();
+  ASSERT_OK(status);
   // Six head lines (centred within 16 after the 2-blank margin), then two
   // lines per record: two records fill a page of ten; the totals fit under the third.
   const std::string head =
@@ -471,13 +472,13 @@ TEST(ReportForm, SummaryPrintsTheTotalsAlone) {
   form.summary = true;
   form.flags = kFrmPlain;
   form.columns = {{6, true, 0, "NUMBER", "No."}, {3, false, 0, "CAT", "Cat"}};
-  ASSERT_TRUE(WriteFrmFile(TestFiles(), s.Path("SUMS.FRM"), form).ok());
+  ASSERT_OK(WriteFrmFile(TestFiles(), s.Path("SUMS.FRM"), form));
   Status status;
   s.Run([&](Runtime& rt) {
     rt.Check(rt.area().Use("RECIPE"));
     status = PrintReportForm(rt, "SUMS");
   });
-  ASSERT_TRUE(status.ok()) << status.Message();
+  ASSERT_OK(status);
   EXPECT_EQ(s.printer.bytes(), "\r\n   No. Cat\r\n\r\n*** Total ***\r\n    21    ");
 }
 
@@ -518,14 +519,14 @@ TEST(ReportForm, GroupsHeadTheirRecordsAndCloseWithSubtotals) {
     form.summary = c.summary;
     form.eject_after_group = c.eject_after_group;
     form.columns = {{4, true, 0, "NUMBER", "No."}};
-    ASSERT_TRUE(WriteFrmFile(TestFiles(), s.Path("GROUPS.FRM"), form).ok());
+    ASSERT_OK(WriteFrmFile(TestFiles(), s.Path("GROUPS.FRM"), form));
     Status status;
     s.Run([&](Runtime& rt) {
       rt.Check(rt.area().Use("RECIPE"));
       rt.Check(rt.area().SetIndex({"REC-SORT"}));
       status = PrintReportForm(rt, "GROUPS");
     });
-    ASSERT_TRUE(status.ok()) << status.Message();
+    ASSERT_OK(status);
     EXPECT_EQ(s.printer.bytes(), c.expected) << "summary " << c.summary;
   }
 }
@@ -546,7 +547,7 @@ TEST(ReportForm, FailuresAreReportedOnTheErrorLine) {
        [](Scenario& s) {
          FrmForm form;
          form.columns = {{10, false, 0, "NOSUCH(NAME)", "Name"}};
-         ASSERT_TRUE(WriteFrmFile(TestFiles(), s.Path("RECIPE.FRM"), form).ok());
+         ASSERT_OK(WriteFrmFile(TestFiles(), s.Path("RECIPE.FRM"), form));
        },
        "  Undefined NOSUCH"},
   };

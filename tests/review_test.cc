@@ -11,6 +11,7 @@
 #include "services/base/text.h"
 #include "services/tables/work_area.h"
 #include "tests/lib/scenario.h"
+#include "tests/lib/status_matchers.h"
 #include "tests/lib/test_files.h"
 #include "tests/lib/recipe_table.h"
 
@@ -290,16 +291,16 @@ std::ostream& operator<<(std::ostream& out, const Stored& r) {
 
 // The records in the order of `index`, once the task's tables are closed.
 std::vector<Stored> InOrder(Scenario& s, const std::string& index) {
-  EXPECT_TRUE(s.rt->areas().CloseAll().ok());
+  EXPECT_OK(s.rt->areas().CloseAll());
   FileLocator locator{TestFiles()};
   WorkArea area(locator);
   std::vector<Stored> records;
-  EXPECT_TRUE(area.Use("RECIPE").ok());
-  EXPECT_TRUE(area.SetIndex({index}).ok());
+  EXPECT_OK(area.Use("RECIPE"));
+  EXPECT_OK(area.SetIndex({index}));
   while (!area.eof()) {
     records.push_back({static_cast<int>(area.Field("NUMBER")->number),
                        TrimRight(area.Field("CODE")->text), TrimRight(area.Field("CAT")->text)});
-    EXPECT_TRUE(area.Skip(1).ok());
+    EXPECT_OK(area.Skip(1));
   }
   return records;
 }

@@ -11,6 +11,7 @@
 #include "services/tables/expression.h"
 #include "services/tables/work_area.h"
 #include "tests/lib/scenario.h"
+#include "tests/lib/status_matchers.h"
 #include "tests/lib/test_files.h"
 #include "tests/lib/recipe_table.h"
 
@@ -59,7 +60,7 @@ Result RunDialog(Scenario& s, SelectionUse use) {
   s.Run([&](Runtime& rt) {
     ProcedureScope scope(rt, "CALLER");
     const bool by_number = use == SelectionUse::kPrinting;
-    ASSERT_TRUE(rt.area().Use("RECIPE").ok());
+    ASSERT_OK(rt.area().Use("RECIPE"));
     ASSERT_TRUE(rt.area()
                     .SetIndex(by_number ? std::vector<std::string>{"REC-NO", "REC-SORT"}
                                         : std::vector<std::string>{"REC-SORT", "REC-NO"})
@@ -69,7 +70,7 @@ Result RunDialog(Scenario& s, SelectionUse use) {
     result.exact = rt.exact();
     while (!rt.area().eof()) {
       result.numbers.push_back(static_cast<int>(rt.area().Field("NUMBER")->number));
-      ASSERT_TRUE(rt.area().Skip(1).ok());
+      ASSERT_OK(rt.area().Skip(1));
     }
   });
   return result;
@@ -244,14 +245,14 @@ TEST_F(SelectionTest, FilterReadsTheCriteriaAtEachEvaluation) {
   std::vector<int> after_change;
   s.Run([&](Runtime& rt) {
     ProcedureScope scope(rt, "CALLER");
-    ASSERT_TRUE(rt.area().Use("RECIPE").ok());
-    ASSERT_TRUE(rt.area().SetIndex({"REC-SORT", "REC-NO"}).ok());
+    ASSERT_OK(rt.area().Use("RECIPE"));
+    ASSERT_OK(rt.area().SetIndex({"REC-SORT", "REC-NO"}));
     ASSERT_EQ(SelectRecords(rt, SelectionUse::kSearch), SelectionOutcome::kSelected);
     rt.Assign("MEM_CAT", "Drinks");
-    ASSERT_TRUE(rt.area().GoTop().ok());
+    ASSERT_OK(rt.area().GoTop());
     while (!rt.area().eof()) {
       after_change.push_back(static_cast<int>(rt.area().Field("NUMBER")->number));
-      ASSERT_TRUE(rt.area().Skip(1).ok());
+      ASSERT_OK(rt.area().Skip(1));
     }
   });
   EXPECT_EQ(after_change, (std::vector<int>{3}));
@@ -291,7 +292,7 @@ TEST_P(ReviewFormTest, StartAndFinishFieldColumns) {
     rt.console().SetDelimiterChars("::");
     rt.console().SetDelimiters(GetParam().delimiters);
     ProcedureScope scope(rt, "RECSORT");
-    ASSERT_TRUE(rt.area().Use("RECIPE").ok());
+    ASSERT_OK(rt.area().Use("RECIPE"));
     SelectRecords(rt, SelectionUse::kReview);
   });
   ASSERT_EQ(rows.size(), 25u);
@@ -365,15 +366,15 @@ TEST_F(SelectionTest, DeletionFormAsksNumbersAndLeavesExactOn) {
       rt.console().SetDelimiterChars("::");
       rt.console().SetDelimiters(true);
       ProcedureScope scope(rt, "RECDEL");
-      ASSERT_TRUE(rt.area().Use("RECIPE").ok());
-      ASSERT_TRUE(rt.area().SetIndex({"REC-SORT", "REC-NO"}).ok());
+      ASSERT_OK(rt.area().Use("RECIPE"));
+      ASSERT_OK(rt.area().SetIndex({"REC-SORT", "REC-NO"}));
       r.outcome = SelectRecords(rt, SelectionUse::kDeletion);
       r.condit = rt.Text("CONDIT");
       r.exact = rt.exact();
       for (int row = 0; row < 25; ++row) after.push_back(rt.console().RowText(row));
       while (!rt.area().eof()) {
         r.numbers.push_back(static_cast<int>(rt.area().Field("NUMBER")->number));
-        ASSERT_TRUE(rt.area().Skip(1).ok());
+        ASSERT_OK(rt.area().Skip(1));
       }
     });
     return r;

@@ -13,6 +13,7 @@
 #include "services/tables/work_area.h"
 #include "tests/lib/config_store.h"
 #include "tests/lib/scenario.h"
+#include "tests/lib/status_matchers.h"
 #include "tests/lib/test_files.h"
 #include "tests/lib/recipe_table.h"
 
@@ -207,7 +208,7 @@ TEST_F(ShellTest, StartUpRebuildsMissingAndStaleIndexes) {
 
   FileLocator locator{TestFiles()};
   WorkArea area(locator);
-  ASSERT_TRUE(area.Use("RECIPE").ok());
+  ASSERT_OK(area.Use("RECIPE"));
   struct Order {
     std::string index;
     std::string field;
@@ -216,14 +217,14 @@ TEST_F(ShellTest, StartUpRebuildsMissingAndStaleIndexes) {
   for (const Order& order :
        std::vector<Order>{{"REC-NO", "NUMBER", {"10", "20", "30"}},
                           {"REC-SORT", "CAT", {"Apples", "Baking", "Soups"}}}) {
-    ASSERT_TRUE(area.SetIndex({order.index}).ok()) << order.index;
+    ASSERT_OK(area.SetIndex({order.index})) << order.index;
     std::vector<std::string> seen;
-    ASSERT_TRUE(area.GoTop().ok());
+    ASSERT_OK(area.GoTop());
     while (!area.eof()) {
       const Value value = *area.Field(order.field);
       seen.push_back(value.is_numeric() ? std::to_string(static_cast<int>(value.number))
                                         : TrimRight(value.text));
-      ASSERT_TRUE(area.Skip(1).ok());
+      ASSERT_OK(area.Skip(1));
     }
     EXPECT_EQ(seen, order.values) << order.index;
   }
@@ -389,11 +390,11 @@ TEST_F(ShellTest, SearchAndEditFromTheMenu) {
 
   FileLocator locator{TestFiles()};
   WorkArea area(locator);
-  ASSERT_TRUE(area.Use("RECIPE").ok());
+  ASSERT_OK(area.Use("RECIPE"));
   std::vector<std::string> sub_categories;
   while (!area.eof()) {
     sub_categories.push_back(TrimRight(area.Field("SUB_CAT")->text));
-    ASSERT_TRUE(area.Skip(1).ok());
+    ASSERT_OK(area.Skip(1));
   }
   EXPECT_EQ(sub_categories, (std::vector<std::string>{"", "", "Sponge"}));
 }

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/lib/status_matchers.h"
+
 namespace quillaby {
 namespace {
 
@@ -41,7 +43,7 @@ TEST_F(OutputFileTest, NumberedFilesNeverReplaceOneAnother) {
   const std::string path = dir_ / "cards.pdf";
   std::string written;
   for (const char* job : {"one", "two", "three"}) {
-    ASSERT_TRUE(WriteNumberedFile(path, job, &written).ok());
+    ASSERT_OK(WriteNumberedFile(path, job, &written));
   }
   EXPECT_EQ(written, dir_ / "cards-3.pdf");
   EXPECT_EQ(Names(), (std::vector<std::string>{"cards-2.pdf", "cards-3.pdf", "cards.pdf"}));
@@ -49,15 +51,15 @@ TEST_F(OutputFileTest, NumberedFilesNeverReplaceOneAnother) {
   EXPECT_EQ(Contents(dir_ / "cards-2.pdf"), "two");
 
   // A name without an extension gets its number at the end.
-  ASSERT_TRUE(WriteNumberedFile(dir_ / "out", "a", &written).ok());
-  ASSERT_TRUE(WriteNumberedFile(dir_ / "out", "b", &written).ok());
+  ASSERT_OK(WriteNumberedFile(dir_ / "out", "a", &written));
+  ASSERT_OK(WriteNumberedFile(dir_ / "out", "b", &written));
   EXPECT_EQ(written, dir_ / "out-2");
 }
 
 TEST_F(OutputFileTest, WholeFileReplacesAndLeavesNoTemporary) {
   const std::string path = dir_ / "out.txt";
-  ASSERT_TRUE(WriteWholeFile(path, "first").ok());
-  ASSERT_TRUE(WriteWholeFile(path, "second").ok());
+  ASSERT_OK(WriteWholeFile(path, "first"));
+  ASSERT_OK(WriteWholeFile(path, "second"));
   EXPECT_EQ(Contents(path), "second");
   EXPECT_EQ(Names(), std::vector<std::string>{"out.txt"});
 }
@@ -68,8 +70,8 @@ TEST_F(OutputFileTest, PrintoutsTakeTheModeOfTheUsersNewFiles) {
   Status numbered = WriteNumberedFile(dir_ / "cards.pdf", "x", &written);
   Status whole = WriteWholeFile(dir_ / "out.txt", "x");
   umask(saved);
-  ASSERT_TRUE(numbered.ok());
-  ASSERT_TRUE(whole.ok());
+  ASSERT_OK(numbered);
+  ASSERT_OK(whole);
   for (const char* name : {"cards.pdf", "out.txt"}) {
     struct stat st;
     ASSERT_EQ(stat((dir_ / name).c_str(), &st), 0);

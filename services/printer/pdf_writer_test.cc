@@ -9,6 +9,7 @@
 #include "services/printer/output_file.h"
 #include "services/printer/stream_interpreter.h"
 #include "tests/lib/pdf_tools.h"
+#include "tests/lib/status_matchers.h"
 
 namespace quillaby {
 namespace {
@@ -28,9 +29,9 @@ class PdfWriterTest : public testing::Test {
     PrintedJob job =
         InterpretStream(stream, CodeSet::Of(*PrinterCodeSetNamed("EPSONFX")), paper.form_length);
     std::string pdf;
-    EXPECT_TRUE(WritePdf(job, paper, &pdf).ok());
+    EXPECT_OK(WritePdf(job, paper, &pdf));
     const std::string path = dir_ + "/out.pdf";
-    EXPECT_TRUE(WriteWholeFile(path, pdf).ok());
+    EXPECT_OK(WriteWholeFile(path, pdf));
     return path;
   }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "services/tables/work_area.h"
+#include "tests/lib/status_matchers.h"
 
 namespace quillaby {
 
@@ -27,28 +28,28 @@ PrintedRecipe Sample(int number, const std::string& cat) {
 
 void WriteRecipes(Scenario& s, const std::vector<PrintedRecipe>& recipes, bool blank) {
   WorkArea area(s.rt->files());
-  ASSERT_TRUE(area.Use("RECIPE").ok());
+  ASSERT_OK(area.Use("RECIPE"));
   for (const PrintedRecipe& r : recipes) {
-    ASSERT_TRUE(area.AppendBlank().ok());
+    ASSERT_OK(area.AppendBlank());
     if (blank) continue;
-    ASSERT_TRUE(area.Replace("NUMBER", Value::Number(r.number)).ok());
-    ASSERT_TRUE(area.Replace("CODE", Value::Character(r.code)).ok());
-    ASSERT_TRUE(area.Replace("CAT", Value::Character(r.cat)).ok());
-    ASSERT_TRUE(area.Replace("SUB_CAT", Value::Character(r.sub_cat)).ok());
-    ASSERT_TRUE(area.Replace("NAME", Value::Character(r.name)).ok());
-    ASSERT_TRUE(area.Replace("BY", Value::Character(r.by)).ok());
+    ASSERT_OK(area.Replace("NUMBER", Value::Number(r.number)));
+    ASSERT_OK(area.Replace("CODE", Value::Character(r.code)));
+    ASSERT_OK(area.Replace("CAT", Value::Character(r.cat)));
+    ASSERT_OK(area.Replace("SUB_CAT", Value::Character(r.sub_cat)));
+    ASSERT_OK(area.Replace("NAME", Value::Character(r.name)));
+    ASSERT_OK(area.Replace("BY", Value::Character(r.by)));
     for (int i = 0; i < 16; ++i) {
-      ASSERT_TRUE(
-          area.Replace("I" + std::to_string(i + 1), Value::Character(r.ingredients[i])).ok());
+      ASSERT_OK(
+          area.Replace("I" + std::to_string(i + 1), Value::Character(r.ingredients[i])));
     }
     for (int i = 0; i < 8; ++i) {
-      ASSERT_TRUE(
-          area.Replace("RECIPE" + std::to_string(i + 1), Value::Character(r.lines[i])).ok());
+      ASSERT_OK(
+          area.Replace("RECIPE" + std::to_string(i + 1), Value::Character(r.lines[i])));
     }
   }
-  ASSERT_TRUE(area.IndexOn("NUMBER", "REC-NO").ok());
-  ASSERT_TRUE(area.IndexOn("CAT", "REC-SORT").ok());
-  ASSERT_TRUE(area.Close().ok());
+  ASSERT_OK(area.IndexOn("NUMBER", "REC-NO"));
+  ASSERT_OK(area.IndexOn("CAT", "REC-SORT"));
+  ASSERT_OK(area.Close());
 }
 
 std::string Number4(int n) {

@@ -2,6 +2,7 @@
 
 #include "gtest/gtest.h"
 #include "tests/lib/scratch_directory.h"
+#include "tests/lib/status_matchers.h"
 #include "tools/lib/recipe_schema.h"
 #include "tests/lib/test_files.h"
 
@@ -10,7 +11,7 @@ namespace {
 
 TEST(DataFilesTest, CommittedTablesAreWhatTheGeneratorWrites) {
   ScratchDirectory dir;
-  ASSERT_TRUE(WriteSuppliedTables(TestFiles(), dir.path()).ok());
+  ASSERT_OK(WriteSuppliedTables(TestFiles(), dir.path()));
   for (const char* name : {"RECIPE.DBF", "TEMPDIR.DBF"}) {
     std::string committed = ReadFileBytes(std::string(QUILLABY_SOURCE_DIR) + "/data/" + name);
     ASSERT_FALSE(committed.empty()) << name;
@@ -20,9 +21,9 @@ TEST(DataFilesTest, CommittedTablesAreWhatTheGeneratorWrites) {
 
 TEST(DataFilesTest, RecipeRecordIsTheScreensWidth) {
   ScratchDirectory dir;
-  ASSERT_TRUE(WriteSuppliedTables(TestFiles(), dir.path()).ok());
+  ASSERT_OK(WriteSuppliedTables(TestFiles(), dir.path()));
   std::unique_ptr<DbfTable> t;
-  ASSERT_TRUE(DbfTable::Open(TestFiles(), "RECIPE.DBF", "RECIPE.DBF", &t).ok());
+  ASSERT_OK(DbfTable::Open(TestFiles(), "RECIPE.DBF", "RECIPE.DBF", &t));
   EXPECT_EQ(t->record_length(), 1407u + 1);  // 1406 bytes of fields, the mark, TEST
   EXPECT_EQ(t->record_count(), 0u);
   ASSERT_EQ(t->fields().size(), 31u);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/lib/scratch_directory.h"
+#include "tests/lib/status_matchers.h"
 #include "tests/lib/test_files.h"
 
 namespace quillaby {
@@ -13,14 +14,14 @@ namespace {
 
 TEST(RecipeForm, CommittedFormIsWhatTheGeneratorWrites) {
   ScratchDirectory dir(ScratchDirectory::Mode::kStayPut);
-  ASSERT_TRUE(WriteRecipeForm(TestFiles(), dir.path()).ok());
+  ASSERT_OK(WriteRecipeForm(TestFiles(), dir.path()));
   const std::string generated = ReadFileBytes(dir.Path("RECIPE.FRM"));
   const std::string committed = ReadFileBytes(std::string(QUILLABY_SOURCE_DIR) + "/data/RECIPE.FRM");
   ASSERT_EQ(committed.size(), kFrmFileSize);
   EXPECT_TRUE(committed == generated);
 
   FrmForm form;
-  ASSERT_TRUE(DecodeFrm(committed, "RECIPE.FRM", &form).ok());
+  ASSERT_OK(DecodeFrm(committed, "RECIPE.FRM", &form));
   EXPECT_EQ(form.page_heading, "RECIPE INDEX");
   EXPECT_EQ(form.page_width, 96);
   EXPECT_EQ(form.lines_per_page, 60);
