@@ -11,9 +11,18 @@ namespace quillaby {
 
 namespace {
 
+// The last key a scan decided on the filter, and the answer.
+struct KeyMemo {
+  bool known = false;
+  std::string key;
+  bool rejects = false;
+};
+
 struct OpenIndex {
   std::unique_ptr<IndexFile> file;
   int field = 0;  // the key field's number in the table
+  std::string path;  // canonical
+  bool fresh = false;  // its keys are the records' fields (IndexFreshness)
 };
 
 std::string Trimmed(std::string_view text) {
@@ -45,6 +54,7 @@ uint64_t NextTableId() {
 struct WorkArea::State {
   std::unique_ptr<DbfTable> table;
   uint64_t table_id = 0;  // NextTableId() of the open table
+  std::string table_path;  // canonical
   std::string alias;
   std::vector<OpenIndex> indexes;
   uint32_t recno = 0;
@@ -95,6 +105,30 @@ struct WorkArea::State {
     }
   }
 
+  // Whether the filter rejects the record at position `p` of the controlling
+  // index on the key held there, so that the record need not be read. One
+  // scan keeps its answers in a `memo`: equal keys stand next to each other,
+  // and nothing the condition reads changes while the scan runs.
+  bool KeyRejects(size_t p, KeyMemo* memo) const {
+    if (!filter || indexes.empty() || !indexes[0].fresh) return false;
+    std::string_view key = indexes[0].file->key(p);
+    if (memo->known && memo->key == key) return memo->rejects;
+    bool decided = false;
+    bool pass = true;
+    filter->AcceptsKey({table_id, &table->fields(), indexes[0].field}, key, &decided, &pass);
+    memo->known = true;
+    memo->key.assign(key.data(), key.size());
+    memo->rejects = decided && !pass;
+    return memo->rejects;
+  }
+
+  // The canonical paths of the open indexes, which follow every edit.
+  std::vector<std::string> OpenPaths() const {
+    std::vector<std::string> paths;
+    for (const OpenIndex& index : indexes) paths.push_back(index.path);
+    return paths;
+  }
+
   Status LoadAt(size_t p) {
     Status s = Load(RecordAt(p));
     if (s.ok()) position = p;
@@ -138,6 +172,7 @@ Status WorkArea::Use(std::string_view name) {
   Status s = DbfTable::Open(*path, file, &state_->table);
   if (!s.ok()) return s;
   state_->alias = AliasOf(file);
+  state_->table_path = CanonicalPath(*path);
   state_->table_id = NextTableId();
   // At end of file until GoTop reads a record, so that a failed first read
   // leaves a blank record of the table's length behind, not the empty one
@@ -182,6 +217,8 @@ Status WorkArea::SetIndex(const std::vector<std::string>& names) {
     if (!s.ok()) return s;
     index.field = st.table->FieldIndex(Trimmed(index.file->key_expression()));
     if (index.field < 0) return Status::Undefined(index.file->key_expression());
+    index.path = CanonicalPath(*path);
+    index.fresh = freshness_.Fresh(st.table_path, index.path, index.field);
     const FieldInfo& f = st.table->fields()[static_cast<size_t>(index.field)];
     bool numeric = f.type == 'N';
     bool fits = numeric ? index.file->key_type() == 'N'
@@ -223,9 +260,13 @@ Status WorkArea::IndexOn(std::string_view key_expression, std::string_view file)
     keys = std::move(numeric);
   }
   std::string name = WithDefaultExtension(file, ".NTX");
-  s = IndexFile::Build(locator_.ForWriting(name), name, Trimmed(key_expression), type, width,
-                       std::move(keys), &index.file);
+  std::string path = locator_.ForWriting(name);
+  s = IndexFile::Build(path, name, Trimmed(key_expression), type, width, std::move(keys),
+                       &index.file);
   if (!s.ok()) return s;
+  index.path = CanonicalPath(path);
+  index.fresh = true;
+  freshness_.Rebuilt(st.table_path, index.path);
   st.indexes.push_back(std::move(index));
   return GoTop();
 }
@@ -247,7 +288,9 @@ Status WorkArea::GoTop() {
   State& st = *state_;
   if (!st.table) return Status::Database("no dbf");
   st.bof = false;
+  KeyMemo memo;
   for (size_t p = 0; p < st.OrderSize(); ++p) {
+    if (st.KeyRejects(p, &memo)) continue;
     Status s = st.LoadAt(p);
     bool visible = false;
     if (s.ok()) s = Visible(st, deleted_hidden_, &visible);
@@ -263,7 +306,9 @@ Status WorkArea::GoBottom() {
   State& st = *state_;
   if (!st.table) return Status::Database("no dbf");
   st.bof = false;
+  KeyMemo memo;
   for (size_t p = st.OrderSize(); p-- > 0;) {
+    if (st.KeyRejects(p, &memo)) continue;
     Status s = st.LoadAt(p);
     bool visible = false;
     if (s.ok()) s = Visible(st, deleted_hidden_, &visible);
@@ -296,7 +341,9 @@ Status WorkArea::Skip(int64_t count) {
     st.bof = false;
     size_t p = st.CurrentPosition();
     bool found = false;
+    KeyMemo memo;
     for (size_t q = p + 1; q < st.OrderSize() && !found; ++q) {
+      if (st.KeyRejects(q, &memo)) continue;
       Status s = st.LoadAt(q);
       if (s.ok()) s = Visible(st, deleted_hidden_, &found);
       if (!s.ok()) return s;
@@ -306,7 +353,9 @@ Status WorkArea::Skip(int64_t count) {
   for (int64_t i = 0; i > count; --i) {
     size_t p = st.CurrentPosition();
     bool found = false;
+    KeyMemo memo;
     for (size_t q = p; q-- > 0 && !found;) {
+      if (st.KeyRejects(q, &memo)) continue;
       Status s = st.LoadAt(q);
       if (s.ok()) s = Visible(st, deleted_hidden_, &found);
       if (!s.ok()) return s;
@@ -346,7 +395,9 @@ Status WorkArea::Seek(const Value& key, bool exact) {
   st.bof = false;
   auto matches = [&](size_t p) { return index.key(p).substr(0, prefix.size()) == prefix; };
   size_t p = possible ? index.LowerBound(prefix) : index.size();
+  KeyMemo memo;
   for (; p < index.size() && matches(p); ++p) {
+    if (st.KeyRejects(p, &memo)) continue;
     bool visible = false;
     Status s = st.LoadAt(p);
     if (s.ok()) s = Visible(st, deleted_hidden_, &visible);
@@ -365,6 +416,7 @@ Status WorkArea::AppendBlank() {
   if (!s.ok()) return s;
   uint32_t r = st.table->record_count();
   for (OpenIndex& index : st.indexes) index.file->Insert(st.KeyOf(index, blank), r);
+  freshness_.Edited(st.table_path, IndexFreshness::kEveryField, st.OpenPaths());
   st.record = std::move(blank);
   st.recno = r;
   st.eof = false;
@@ -407,6 +459,7 @@ Status WorkArea::Replace(std::string_view field, const Value& value) {
   updated.replace(static_cast<size_t>(st.table->offsets()[n]), text.size(), text);
   Status s = st.table->Write(st.recno, updated);
   if (!s.ok()) return s;
+  freshness_.Edited(st.table_path, n, st.OpenPaths());
   for (OpenIndex& index : st.indexes) {
     if (index.field != n) continue;
     index.file->Remove(st.KeyOf(index, st.record), st.recno);
@@ -431,7 +484,9 @@ Status WorkArea::Recall() { return SetMark(*state_, ' '); }
 Status WorkArea::RecallAll() {
   State& st = *state_;
   if (!st.table) return Status::Database("no dbf");
+  KeyMemo memo;
   for (size_t p = 0; p < st.OrderSize(); ++p) {
+    if (st.KeyRejects(p, &memo)) continue;
     bool visible = false;
     Status s = st.LoadAt(p);
     if (s.ok()) s = Visible(st, deleted_hidden_, &visible);
@@ -462,10 +517,23 @@ static Status RewriteTable(WorkArea::State& st, bool (*keep)(const char* record)
   return Status();
 }
 
+// Records went and the rest were renumbered: the indexes not open no longer
+// fit; the open ones were rebuilt from the records, unless that failed.
+void WorkArea::Renumbered(bool rebuilt) {
+  State& st = *state_;
+  freshness_.Edited(st.table_path, IndexFreshness::kEveryField, st.OpenPaths());
+  if (!rebuilt) return;
+  for (OpenIndex& index : st.indexes) {
+    freshness_.Rebuilt(st.table_path, index.path);
+    index.fresh = true;
+  }
+}
+
 Status WorkArea::Pack() {
   State& st = *state_;
   if (!st.table) return Status::Database("no dbf");
   Status s = RewriteTable(st, [](const char* record) { return record[0] != '*'; });
+  Renumbered(s.ok());
   if (!s.ok()) return s;
   return GoTop();
 }
@@ -474,6 +542,7 @@ Status WorkArea::Zap() {
   State& st = *state_;
   if (!st.table) return Status::Database("no dbf");
   Status s = RewriteTable(st, [](const char*) { return false; });
+  Renumbered(s.ok());
   if (!s.ok()) return s;
   return GoTop();
 }
@@ -511,6 +580,7 @@ Status WorkArea::AppendFromSdf(std::string_view file) {
     }
     Status s = st.table->Append(record);
     if (!s.ok()) return s;
+    freshness_.Edited(st.table_path, IndexFreshness::kEveryField, st.OpenPaths());
     uint32_t r = st.table->record_count();
     for (OpenIndex& index : st.indexes) index.file->Insert(st.KeyOf(index, record), r);
     return Status();

@@ -24,6 +24,7 @@
 #include "services/tables/dbf_table.h"
 #include "services/tables/expression.h"
 #include "services/tables/file_locator.h"
+#include "services/tables/index_freshness.h"
 #include "services/tables/record_filter.h"
 #include "services/base/status.h"
 #include "services/tables/value.h"
@@ -96,9 +97,12 @@ class WorkArea {
   struct State;
 
  private:
+  void Renumbered(bool rebuilt);
+
   const FileLocator& locator_;
   std::unique_ptr<State> state_;
   bool deleted_hidden_ = false;  // a setting, kept across USE
+  IndexFreshness freshness_;  // whose keys a filter may be decided on
 };
 
 class WorkAreas {
