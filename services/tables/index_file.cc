@@ -102,6 +102,17 @@ void IndexFile::Reset(std::string keys) {
 Status IndexFile::Build(const std::string& path, std::string_view name,
                         std::string_view key_expression, char type, int width, std::string keys,
                         std::unique_ptr<IndexFile>* out) {
+  std::unique_ptr<IndexFile> index;
+  Status s = Prepare(path, name, key_expression, type, width, std::move(keys), &index);
+  if (s.ok()) s = index->WriteFile();
+  if (!s.ok()) return s;
+  *out = std::move(index);
+  return Status();
+}
+
+Status IndexFile::Prepare(const std::string& path, std::string_view name,
+                          std::string_view key_expression, char type, int width, std::string keys,
+                          std::unique_ptr<IndexFile>* out) {
   if ((type != 'C' && type != 'N') || width < 1 || width > kMaxKeyWidth ||
       key_expression.size() > kExpressionSize) {
     return Status::Index("ntx header");
@@ -113,8 +124,6 @@ Status IndexFile::Build(const std::string& path, std::string_view name,
   index->type_ = type;
   index->width_ = width;
   index->Reset(std::move(keys));
-  Status s = index->WriteFile();
-  if (!s.ok()) return s;
   *out = std::move(index);
   return Status();
 }

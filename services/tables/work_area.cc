@@ -64,6 +64,7 @@ struct WorkArea::State {
   std::string next_record;  // where Load reads, swapped with `record`
   size_t position = 0;  // of the current record in the controlling index
   std::unique_ptr<RecordFilter> filter;
+  IndexBuilder prepared;  // INDEX ON ahead of time (PrepareIndexes)
 
   std::string_view FieldText(int field) const {
     const FieldInfo& f = table->fields()[static_cast<size_t>(field)];
@@ -190,6 +191,7 @@ Status WorkArea::Close() {
   st.table.reset();
   st.table_id = 0;
   st.filter.reset();
+  st.prepared.Clear();
   st.alias.clear();
   st.record.clear();
   st.recno = 0;
@@ -230,6 +232,15 @@ Status WorkArea::SetIndex(const std::vector<std::string>& names) {
   return GoTop();
 }
 
+// Makes an index just written at `path` the only one open.
+static void Opened(WorkArea::State& st, IndexFreshness& freshness, OpenIndex index,
+                   const std::string& path) {
+  index.path = CanonicalPath(path);
+  index.fresh = true;
+  freshness.Rebuilt(st.table_path, index.path);
+  st.indexes.push_back(std::move(index));
+}
+
 Status WorkArea::IndexOn(std::string_view key_expression, std::string_view file) {
   State& st = *state_;
   if (!st.table) return Status::Database("no dbf");
@@ -246,6 +257,14 @@ Status WorkArea::IndexOn(std::string_view key_expression, std::string_view file)
 
   OpenIndex index;
   index.field = field;
+  std::string name = WithDefaultExtension(file, ".NTX");
+  std::string path = locator_.ForWriting(name);
+  if ((index.file = st.prepared.Take({field, path, name, Trimmed(key_expression)}))) {
+    Status s = index.file->Flush();
+    if (!s.ok()) return s;
+    Opened(st, freshness_, std::move(index), path);
+    return GoTop();
+  }
   std::string keys;
   Status s = st.table->ReadColumn(field, &keys);
   if (!s.ok()) return s;
@@ -259,16 +278,26 @@ Status WorkArea::IndexOn(std::string_view key_expression, std::string_view file)
     }
     keys = std::move(numeric);
   }
-  std::string name = WithDefaultExtension(file, ".NTX");
-  std::string path = locator_.ForWriting(name);
   s = IndexFile::Build(path, name, Trimmed(key_expression), type, width, std::move(keys),
                        &index.file);
   if (!s.ok()) return s;
-  index.path = CanonicalPath(path);
-  index.fresh = true;
-  freshness_.Rebuilt(st.table_path, index.path);
-  st.indexes.push_back(std::move(index));
+  Opened(st, freshness_, std::move(index), path);
   return GoTop();
+}
+
+void WorkArea::PrepareIndexes(
+    const std::vector<std::pair<std::string, std::string>>& keys_and_files) {
+  State& st = *state_;
+  if (!st.table) return;
+  std::vector<IndexRequest> requests;
+  for (const auto& [key, file] : keys_and_files) {
+    int field = st.table->FieldIndex(Trimmed(key));
+    if (field < 0) continue;  // INDEX ON reports it
+    std::string name = WithDefaultExtension(file, ".NTX");
+    requests.push_back({field, locator_.ForWriting(name), name, Trimmed(key)});
+  }
+  // A failure leaves nothing prepared; INDEX ON meets it again and reports it.
+  static_cast<void>(st.prepared.Prepare(*st.table, requests));
 }
 
 // Whether the current record is visible: not hidden by SET DELETED, passed by the filter.
@@ -417,6 +446,7 @@ Status WorkArea::AppendBlank() {
   uint32_t r = st.table->record_count();
   for (OpenIndex& index : st.indexes) index.file->Insert(st.KeyOf(index, blank), r);
   freshness_.Edited(st.table_path, IndexFreshness::kEveryField, st.OpenPaths());
+  st.prepared.Clear();
   st.record = std::move(blank);
   st.recno = r;
   st.eof = false;
@@ -460,6 +490,7 @@ Status WorkArea::Replace(std::string_view field, const Value& value) {
   Status s = st.table->Write(st.recno, updated);
   if (!s.ok()) return s;
   freshness_.Edited(st.table_path, n, st.OpenPaths());
+  st.prepared.Clear();
   for (OpenIndex& index : st.indexes) {
     if (index.field != n) continue;
     index.file->Remove(st.KeyOf(index, st.record), st.recno);
@@ -522,6 +553,7 @@ static Status RewriteTable(WorkArea::State& st, bool (*keep)(const char* record)
 void WorkArea::Renumbered(bool rebuilt) {
   State& st = *state_;
   freshness_.Edited(st.table_path, IndexFreshness::kEveryField, st.OpenPaths());
+  st.prepared.Clear();
   if (!rebuilt) return;
   for (OpenIndex& index : st.indexes) {
     freshness_.Rebuilt(st.table_path, index.path);
@@ -581,6 +613,7 @@ Status WorkArea::AppendFromSdf(std::string_view file) {
     Status s = st.table->Append(record);
     if (!s.ok()) return s;
     freshness_.Edited(st.table_path, IndexFreshness::kEveryField, st.OpenPaths());
+    st.prepared.Clear();
     uint32_t r = st.table->record_count();
     for (OpenIndex& index : st.indexes) index.file->Insert(st.KeyOf(index, record), r);
     return Status();

@@ -19,11 +19,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "services/tables/dbf_table.h"
 #include "services/tables/expression.h"
 #include "services/tables/file_locator.h"
+#include "services/tables/index_builder.h"
 #include "services/tables/index_freshness.h"
 #include "services/tables/record_filter.h"
 #include "services/base/status.h"
@@ -51,6 +53,11 @@ class WorkArea {
   // INDEX ON key TO f: creates f.NTX over every record (marked too) as the only index; goes to the top.
   // The key is a field name; any other key expression is "  Undefined " with its text.
   Status IndexOn(std::string_view key_expression, std::string_view file);
+  // Gets ready the INDEX ON commands (key, file) about to follow: their keys
+  // are read in one pass and sorted at once, so that each INDEX ON, while
+  // the table stays unchanged, only writes its file. Nothing is reported:
+  // what fails here fails again, and is reported, in INDEX ON.
+  void PrepareIndexes(const std::vector<std::pair<std::string, std::string>>& keys_and_files);
 
   Status GoTop();
   Status GoBottom();

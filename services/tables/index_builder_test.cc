@@ -1,0 +1,83 @@
+#include "services/tables/index_builder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "services/tables/dbf_table_test_util.h"
+#include "services/tables/work_area.h"
+
+namespace quillaby {
+namespace {
+
+// The index files INDEX ON writes, prepared together or each on its own,
+// are the same bytes: equal keys, bytes above 127, negative numbers, marked
+// records among them.
+TEST(IndexBuilderTest, PreparedIndexesAreTheFilesIndexOnWrites) {
+  ScratchDirectory dir;
+  const std::vector<FieldInfo> fields = {{"NUMBER", 'N', 6, 2}, {"CAT", 'C', 12, 0}};
+  ASSERT_TRUE(DbfTable::Create("RECIPE.DBF", "RECIPE.DBF", fields, {1986, 9, 29}).ok());
+  FileLocator locator;
+  auto build = [&](bool together, std::string* numbers, std::string* cats) {
+    WorkArea area(locator);
+    ASSERT_TRUE(area.Use("RECIPE").ok());
+    if (together) area.PrepareIndexes({{"NUMBER", "REC-NO"}, {" CAT ", "REC-SORT"}});
+    ASSERT_TRUE(area.IndexOn("NUMBER", "REC-NO").ok());
+    ASSERT_TRUE(area.IndexOn(" CAT ", "REC-SORT").ok());
+    ASSERT_TRUE(area.Close().ok());
+    *numbers = ReadFileBytes("REC-NO.NTX");
+    *cats = ReadFileBytes("REC-SORT.NTX");
+  };
+  {
+    WorkArea area(locator);
+    ASSERT_TRUE(area.Use("RECIPE").ok());
+    const char* cats[] = {"Soup",
+                          "SOUP",
+                          "\x82"
+                          "clair",
+                          "Pie",
+                          "",
+                          "Soup",
+                          "\xFF",
+                          "pie"};
+    for (int i = 0; i < 300; ++i) {
+      ASSERT_TRUE(area.AppendBlank().ok());
+      ASSERT_TRUE(area.Replace("NUMBER", Value::Number((i * 37 % 101) - 50.25)).ok());
+      ASSERT_TRUE(area.Replace("CAT", Value::Character(cats[i % 8])).ok());
+      if (i % 7 == 0) {
+        ASSERT_TRUE(area.Delete().ok());
+      }
+    }
+  }
+  std::string alone_numbers, alone_cats, together_numbers, together_cats;
+  build(false, &alone_numbers, &alone_cats);
+  build(true, &together_numbers, &together_cats);
+  EXPECT_EQ(together_numbers, alone_numbers);
+  EXPECT_EQ(together_cats, alone_cats);
+  EXPECT_GT(alone_cats.size(), 300u * 12);
+}
+
+// What was prepared is dropped when the table changes before INDEX ON.
+TEST(IndexBuilderTest, AnEditBeforeIndexOnIsIndexed) {
+  ScratchDirectory dir;
+  const std::vector<FieldInfo> fields = {{"CAT", 'C', 4, 0}};
+  ASSERT_TRUE(DbfTable::Create("RECIPE.DBF", "RECIPE.DBF", fields, {1986, 9, 29}).ok());
+  FileLocator locator;
+  WorkArea area(locator);
+  ASSERT_TRUE(area.Use("RECIPE").ok());
+  for (const char* cat : {"B", "A"}) {
+    ASSERT_TRUE(area.AppendBlank().ok());
+    ASSERT_TRUE(area.Replace("CAT", Value::Character(cat)).ok());
+  }
+  area.PrepareIndexes({{"CAT", "REC-SORT"}});
+  ASSERT_TRUE(area.Goto(1).ok());
+  ASSERT_TRUE(area.Replace("CAT", Value::Character("C")).ok());
+  ASSERT_TRUE(area.IndexOn("CAT", "REC-SORT").ok());
+  EXPECT_EQ(area.recno(), 2u);  // A, then C
+  ASSERT_TRUE(area.Skip(1).ok());
+  EXPECT_EQ(area.Field("CAT")->text, "C   ");
+}
+
+}  // namespace
+}  // namespace quillaby
