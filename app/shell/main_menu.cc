@@ -89,6 +89,7 @@ void StartUp(Runtime& rt) {
   Box1(rt, 10, 1, 12, 78);
   con.Say(11, 5, " Now Processing ...........  ");
   rt.Check(rt.area().Use("RECIPE"));
+  rt.area().PrepareIndexes({{"NUMBER", "REC-NO"}, {"CAT", "REC-SORT"}});
   rt.Check(rt.area().IndexOn("NUMBER", "REC-NO"));
   rt.Check(rt.area().IndexOn("CAT", "REC-SORT"));
   con.Clear();
