@@ -71,12 +71,12 @@ TEST(IndexBuilderTest, AnEditBeforeIndexOnIsIndexed) {
     ASSERT_TRUE(area.Replace("CAT", Value::Character(cat)).ok());
   }
   area.PrepareIndexes({{"CAT", "REC-SORT"}});
-  ASSERT_TRUE(area.Goto(1).ok());
+  ASSERT_TRUE(area.Goto(2).ok());
   ASSERT_TRUE(area.Replace("CAT", Value::Character("C")).ok());
   ASSERT_TRUE(area.IndexOn("CAT", "REC-SORT").ok());
-  EXPECT_EQ(area.recno(), 2u);  // A, then C
+  EXPECT_EQ(area.recno(), 1u);  // B, then C
   ASSERT_TRUE(area.Skip(1).ok());
-  EXPECT_EQ(area.Field("CAT")->text, "C   ");
+  EXPECT_EQ(area.recno(), 2u);
 }
 
 }  // namespace
