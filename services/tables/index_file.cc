@@ -13,6 +13,7 @@ constexpr size_t kExpressionOffset = 32;
 constexpr size_t kExpressionSize = 256;
 constexpr size_t kHeaderSize = kExpressionOffset + kExpressionSize;
 constexpr int kMaxKeyWidth = 254;
+constexpr size_t kReadPiece = 64 * 1024;
 
 void Put32(std::string* s, size_t at, uint32_t v) {
   for (int i = 0; i < 4; ++i) (*s)[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
@@ -159,19 +160,29 @@ Status IndexFile::Open(const std::string& path, std::string_view name,
   index->width_ = static_cast<int>(width);
   index->key_expression_.assign(&header[kExpressionOffset], expression_length);
 
-  std::string body(static_cast<size_t>(size - kHeaderSize), '\0');
-  if (!(s = index->file_->ReadAt(kHeaderSize, body.data(), body.size(), &got)).ok()) return s;
-  if (got != body.size()) return index->Bad();
-  index->keys_.resize(size_t{count} * width);
-  index->recnos_.resize(count);
-  for (size_t i = 0; i < count; ++i) {
-    const char* e = body.data() + i * entry;
-    std::memcpy(&index->keys_[i * width], e, width);
-    index->recnos_[i] = Get32(e + width);
-    // Entries out of order would make every search unreliable.
-    if (i > 0) {
-      int c = CompareBytes(index->key(i - 1), index->key(i));
-      if (c > 0 || (c == 0 && index->recnos_[i - 1] >= index->recnos_[i])) return index->Bad();
+  // The entries are read a piece at a time, so that the file's bytes are
+  // never held beside the entries made from them.
+  const size_t per_piece = std::max<size_t>(1, kReadPiece / entry);
+  std::string piece(per_piece * entry, '\0');
+  index->keys_.reserve(size_t{count} * width);
+  index->recnos_.reserve(count);
+  for (size_t first = 0; first < count; first += per_piece) {
+    const size_t n = std::min<size_t>(per_piece, count - first);
+    if (!(s = index->file_->ReadAt(kHeaderSize + first * entry, piece.data(), n * entry, &got))
+             .ok()) {
+      return s;
+    }
+    if (got != n * entry) return index->Bad();
+    for (size_t j = 0; j < n; ++j) {
+      const char* e = piece.data() + j * entry;
+      index->keys_.append(e, width);
+      index->recnos_.push_back(Get32(e + width));
+      // Entries out of order would make every search unreliable.
+      const size_t i = first + j;
+      if (i > 0) {
+        int c = CompareBytes(index->key(i - 1), index->key(i));
+        if (c > 0 || (c == 0 && index->recnos_[i - 1] >= index->recnos_[i])) return index->Bad();
+      }
     }
   }
   *out = std::move(index);
