@@ -26,6 +26,7 @@ constexpr size_t kWriteBlock = 1024 * 1024;
 // the kernel maps around a fault (64 KB) each time it reaches a new stretch.
 constexpr size_t kResidentLimit = 4 * 1024 * 1024;
 constexpr size_t kFaultAround = 64 * 1024;
+constexpr size_t kColumnRead = 256 * 1024;  // ReadColumns' reads
 
 uint32_t Get32(const std::string& s, size_t at) {
   return static_cast<uint32_t>(static_cast<unsigned char>(s[at])) |
@@ -400,6 +401,37 @@ Status DbfTable::ReadColumn(int field, std::string* texts) {
   for (uint32_t r = 1; r <= count_; ++r, end += width) {
     Status s = CopyOut(RecordOffset(r) + at, width, texts->data() + end, true);
     if (!s.ok()) return s;
+  }
+  return Status();
+}
+
+Status DbfTable::ReadColumns(const std::vector<int>& fields, std::vector<std::string>* texts) {
+  texts->assign(fields.size(), std::string());
+  std::vector<size_t> widths, ats;
+  for (size_t i = 0; i < fields.size(); ++i) {
+    if (fields[i] < 0 || static_cast<size_t>(fields[i]) >= fields_.size()) return Corrupt();
+    widths.push_back(static_cast<size_t>(fields_[static_cast<size_t>(fields[i])].width));
+    ats.push_back(static_cast<size_t>(offsets_[static_cast<size_t>(fields[i])]));
+    (*texts)[i].resize(size_t{count_} * widths[i]);
+  }
+  // Whole records a few hundred kilobytes at a time, read from the file:
+  // one pass, and no page of the table kept.
+  const uint32_t per_read = std::max<uint32_t>(1, kColumnRead / record_length_);
+  std::string block;
+  for (uint32_t first = 1; first <= count_; first += per_read) {
+    const uint32_t n = std::min(per_read, count_ - first + 1);
+    block.resize(size_t{n} * record_length_);
+    size_t got = 0;
+    Status s = file_->ReadAt(RecordOffset(first), block.data(), block.size(), &got);
+    if (!s.ok()) return s;
+    if (got != block.size()) return Status::Dos(kDosReadFault, file_->name());  // cut short
+    for (uint32_t k = 0; k < n; ++k) {
+      const char* record = block.data() + size_t{k} * record_length_;
+      for (size_t i = 0; i < fields.size(); ++i) {
+        std::memcpy((*texts)[i].data() + size_t{first - 1 + k} * widths[i], record + ats[i],
+                    widths[i]);
+      }
+    }
   }
   return Status();
 }
