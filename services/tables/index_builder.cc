@@ -5,6 +5,8 @@
 #include <thread>
 #include <utility>
 
+#include "services/tables/key_sort.h"
+
 namespace quillaby {
 
 namespace {
@@ -16,39 +18,43 @@ bool SameRequest(const IndexRequest& a, const IndexRequest& b) {
 
 }  // namespace
 
-void AppendIndexKey(const DbfTable& table, int field, std::string_view record, std::string* keys) {
-  const FieldInfo& f = table.fields()[static_cast<size_t>(field)];
-  std::string_view text =
-      record.substr(static_cast<size_t>(table.offsets()[field]), static_cast<size_t>(f.width));
-  if (f.type == 'N') {
-    *keys += NumericKey(DecodeNumber(text));
-  } else {
-    keys->append(text.data(), text.size());
+namespace {
+
+// DecodeNumber's value, found at once for the usual text (a whole number,
+// right-aligned) and by DecodeNumber itself for any other.
+double FieldNumber(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  const bool negative = i < text.size() && text[i] == '-';
+  if (negative) ++i;
+  const size_t digits = text.size() - i;
+  if (digits == 0 || digits > 15) return DecodeNumber(text);
+  int64_t whole = 0;
+  for (; i < text.size(); ++i) {
+    if (text[i] < '0' || text[i] > '9') return DecodeNumber(text);
+    whole = whole * 10 + (text[i] - '0');
   }
+  const double number = static_cast<double>(whole);  // exact below 2^53
+  return negative ? -number : number;
+}
+
+}  // namespace
+
+std::string NumericKeys(std::string_view texts, size_t width) {
+  std::string keys;
+  keys.reserve(texts.size() / width * 8);
+  for (size_t at = 0; at + width <= texts.size(); at += width) {
+    keys += NumericKey(FieldNumber(texts.substr(at, width)));
+  }
+  return keys;
 }
 
 Status IndexBuilder::Prepare(DbfTable& table, const std::vector<IndexRequest>& requests) {
   Clear();
-  std::vector<std::string> keys(requests.size());
-  for (const IndexRequest& request : requests) {
-    if (request.field < 0 || static_cast<size_t>(request.field) >= table.fields().size()) {
-      return Status::Database("no field");
-    }
-  }
-  const uint32_t count = table.record_count();
-  for (size_t i = 0; i < requests.size(); ++i) {
-    const FieldInfo& f = table.fields()[static_cast<size_t>(requests[i].field)];
-    keys[i].reserve(size_t{count} * static_cast<size_t>(f.type == 'N' ? 8 : f.width));
-  }
-  for (uint32_t r = 1; r <= count; ++r) {
-    const char* record = nullptr;
-    Status s = table.Read(r, &record);
-    if (!s.ok()) return s;
-    std::string_view bytes(record, table.record_length());
-    for (size_t i = 0; i < requests.size(); ++i) {
-      AppendIndexKey(table, requests[i].field, bytes, &keys[i]);
-    }
-  }
+  std::vector<int> fields;
+  for (const IndexRequest& request : requests) fields.push_back(request.field);
+  std::vector<std::string> keys;
+  if (Status s = table.ReadColumns(fields, &keys); !s.ok()) return s;
 
   std::vector<Prepared> prepared(requests.size());
   std::vector<Status> results(requests.size());
@@ -60,9 +66,15 @@ Status IndexBuilder::Prepare(DbfTable& table, const std::vector<IndexRequest>& r
       const IndexRequest& request = requests[i];
       const FieldInfo& f = table.fields()[static_cast<size_t>(request.field)];
       prepared[i].request = request;
-      results[i] = IndexFile::Prepare(request.path, request.name, request.key_expression,
-                                      f.type == 'N' ? 'N' : 'C', f.type == 'N' ? 8 : f.width,
-                                      std::move(keys[i]), &prepared[i].index);
+      if (f.type == 'N') keys[i] = NumericKeys(keys[i], static_cast<size_t>(f.width));
+      const int width = f.type == 'N' ? 8 : f.width;
+      std::string sorted;
+      std::vector<uint32_t> recnos;
+      SortKeys(keys[i], static_cast<size_t>(width), &sorted, &recnos);
+      std::string().swap(keys[i]);
+      results[i] = IndexFile::PrepareSorted(request.path, request.name, request.key_expression,
+                                            f.type == 'N' ? 'N' : 'C', width, std::move(sorted),
+                                            std::move(recnos), &prepared[i].index);
     } catch (...) {
       thrown[i] = std::current_exception();
     }

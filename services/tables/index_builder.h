@@ -26,9 +26,8 @@ struct IndexRequest {
   std::string key_expression;
 };
 
-// Appends the key of field `field` of `record`, as INDEX ON enters it, to `*keys`.
-void AppendIndexKey(const DbfTable& table, int field, std::string_view record,
-                    std::string* keys);
+// The 8-byte keys of numeric field texts of `width` bytes each.
+std::string NumericKeys(std::string_view texts, size_t width);
 
 class IndexBuilder {
  public:

@@ -114,8 +114,18 @@ Status IndexFile::Build(const std::string& path, std::string_view name,
 Status IndexFile::Prepare(const std::string& path, std::string_view name,
                           std::string_view key_expression, char type, int width, std::string keys,
                           std::unique_ptr<IndexFile>* out) {
+  Status s = PrepareSorted(path, name, key_expression, type, width, "", {}, out);
+  if (s.ok()) (*out)->Reset(std::move(keys));
+  return s;
+}
+
+Status IndexFile::PrepareSorted(const std::string& path, std::string_view name,
+                                std::string_view key_expression, char type, int width,
+                                std::string keys, std::vector<uint32_t> recnos,
+                                std::unique_ptr<IndexFile>* out) {
   if ((type != 'C' && type != 'N') || width < 1 || width > kMaxKeyWidth ||
-      key_expression.size() > kExpressionSize) {
+      key_expression.size() > kExpressionSize ||
+      keys.size() != recnos.size() * static_cast<size_t>(width)) {
     return Status::Index("ntx header");
   }
   std::unique_ptr<IndexFile> index(new IndexFile());
@@ -124,7 +134,9 @@ Status IndexFile::Prepare(const std::string& path, std::string_view name,
   index->key_expression_ = std::string(key_expression);
   index->type_ = type;
   index->width_ = width;
-  index->Reset(std::move(keys));
+  index->keys_ = std::move(keys);
+  index->recnos_ = std::move(recnos);
+  index->dirty_ = true;
   *out = std::move(index);
   return Status();
 }

@@ -1,0 +1,83 @@
+#include "services/tables/key_sort.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace quillaby {
+
+namespace {
+
+struct Item {
+  uint64_t head;   // the first eight key bytes, as a big-endian number
+  uint32_t index;  // the record number less one
+};
+
+// Sorts by head, keeping the order of equal heads: one counting pass per
+// sixteen bits, skipped where every head has the same bits there.
+void RadixSortByHead(std::vector<Item>* items) {
+  std::vector<Item> other(items->size());
+  std::vector<uint32_t> counts(1 << 16);
+  for (int shift = 0; shift < 64; shift += 16) {
+    std::fill(counts.begin(), counts.end(), 0);
+    for (const Item& item : *items) ++counts[(item.head >> shift) & 0xFFFF];
+    if (std::find(counts.begin(), counts.end(), items->size()) != counts.end()) continue;
+    uint32_t at = 0;
+    for (uint32_t& c : counts) {
+      uint32_t n = c;
+      c = at;
+      at += n;
+    }
+    for (const Item& item : *items) other[counts[(item.head >> shift) & 0xFFFF]++] = item;
+    items->swap(other);
+  }
+}
+
+}  // namespace
+
+void SortKeys(std::string_view keys, size_t width, std::string* sorted,
+              std::vector<uint32_t>* recnos) {
+  const size_t n = width == 0 ? 0 : keys.size() / width;
+  const char* base = keys.data();
+  const size_t head_bytes = std::min<size_t>(8, width);
+  std::vector<Item> order(n);
+  for (size_t i = 0; i < n; ++i) {
+    uint64_t head = 0;
+    for (size_t b = 0; b < 8; ++b) {
+      head = head << 8 | (b < head_bytes ? static_cast<unsigned char>(base[i * width + b]) : 0);
+    }
+    order[i] = {head, static_cast<uint32_t>(i)};
+  }
+  RadixSortByHead(&order);
+  // Within a run of equal heads the keys are usually equal through and
+  // through (many records share a category); only runs that are not are
+  // sorted again on the rest of the key.
+  const size_t rest = width - head_bytes;
+  auto tail = [base, width, head_bytes](const Item& item) {
+    return base + size_t{item.index} * width + head_bytes;
+  };
+  for (size_t start = 0; rest > 0 && start < n;) {
+    size_t end = start + 1;
+    bool same = true;
+    while (end < n && order[end].head == order[start].head) {
+      same = same && std::memcmp(tail(order[end]), tail(order[start]), rest) == 0;
+      ++end;
+    }
+    if (!same) {
+      std::sort(order.begin() + static_cast<std::ptrdiff_t>(start),
+                order.begin() + static_cast<std::ptrdiff_t>(end),
+                [&tail, rest](const Item& a, const Item& b) {
+                  int c = std::memcmp(tail(a), tail(b), rest);
+                  return c != 0 ? c < 0 : a.index < b.index;
+                });
+    }
+    start = end;
+  }
+  sorted->resize(n * width);
+  recnos->resize(n);
+  for (size_t i = 0; i < n; ++i) {
+    std::memcpy(sorted->data() + i * width, base + size_t{order[i].index} * width, width);
+    (*recnos)[i] = order[i].index + 1;
+  }
+}
+
+}  // namespace quillaby
