@@ -32,19 +32,22 @@ TEST(IndexBuilderTest, PreparedIndexesAreTheFilesIndexOnWrites) {
   {
     WorkArea area(locator);
     ASSERT_TRUE(area.Use("RECIPE").ok());
+    // Keys alike in their first eight bytes but not after them, too.
     const char* cats[] = {"Soup",
                           "SOUP",
                           "\x82"
                           "clair",
-                          "Pie",
+                          "Main dish 2",
                           "",
-                          "Soup",
+                          "Main dish 1",
                           "\xFF",
-                          "pie"};
+                          "pie",
+                          "Main dish 2",
+                          "Main dish"};
     for (int i = 0; i < 300; ++i) {
       ASSERT_TRUE(area.AppendBlank().ok());
       ASSERT_TRUE(area.Replace("NUMBER", Value::Number((i * 37 % 101) - 50.25)).ok());
-      ASSERT_TRUE(area.Replace("CAT", Value::Character(cats[i % 8])).ok());
+      ASSERT_TRUE(area.Replace("CAT", Value::Character(cats[i % 10])).ok());
       if (i % 7 == 0) {
         ASSERT_TRUE(area.Delete().ok());
       }
