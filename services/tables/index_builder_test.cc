@@ -32,7 +32,7 @@ TEST(IndexBuilderTest, PreparedIndexesAreTheFilesIndexOnWrites) {
   {
     WorkArea area(locator);
     ASSERT_TRUE(area.Use("RECIPE").ok());
-    // Keys alike in their first eight bytes but not after them, too.
+    // Keys alike in their first eight bytes but not after them, or only in the eighth.
     const char* cats[] = {"Soup",
                           "SOUP",
                           "\x82"
@@ -43,11 +43,13 @@ TEST(IndexBuilderTest, PreparedIndexesAreTheFilesIndexOnWrites) {
                           "\xFF",
                           "pie",
                           "Main dish 2",
-                          "Main dish"};
+                          "Main dish",
+                          "Stews 02",
+                          "Stews 01"};
     for (int i = 0; i < 300; ++i) {
       ASSERT_TRUE(area.AppendBlank().ok());
       ASSERT_TRUE(area.Replace("NUMBER", Value::Number((i * 37 % 101) - 50.25)).ok());
-      ASSERT_TRUE(area.Replace("CAT", Value::Character(cats[i % 10])).ok());
+      ASSERT_TRUE(area.Replace("CAT", Value::Character(cats[i % 12])).ok());
       if (i % 7 == 0) {
         ASSERT_TRUE(area.Delete().ok());
       }
