@@ -12,22 +12,27 @@ struct Item {
   uint32_t index;  // the record number less one
 };
 
-// Sorts by head, keeping the order of equal heads: one counting pass per
-// sixteen bits, skipped where every head has the same bits there.
+// Sorts by head, keeping the order of equal heads: one pass counts every
+// byte of every head, then one pass per byte moves the items, skipped for a
+// byte that every head has the same.
 void RadixSortByHead(std::vector<Item>* items) {
-  std::vector<Item> other(items->size());
-  std::vector<uint32_t> counts(1 << 16);
-  for (int shift = 0; shift < 64; shift += 16) {
-    std::fill(counts.begin(), counts.end(), 0);
-    for (const Item& item : *items) ++counts[(item.head >> shift) & 0xFFFF];
-    if (std::find(counts.begin(), counts.end(), items->size()) != counts.end()) continue;
+  const size_t n = items->size();
+  std::vector<uint32_t> counts(8 * 256, 0);
+  for (const Item& item : *items) {
+    for (int b = 0; b < 8; ++b) ++counts[b * 256 + ((item.head >> (8 * b)) & 0xFF)];
+  }
+  std::vector<Item> other;
+  for (int b = 0; b < 8; ++b) {
+    uint32_t* count = &counts[static_cast<size_t>(b) * 256];
+    if (std::find(count, count + 256, n) != count + 256) continue;
     uint32_t at = 0;
-    for (uint32_t& c : counts) {
-      uint32_t n = c;
-      c = at;
-      at += n;
+    for (int d = 0; d < 256; ++d) {
+      const uint32_t c = count[d];
+      count[d] = at;
+      at += c;
     }
-    for (const Item& item : *items) other[counts[(item.head >> shift) & 0xFFFF]++] = item;
+    other.resize(n);
+    for (const Item& item : *items) other[count[(item.head >> (8 * b)) & 0xFF]++] = item;
     items->swap(other);
   }
 }
