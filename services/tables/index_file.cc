@@ -13,7 +13,7 @@ constexpr size_t kExpressionOffset = 32;
 constexpr size_t kExpressionSize = 256;
 constexpr size_t kHeaderSize = kExpressionOffset + kExpressionSize;
 constexpr int kMaxKeyWidth = 254;
-constexpr size_t kReadPiece = 64 * 1024;
+constexpr size_t kReadPiece = 64 * 1024;  // of the entries read or written at once
 
 void Put32(std::string* s, size_t at, uint32_t v) {
   for (int i = 0; i < 4; ++i) (*s)[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
@@ -275,15 +275,22 @@ Status IndexFile::WriteFile() {
   Put32(&bytes, 12, static_cast<uint32_t>(size()));
   Put32(&bytes, 16, static_cast<uint32_t>(key_expression_.size()));
   std::memcpy(&bytes[kExpressionOffset], key_expression_.data(), key_expression_.size());
+  // Written a piece at a time, so that the file's bytes are never held
+  // beside the entries.
   size_t w = static_cast<size_t>(width_);
-  bytes.reserve(kHeaderSize + size() * (w + 4));
+  uint64_t at = 0;
   char recno[4];
   for (size_t i = 0; i < size(); ++i) {
     bytes.append(keys_, i * w, w);
     for (int b = 0; b < 4; ++b) recno[b] = static_cast<char>((recnos_[i] >> (8 * b)) & 0xFF);
     bytes.append(recno, 4);
+    if (bytes.size() >= kReadPiece) {
+      if (!(s = replacement->WriteAt(at, bytes.data(), bytes.size())).ok()) return s;
+      at += bytes.size();
+      bytes.clear();
+    }
   }
-  if (!(s = replacement->WriteAt(0, bytes.data(), bytes.size())).ok()) return s;
+  if (!(s = replacement->WriteAt(at, bytes.data(), bytes.size())).ok()) return s;
   if (!(s = replacement->Commit()).ok()) return s;
   Status closed = file_ ? file_->Close() : Status();
   file_ = std::move(replacement);
