@@ -1,11 +1,9 @@
 #include "services/tables/index_builder.h"
 
-#include <exception>
-#include <system_error>
-#include <thread>
 #include <utility>
 
 #include "services/tables/key_sort.h"
+#include "services/tables/run_together.h"
 
 namespace quillaby {
 
@@ -58,46 +56,20 @@ Status IndexBuilder::Prepare(DbfTable& table, const std::vector<IndexRequest>& r
 
   std::vector<Prepared> prepared(requests.size());
   std::vector<Status> results(requests.size());
-  // What a sort threw (out of memory), to be thrown again here, where the
-  // program's own handler sees it as it would without threads.
-  std::vector<std::exception_ptr> thrown(requests.size());
-  auto sort = [&](size_t i) {
-    try {
-      const IndexRequest& request = requests[i];
-      const FieldInfo& f = table.fields()[static_cast<size_t>(request.field)];
-      prepared[i].request = request;
-      if (f.type == 'N') keys[i] = NumericKeys(keys[i], static_cast<size_t>(f.width));
-      const int width = f.type == 'N' ? 8 : f.width;
-      std::string sorted;
-      std::vector<uint32_t> recnos;
-      SortKeys(keys[i], static_cast<size_t>(width), &sorted, &recnos);
-      std::string().swap(keys[i]);
-      results[i] = IndexFile::PrepareSorted(request.path, request.name, request.key_expression,
-                                            f.type == 'N' ? 'N' : 'C', width, std::move(sorted),
-                                            std::move(recnos), &prepared[i].index);
-    } catch (...) {
-      thrown[i] = std::current_exception();
-    }
-  };
-  // Every key set but the first sorts on a thread of its own; one that
-  // cannot be started sorts here, after the first.
-  std::vector<std::thread> threads;
-  std::vector<bool> started(requests.size(), false);
-  for (size_t i = 1; i < requests.size(); ++i) {
-    try {
-      threads.emplace_back(sort, i);
-      started[i] = true;
-    } catch (const std::system_error&) {
-    }
-  }
-  if (!requests.empty()) sort(0);
-  for (std::thread& t : threads) t.join();
-  for (size_t i = 1; i < requests.size(); ++i) {
-    if (!started[i]) sort(i);
-  }
-  for (const std::exception_ptr& e : thrown) {
-    if (e) std::rethrow_exception(e);
-  }
+  RunTogether(requests.size(), [&](size_t i) {
+    const IndexRequest& request = requests[i];
+    const FieldInfo& f = table.fields()[static_cast<size_t>(request.field)];
+    prepared[i].request = request;
+    if (f.type == 'N') keys[i] = NumericKeys(keys[i], static_cast<size_t>(f.width));
+    const int width = f.type == 'N' ? 8 : f.width;
+    std::string sorted;
+    std::vector<uint32_t> recnos;
+    SortKeys(keys[i], static_cast<size_t>(width), &sorted, &recnos);
+    std::string().swap(keys[i]);
+    results[i] = IndexFile::PrepareSorted(request.path, request.name, request.key_expression,
+                                          f.type == 'N' ? 'N' : 'C', width, std::move(sorted),
+                                          std::move(recnos), &prepared[i].index);
+  });
   for (const Status& s : results) {
     if (!s.ok()) return s;
   }
