@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "services/tables/key_sort.h"
 #include "services/tables/run_together.h"
 
 namespace quillaby {
@@ -62,13 +61,9 @@ Status IndexBuilder::Prepare(DbfTable& table, const std::vector<IndexRequest>& r
     prepared[i].request = request;
     if (f.type == 'N') keys[i] = NumericKeys(keys[i], static_cast<size_t>(f.width));
     const int width = f.type == 'N' ? 8 : f.width;
-    std::string sorted;
-    std::vector<uint32_t> recnos;
-    SortKeys(keys[i], static_cast<size_t>(width), &sorted, &recnos);
-    std::string().swap(keys[i]);
-    results[i] = IndexFile::PrepareSorted(request.path, request.name, request.key_expression,
-                                          f.type == 'N' ? 'N' : 'C', width, std::move(sorted),
-                                          std::move(recnos), &prepared[i].index);
+    results[i] = IndexFile::Prepare(request.path, request.name, request.key_expression,
+                                    f.type == 'N' ? 'N' : 'C', width, std::move(keys[i]),
+                                    &prepared[i].index);
   });
   for (const Status& s : results) {
     if (!s.ok()) return s;

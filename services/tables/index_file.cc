@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "services/tables/key_sort.h"
+
 namespace quillaby {
 
 namespace {
@@ -47,56 +49,7 @@ std::string NumericKey(double number) {
 IndexFile::~IndexFile() = default;
 
 void IndexFile::Reset(std::string keys) {
-  size_t w = static_cast<size_t>(width_);
-  size_t n = keys.size() / w;
-  // Sorted by the first eight key bytes as a number, then by record number.
-  struct Item {
-    uint64_t head;
-    uint32_t index;
-  };
-  std::vector<Item> order(n);
-  const char* base = keys.data();
-  size_t head_bytes = std::min<size_t>(8, w);
-  for (size_t i = 0; i < n; ++i) {
-    uint64_t head = 0;
-    for (size_t b = 0; b < 8; ++b) {
-      head = head << 8 | (b < head_bytes ? static_cast<unsigned char>(base[i * w + b]) : 0);
-    }
-    order[i] = {head, static_cast<uint32_t>(i)};
-  }
-  std::sort(order.begin(), order.end(), [](const Item& a, const Item& b) {
-    return a.head != b.head ? a.head < b.head : a.index < b.index;
-  });
-  // Within a run of equal first bytes the keys are usually equal through and
-  // through (many records share a category); only runs that are not are
-  // sorted again on the whole key.
-  size_t rest = w - head_bytes;
-  auto tail = [base, w, head_bytes](const Item& item) {
-    return base + size_t{item.index} * w + head_bytes;
-  };
-  for (size_t start = 0; rest > 0 && start < n;) {
-    size_t end = start + 1;
-    bool same = true;
-    while (end < n && order[end].head == order[start].head) {
-      same = same && std::memcmp(tail(order[end]), tail(order[start]), rest) == 0;
-      ++end;
-    }
-    if (!same) {
-      std::sort(order.begin() + static_cast<std::ptrdiff_t>(start),
-                order.begin() + static_cast<std::ptrdiff_t>(end),
-                [&tail, rest](const Item& a, const Item& b) {
-                  int c = std::memcmp(tail(a), tail(b), rest);
-                  return c != 0 ? c < 0 : a.index < b.index;
-                });
-    }
-    start = end;
-  }
-  keys_.assign(n * w, '\0');
-  recnos_.resize(n);
-  for (size_t i = 0; i < n; ++i) {
-    std::memcpy(&keys_[i * w], base + size_t{order[i].index} * w, w);
-    recnos_[i] = order[i].index + 1;
-  }
+  SortKeys(keys, static_cast<size_t>(width_), &keys_, &recnos_);
   dirty_ = true;
 }
 
@@ -114,18 +67,8 @@ Status IndexFile::Build(const std::string& path, std::string_view name,
 Status IndexFile::Prepare(const std::string& path, std::string_view name,
                           std::string_view key_expression, char type, int width, std::string keys,
                           std::unique_ptr<IndexFile>* out) {
-  Status s = PrepareSorted(path, name, key_expression, type, width, "", {}, out);
-  if (s.ok()) (*out)->Reset(std::move(keys));
-  return s;
-}
-
-Status IndexFile::PrepareSorted(const std::string& path, std::string_view name,
-                                std::string_view key_expression, char type, int width,
-                                std::string keys, std::vector<uint32_t> recnos,
-                                std::unique_ptr<IndexFile>* out) {
   if ((type != 'C' && type != 'N') || width < 1 || width > kMaxKeyWidth ||
-      key_expression.size() > kExpressionSize ||
-      keys.size() != recnos.size() * static_cast<size_t>(width)) {
+      key_expression.size() > kExpressionSize) {
     return Status::Index("ntx header");
   }
   std::unique_ptr<IndexFile> index(new IndexFile());
@@ -134,9 +77,7 @@ Status IndexFile::PrepareSorted(const std::string& path, std::string_view name,
   index->key_expression_ = std::string(key_expression);
   index->type_ = type;
   index->width_ = width;
-  index->keys_ = std::move(keys);
-  index->recnos_ = std::move(recnos);
-  index->dirty_ = true;
+  index->Reset(std::move(keys));
   *out = std::move(index);
   return Status();
 }

@@ -43,12 +43,6 @@ class IndexFile {
   static Status Prepare(const std::string& path, std::string_view name,
                         std::string_view key_expression, char type, int width, std::string keys,
                         std::unique_ptr<IndexFile>* out);
-  // The same from entries already in order: `keys` sorted as the index
-  // holds them, `recnos` the record number of each.
-  static Status PrepareSorted(const std::string& path, std::string_view name,
-                              std::string_view key_expression, char type, int width,
-                              std::string keys, std::vector<uint32_t> recnos,
-                              std::unique_ptr<IndexFile>* out);
   // Opens an index file; a header or entries that do not hold together are
   // "  Index error " "ntx header".
   static Status Open(const std::string& path, std::string_view name,
