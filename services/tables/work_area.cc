@@ -6,6 +6,7 @@
 
 #include "services/base/text.h"
 #include "services/tables/index_file.h"
+#include "services/tables/run_together.h"
 
 namespace quillaby {
 
@@ -532,6 +533,10 @@ Status WorkArea::RecallAll() {
 // index from their keys, gathered in the same pass.
 static Status RewriteTable(WorkArea::State& st, bool (*keep)(const char* record)) {
   std::vector<std::string> keys(st.indexes.size());
+  for (size_t i = 0; i < st.indexes.size(); ++i) {
+    keys[i].reserve(size_t{st.table->record_count()} *
+                    static_cast<size_t>(st.indexes[i].file->key_width()));
+  }
   uint32_t length = st.table->record_length();
   Status s = st.table->Rewrite([&](const char* record) {
     if (!keep(record)) return false;
@@ -541,8 +546,8 @@ static Status RewriteTable(WorkArea::State& st, bool (*keep)(const char* record)
     return true;
   });
   if (!s.ok()) return s;
+  RunTogether(st.indexes.size(), [&](size_t i) { st.indexes[i].file->Reset(std::move(keys[i])); });
   for (size_t i = 0; i < st.indexes.size(); ++i) {
-    st.indexes[i].file->Reset(std::move(keys[i]));
     if (!(s = st.indexes[i].file->Flush()).ok()) return s;
   }
   return Status();
