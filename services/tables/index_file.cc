@@ -49,7 +49,8 @@ std::string NumericKey(double number) {
 IndexFile::~IndexFile() = default;
 
 void IndexFile::Reset(std::string keys) {
-  SortKeys(keys, static_cast<size_t>(width_), &keys_, &recnos_);
+  SortKeys(&keys, static_cast<size_t>(width_), &recnos_);
+  keys_ = std::move(keys);
   dirty_ = true;
 }
 

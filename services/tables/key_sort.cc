@@ -39,10 +39,9 @@ void RadixSortByHead(std::vector<Item>* items) {
 
 }  // namespace
 
-void SortKeys(std::string_view keys, size_t width, std::string* sorted,
-              std::vector<uint32_t>* recnos) {
-  const size_t n = width == 0 ? 0 : keys.size() / width;
-  const char* base = keys.data();
+void SortKeys(std::string* keys, size_t width, std::vector<uint32_t>* recnos) {
+  const size_t n = width == 0 ? 0 : keys->size() / width;
+  char* base = keys->data();
   const size_t head_bytes = std::min<size_t>(8, width);
   std::vector<Item> order(n);
   for (size_t i = 0; i < n; ++i) {
@@ -77,11 +76,23 @@ void SortKeys(std::string_view keys, size_t width, std::string* sorted,
     }
     start = end;
   }
-  sorted->resize(n * width);
   recnos->resize(n);
-  for (size_t i = 0; i < n; ++i) {
-    std::memcpy(sorted->data() + i * width, base + size_t{order[i].index} * width, width);
-    (*recnos)[i] = order[i].index + 1;
+  for (size_t i = 0; i < n; ++i) (*recnos)[i] = order[i].index + 1;
+  // The keys move along each cycle of the permutation, so that they are
+  // never held twice; a moved-to position is marked by pointing at itself.
+  std::string held(width, '\0');
+  for (size_t start = 0; start < n; ++start) {
+    if (order[start].index == start) continue;
+    std::memcpy(held.data(), base + start * width, width);
+    size_t to = start;
+    while (order[to].index != start) {
+      const size_t from = order[to].index;
+      std::memcpy(base + to * width, base + from * width, width);
+      order[to].index = static_cast<uint32_t>(to);
+      to = from;
+    }
+    std::memcpy(base + to * width, held.data(), width);
+    order[to].index = static_cast<uint32_t>(to);
   }
 }
 

@@ -14,11 +14,10 @@
 
 namespace quillaby {
 
-// `keys` holds the keys of records 1..n, `width` bytes each, in record
-// order; `*sorted` gets them in index order and `*recnos` the record number
-// of each.
-void SortKeys(std::string_view keys, size_t width, std::string* sorted,
-              std::vector<uint32_t>* recnos);
+// `*keys` holds the keys of records 1..n, `width` bytes each, in record
+// order; they are put in index order where they are, and `*recnos` gets
+// the record number of each.
+void SortKeys(std::string* keys, size_t width, std::vector<uint32_t>* recnos);
 
 }  // namespace quillaby
 
