@@ -55,6 +55,9 @@ class FileSystem {
   virtual int Stat(const std::string& path, FileStatus* status) = 0;
   // The names in a directory, "." and ".." left out.
   virtual int List(const std::string& directory, std::vector<std::string>* names) = 0;
+  // One name for an existing file however the path reaches it (links, "..",
+  // relative or absolute), so that two paths can be told to be one file.
+  virtual int CanonicalPath(const std::string& path, std::string* canonical) = 0;
 };
 
 }  // namespace quillaby

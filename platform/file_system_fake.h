@@ -47,6 +47,8 @@ class FakeFileSystem : public FileSystem {
   int SyncDirectory(const std::string& directory) override;
   int Stat(const std::string& path, FileStatus* status) override;
   int List(const std::string& directory, std::vector<std::string>* names) override;
+  // The path without a leading "./"; ENOENT when no such file is kept.
+  int CanonicalPath(const std::string& path, std::string* canonical) override;
 
   // The files by name, and setting one up.
   std::map<std::string, std::string> Files() const;

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 namespace quillaby {
@@ -133,6 +134,14 @@ int LinuxFileSystem::List(const std::string& directory, std::vector<std::string>
     }
   }
   ::closedir(d);
+  return 0;
+}
+
+int LinuxFileSystem::CanonicalPath(const std::string& path, std::string* canonical) {
+  char* resolved = ::realpath(path.c_str(), nullptr);
+  if (resolved == nullptr) return errno;
+  *canonical = resolved;
+  std::free(resolved);
   return 0;
 }
 

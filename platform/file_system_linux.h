@@ -18,6 +18,7 @@ class LinuxFileSystem : public FileSystem {
   int SyncDirectory(const std::string& directory) override;
   int Stat(const std::string& path, FileStatus* status) override;
   int List(const std::string& directory, std::vector<std::string>* names) override;
+  int CanonicalPath(const std::string& path, std::string* canonical) override;
 };
 
 }  // namespace quillaby

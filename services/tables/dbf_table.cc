@@ -323,6 +323,34 @@ DbfDate DbfTable::Today() const {
   return DbfDate{today.year, today.month, today.day};
 }
 
+Status DbfTable::ReadColumns(const std::vector<int>& fields, std::vector<std::string>* texts) {
+  texts->assign(fields.size(), std::string());
+  std::vector<size_t> widths, ats;
+  for (size_t i = 0; i < fields.size(); ++i) {
+    if (fields[i] < 0 || static_cast<size_t>(fields[i]) >= fields_.size()) return Corrupt();
+    widths.push_back(static_cast<size_t>(fields_[static_cast<size_t>(fields[i])].width));
+    ats.push_back(static_cast<size_t>(offsets_[static_cast<size_t>(fields[i])]));
+    (*texts)[i].resize(size_t{count_} * widths[i]);
+  }
+  // One pass over the records, a run at a time, each field copied out.
+  std::string run;
+  for (uint32_t r = 1; r <= count_;) {
+    uint32_t n = 0;
+    run.clear();
+    Status s = ReadRun(r, &run, &n);
+    if (!s.ok()) return s;
+    for (uint32_t k = 0; k < n; ++k) {
+      const char* record = run.data() + size_t{k} * record_length_;
+      for (size_t i = 0; i < fields.size(); ++i) {
+        std::memcpy((*texts)[i].data() + size_t{r - 1 + k} * widths[i], record + ats[i],
+                    widths[i]);
+      }
+    }
+    r += n;
+  }
+  return Status();
+}
+
 Status DbfTable::WriteCountAndDate() {
   dated_ = true;
   PutDate(&header_, Today());

@@ -98,6 +98,8 @@ class DbfTable {
   Status ReadInto(uint32_t recno, std::string* record);
   // Appends the text of field `field` of every record, in record order, to *texts.
   Status ReadColumn(int field, std::string* texts);
+  // The same for several fields in one pass: (*texts)[i] gets field fields[i].
+  Status ReadColumns(const std::vector<int>& fields, std::vector<std::string>* texts);
   Status Write(uint32_t recno, std::string_view record);
   Status WriteMark(uint32_t recno, char mark);  // '*' marked, ' ' not
   Status Append(std::string_view record);

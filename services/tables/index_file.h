@@ -38,6 +38,11 @@ class IndexFile {
   static Status Build(FileSystem& fs, const std::string& path, std::string_view name,
                       std::string_view key_expression, char type, int width, std::string keys,
                       std::unique_ptr<IndexFile>* out);
+  // The same index as Build, with its entries sorted but its file not yet
+  // written: Flush() writes it.
+  static Status Prepare(FileSystem& fs, const std::string& path, std::string_view name,
+                        std::string_view key_expression, char type, int width, std::string keys,
+                        std::unique_ptr<IndexFile>* out);
   // Opens an index file; a header or entries that do not hold together are
   // "  Index error " "ntx header".
   static Status Open(FileSystem& fs, const std::string& path, std::string_view name,
