@@ -40,6 +40,20 @@ void IndexFile::Reset(std::string keys) {
   dirty_ = true;
 }
 
+void IndexFile::Renumber(const std::vector<uint32_t>& new_number) {
+  const size_t w = static_cast<size_t>(width_);
+  size_t kept = 0;
+  for (size_t i = 0; i < size(); ++i) {
+    const uint32_t to = new_number[recnos_[i]];
+    if (to == 0) continue;
+    if (kept != i) std::memmove(&keys_[kept * w], &keys_[i * w], w);
+    recnos_[kept++] = to;
+  }
+  keys_.resize(kept * w);
+  recnos_.resize(kept);
+  dirty_ = true;
+}
+
 Status IndexFile::Build(FileSystem& fs, const std::string& path, std::string_view name,
                         std::string_view key_expression, char type, int width, std::string keys,
                         std::unique_ptr<IndexFile>* out) {

@@ -70,6 +70,10 @@ class IndexFile {
   void Remove(std::string_view key, uint32_t recno);
   // Replaces every entry (PACK, ZAP); `keys` as for Build.
   void Reset(std::string keys);
+  // Keeps the entries of the records that keep a number, renumbered:
+  // `new_number[r]` is record r's new number, 0 for a record gone. The new
+  // numbers must rise with the old ones, so that the order holds.
+  void Renumber(const std::vector<uint32_t>& new_number);
 
   Status Flush();  // writes the file when the entries have changed
   Status Close();  // flushes, then releases the file
