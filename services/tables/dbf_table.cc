@@ -274,11 +274,10 @@ Status DbfTable::ReadColumn(int field, std::string* texts) {
   const size_t at = static_cast<size_t>(offsets_[static_cast<size_t>(field)]);
   size_t end = texts->size();
   texts->resize(end + size_t{count_} * width);
-  std::string run;
+  std::string run(size_t{RunRecords()} * record_length_, '\0');
   for (uint32_t r = 1; r <= count_;) {
     uint32_t n = 0;
-    run.clear();
-    Status s = ReadRun(r, &run, &n);
+    Status s = ReadRun(r, run.data(), &n);
     if (!s.ok()) return s;
     for (uint32_t i = 0; i < n; ++i, end += width) {
       std::memcpy(texts->data() + end, run.data() + size_t{i} * record_length_ + at, width);
@@ -288,29 +287,30 @@ Status DbfTable::ReadColumn(int field, std::string* texts) {
   return Status();
 }
 
-uint32_t DbfTable::KeepRecords(const std::function<bool(const char* record)>& keep, size_t from,
-                               std::string* records) const {
+uint32_t DbfTable::KeepRecords(const std::function<bool(const char* record)>& keep, char* data,
+                               size_t from, size_t* end) const {
   uint32_t kept = 0;
-  size_t end = from;
-  for (size_t at = from; at < records->size(); at += record_length_) {
-    const char* record = records->data() + at;
+  size_t to = from;
+  for (size_t at = from; at < *end; at += record_length_) {
+    const char* record = data + at;
     if (!keep(record)) continue;
     ++kept;
-    if (at != end) std::memmove(records->data() + end, record, record_length_);
-    end += record_length_;
+    if (at != to) std::memmove(data + to, record, record_length_);
+    to += record_length_;
   }
-  records->resize(end);
+  *end = to;
   return kept;
 }
 
-Status DbfTable::ReadRun(uint32_t first, std::string* records, uint32_t* n) {
-  const uint32_t most = static_cast<uint32_t>(std::max<size_t>(1, kReadRun / record_length_));
-  *n = std::min(most, count_ - first + 1);
-  const size_t start = records->size();
+uint32_t DbfTable::RunRecords() const {
+  return static_cast<uint32_t>(std::max<size_t>(1, kReadRun / record_length_));
+}
+
+Status DbfTable::ReadRun(uint32_t first, char* data, uint32_t* n) {
+  *n = std::min(RunRecords(), count_ - first + 1);
   const size_t size = size_t{*n} * record_length_;
-  records->resize(start + size);
   size_t got = 0;
-  Status s = file_->ReadAt(RecordOffset(first), records->data() + start, size, &got);
+  Status s = file_->ReadAt(RecordOffset(first), data, size, &got);
   if (!s.ok()) return s;
   // Open checked that the file holds every record: one that ends early now
   // was cut short by another program.
@@ -333,11 +333,10 @@ Status DbfTable::ReadColumns(const std::vector<int>& fields, std::vector<std::st
     (*texts)[i].resize(size_t{count_} * widths[i]);
   }
   // One pass over the records, a run at a time, each field copied out.
-  std::string run;
+  std::string run(size_t{RunRecords()} * record_length_, '\0');
   for (uint32_t r = 1; r <= count_;) {
     uint32_t n = 0;
-    run.clear();
-    Status s = ReadRun(r, &run, &n);
+    Status s = ReadRun(r, run.data(), &n);
     if (!s.ok()) return s;
     for (uint32_t k = 0; k < n; ++k) {
       const char* record = run.data() + size_t{k} * record_length_;
@@ -435,27 +434,31 @@ Status DbfTable::Rewrite(const std::function<bool(const char* record)>& keep) {
   Status s = LockedFile::CreateReplacement(file_->file_system(), file_->path(), file_->name(), true,
                                            &replacement);
   if (!s.ok()) return s;
-  std::string out = header_;
-  out.reserve(kWriteBlock + kReadRun + record_length_);
+  // The output fills up to a write block, with room for one more run and
+  // the end-of-file mark; out[0, used) is what is yet to be written.
+  std::string out(kWriteBlock + size_t{RunRecords()} * record_length_ + 1, '\0');
+  size_t used = header_.size();
+  std::memcpy(out.data(), header_.data(), used);
   uint64_t written = 0;
   uint32_t kept = 0;
   for (uint32_t r = 1; r <= count_;) {
     // Read straight into the output, then the records not kept taken out.
-    const size_t base = out.size();
+    const size_t base = used;
     uint32_t n = 0;
-    if (!(s = ReadRun(r, &out, &n)).ok()) return s;
+    if (!(s = ReadRun(r, out.data() + used, &n)).ok()) return s;
     r += n;
-    kept += KeepRecords(keep, base, &out);
-    if (out.size() >= kWriteBlock) {
-      if (!(s = replacement->WriteAt(written, out.data(), out.size())).ok()) return s;
-      written += out.size();
-      out.clear();
+    used += size_t{n} * record_length_;
+    kept += KeepRecords(keep, out.data(), base, &used);
+    if (used >= kWriteBlock) {
+      if (!(s = replacement->WriteAt(written, out.data(), used)).ok()) return s;
+      written += used;
+      used = 0;
     }
   }
   // Never a table cut short in place of the old one.
   if (!(s = StillHolds(RecordOffset(count_ + 1))).ok()) return s;
-  out.push_back(kEndOfFile);
-  if (!(s = replacement->WriteAt(written, out.data(), out.size())).ok()) return s;
+  out[used++] = kEndOfFile;
+  if (!(s = replacement->WriteAt(written, out.data(), used)).ok()) return s;
   std::string header = header_;
   PutDate(&header, Today());
   Put32(&header, 4, kept);
