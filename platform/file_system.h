@@ -71,6 +71,9 @@ class FileSystem {
   // waits until the lock can be had; without, EWOULDBLOCK.
   virtual int LockDirectory(const std::string& directory, LockMode mode, bool wait,
                             std::unique_ptr<DirectoryLock>* held) = 0;
+  // One name for an existing file however the path reaches it (links, "..",
+  // relative or absolute), so that two paths can be told to be one file.
+  virtual int CanonicalPath(const std::string& path, std::string* canonical) = 0;
 };
 
 }  // namespace quillaby

@@ -252,6 +252,13 @@ int FakeFileSystem::LockDirectory(const std::string& directory, LockMode mode, b
   return 0;
 }
 
+int FakeFileSystem::CanonicalPath(const std::string& path, std::string* canonical) {
+  const std::string p = Normal(path);
+  if (!files_.count(p) && !directories_.count(p)) return ENOENT;
+  *canonical = p;
+  return 0;
+}
+
 std::map<std::string, std::string> FakeFileSystem::Files() const {
   std::map<std::string, std::string> out;
   for (const auto& [path, node] : files_) out[path] = node->bytes;

@@ -52,6 +52,8 @@ class FakeFileSystem : public FileSystem {
   int List(const std::string& directory, std::vector<std::string>* names) override;
   int LockDirectory(const std::string& directory, LockMode mode, bool wait,
                     std::unique_ptr<DirectoryLock>* held) override;
+  // The path without a leading "./"; ENOENT when no such file is kept.
+  int CanonicalPath(const std::string& path, std::string* canonical) override;
 
   // The files by name, and setting one up.
   std::map<std::string, std::string> Files() const;

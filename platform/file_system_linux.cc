@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 namespace quillaby {
@@ -165,6 +166,14 @@ int LinuxFileSystem::LockDirectory(const std::string& directory, LockMode mode, 
     return err;
   }
   *held = std::make_unique<LinuxDirectoryLock>(fd);
+  return 0;
+}
+
+int LinuxFileSystem::CanonicalPath(const std::string& path, std::string* canonical) {
+  char* resolved = ::realpath(path.c_str(), nullptr);
+  if (resolved == nullptr) return errno;
+  *canonical = resolved;
+  std::free(resolved);
   return 0;
 }
 

@@ -20,6 +20,7 @@ class LinuxFileSystem : public FileSystem {
   int List(const std::string& directory, std::vector<std::string>* names) override;
   int LockDirectory(const std::string& directory, LockMode mode, bool wait,
                     std::unique_ptr<DirectoryLock>* held) override;
+  int CanonicalPath(const std::string& path, std::string* canonical) override;
 };
 
 }  // namespace quillaby

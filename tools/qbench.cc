@@ -1,7 +1,8 @@
 // qbench: the table workloads, each as a whole process through the real services.
 //
 //   qbench generate FILE N   a table of N recipes
-//   qbench index FILE        INDEX ON NUMBER TO REC-NO, INDEX ON CAT TO REC-SORT
+//   qbench index FILE        INDEX ON NUMBER TO REC-NO, INDEX ON CAT TO REC-SORT, prepared together
+//   qbench index1 FILE       the same, each INDEX ON reading and sorting on its own
 //   qbench scan FILE PREFIX  the selection by main category over REC-SORT
 //   qbench pack FILE         mark every tenth record, PACK with both indexes open
 //
@@ -32,8 +33,11 @@ int Fail(const Status& s) {
   return 1;
 }
 
-int Index(WorkArea& area, const std::string& file) {
+int Index(WorkArea& area, const std::string& file, bool together) {
   Status s = area.Use(file);
+  if (s.ok() && together) {
+    area.PrepareIndexes({{"NUMBER", Beside(file, "REC-NO")}, {"CAT", Beside(file, "REC-SORT")}});
+  }
   if (s.ok()) s = area.IndexOn("NUMBER", Beside(file, "REC-NO"));
   if (s.ok()) s = area.IndexOn("CAT", Beside(file, "REC-SORT"));
   if (s.ok()) s = area.Close();
@@ -84,10 +88,12 @@ int main(int argc, char** argv) {
     Status s = GenerateRecipes(fs, argv[2], static_cast<uint32_t>(std::strtoul(argv[3], nullptr, 10)));
     return s.ok() ? 0 : Fail(s);
   }
-  if (command == "index" && argc == 3) return Index(area, argv[2]);
+  if (command == "index" && argc == 3) return Index(area, argv[2], true);
+  if (command == "index1" && argc == 3) return Index(area, argv[2], false);
   if (command == "scan" && argc == 4) return Scan(area, argv[2], argv[3]);
   if (command == "pack" && argc == 3) return Pack(area, argv[2]);
   std::fprintf(stderr,
-               "usage: qbench generate FILE N | index FILE | scan FILE PREFIX | pack FILE\n");
+               "usage: qbench generate FILE N | index FILE | index1 FILE | scan FILE PREFIX |"
+               " pack FILE\n");
   return 2;
 }

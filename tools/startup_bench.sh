@@ -3,11 +3,15 @@
 # (default 9,999) made by qbench, the program started in tmux, the logon wait
 # ended by a key; prints the CPU time from launch to the main menu, the peak
 # resident size, and the bytes sent to the terminal for each key typed into
-# an input field of the entry screen.
-# Usage: tools/startup_bench.sh BUILD_DIR [N]
+# an input field of the entry screen. The program runs pinned to one CPU
+# (default 2). The CPU figure above is the main thread's; where perf is
+# installed, a last start under `perf stat` gives the CPU of every thread,
+# from launch to the exit that SIGTERM at the main menu makes.
+# Usage: tools/startup_bench.sh BUILD_DIR [N] [CPU]
 set -euo pipefail
 build=$(cd "$1" && pwd)
 records=${2:-9999}
+cpu=${3:-2}
 root="$(cd "$(dirname "$0")/.." && pwd)"
 dir=$(mktemp -d /dev/shm/quillaby-startup.XXXXXX)
 pipe=$dir/terminal.bytes
@@ -27,7 +31,7 @@ waitfor() {
 }
 
 start() {
-  $T new-session -d -x 80 -y 25 -c "$dir" -e LANG=C.UTF-8 "$build/quillaby"
+  $T new-session -d -x 80 -y 25 -c "$dir" -e LANG=C.UTF-8 taskset -c "$cpu" "$@" "$build/quillaby"
   $T set -s escape-time 0
   pid=$($T display -p '#{pane_pid}')
 }
@@ -66,3 +70,18 @@ done
 $T pipe-pane
 grep -E 'VmHWM' /proc/$pid/status
 $T send-keys Escape; sleep 0.2; $T send-keys Escape; sleep 0.2; $T send-keys -l a; sleep 0.3
+$T kill-server 2>/dev/null || true
+
+if command -v perf >/dev/null; then
+  start perf stat -x, -e task-clock -o "$dir/cpu.csv" --
+  waitfor "QUILLABY -- RECIPE FILE MANAGEMENT"
+  $T send-keys -l x
+  waitfor "Enter Your Choice"
+  program=$(pgrep -P "$pid")
+  kill -TERM "$program"
+  for _ in $(seq 1 500); do
+    grep -q task-clock "$dir/cpu.csv" 2>/dev/null && break
+    sleep 0.01
+  done
+  echo "CPU of every thread, launch to exit at the main menu: $(awk -F, '/task-clock/ {printf "%.1f ms", $1}' "$dir/cpu.csv")"
+fi

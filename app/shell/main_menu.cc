@@ -95,6 +95,7 @@ void StartUp(Runtime& rt) {
     RemoveLeftoverReplacements(rt.files().file_system(), dir);
   }
   rt.Check(rt.area().Use("RECIPE"));
+  rt.area().PrepareIndexes({{"NUMBER", "REC-NO"}, {"CAT", "REC-SORT"}});
   rt.Check(rt.area().IndexOn("NUMBER", "REC-NO"));
   rt.Check(rt.area().IndexOn("CAT", "REC-SORT"));
   con.Clear();

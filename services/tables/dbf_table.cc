@@ -274,11 +274,10 @@ Status DbfTable::ReadColumn(int field, std::string* texts) {
   const size_t at = static_cast<size_t>(offsets_[static_cast<size_t>(field)]);
   size_t end = texts->size();
   texts->resize(end + size_t{count_} * width);
-  std::string run;
+  std::string run(size_t{RunRecords()} * record_length_, '\0');
   for (uint32_t r = 1; r <= count_;) {
     uint32_t n = 0;
-    run.clear();
-    Status s = ReadRun(r, &run, &n);
+    Status s = ReadRun(r, run.data(), &n);
     if (!s.ok()) return s;
     for (uint32_t i = 0; i < n; ++i, end += width) {
       std::memcpy(texts->data() + end, run.data() + size_t{i} * record_length_ + at, width);
@@ -288,29 +287,30 @@ Status DbfTable::ReadColumn(int field, std::string* texts) {
   return Status();
 }
 
-uint32_t DbfTable::KeepRecords(const std::function<bool(const char* record)>& keep, size_t from,
-                               std::string* records) const {
+uint32_t DbfTable::KeepRecords(const std::function<bool(const char* record)>& keep, char* data,
+                               size_t from, size_t* end) const {
   uint32_t kept = 0;
-  size_t end = from;
-  for (size_t at = from; at < records->size(); at += record_length_) {
-    const char* record = records->data() + at;
+  size_t to = from;
+  for (size_t at = from; at < *end; at += record_length_) {
+    const char* record = data + at;
     if (!keep(record)) continue;
     ++kept;
-    if (at != end) std::memmove(records->data() + end, record, record_length_);
-    end += record_length_;
+    if (at != to) std::memmove(data + to, record, record_length_);
+    to += record_length_;
   }
-  records->resize(end);
+  *end = to;
   return kept;
 }
 
-Status DbfTable::ReadRun(uint32_t first, std::string* records, uint32_t* n) {
-  const uint32_t most = static_cast<uint32_t>(std::max<size_t>(1, kReadRun / record_length_));
-  *n = std::min(most, count_ - first + 1);
-  const size_t start = records->size();
+uint32_t DbfTable::RunRecords() const {
+  return static_cast<uint32_t>(std::max<size_t>(1, kReadRun / record_length_));
+}
+
+Status DbfTable::ReadRun(uint32_t first, char* data, uint32_t* n) {
+  *n = std::min(RunRecords(), count_ - first + 1);
   const size_t size = size_t{*n} * record_length_;
-  records->resize(start + size);
   size_t got = 0;
-  Status s = file_->ReadAt(RecordOffset(first), records->data() + start, size, &got);
+  Status s = file_->ReadAt(RecordOffset(first), data, size, &got);
   if (!s.ok()) return s;
   // Open checked that the file holds every record: one that ends early now
   // was cut short by another program.
@@ -321,6 +321,33 @@ DbfDate DbfTable::Today() const {
   if (clock_ == nullptr) return TodayForDbf();
   const CivilDate today = clock_->Today();
   return DbfDate{today.year, today.month, today.day};
+}
+
+Status DbfTable::ReadColumns(const std::vector<int>& fields, std::vector<std::string>* texts) {
+  texts->assign(fields.size(), std::string());
+  std::vector<size_t> widths, ats;
+  for (size_t i = 0; i < fields.size(); ++i) {
+    if (fields[i] < 0 || static_cast<size_t>(fields[i]) >= fields_.size()) return Corrupt();
+    widths.push_back(static_cast<size_t>(fields_[static_cast<size_t>(fields[i])].width));
+    ats.push_back(static_cast<size_t>(offsets_[static_cast<size_t>(fields[i])]));
+    (*texts)[i].resize(size_t{count_} * widths[i]);
+  }
+  // One pass over the records, a run at a time, each field copied out.
+  std::string run(size_t{RunRecords()} * record_length_, '\0');
+  for (uint32_t r = 1; r <= count_;) {
+    uint32_t n = 0;
+    Status s = ReadRun(r, run.data(), &n);
+    if (!s.ok()) return s;
+    for (uint32_t k = 0; k < n; ++k) {
+      const char* record = run.data() + size_t{k} * record_length_;
+      for (size_t i = 0; i < fields.size(); ++i) {
+        std::memcpy((*texts)[i].data() + size_t{r - 1 + k} * widths[i], record + ats[i],
+                    widths[i]);
+      }
+    }
+    r += n;
+  }
+  return Status();
 }
 
 Status DbfTable::WriteCountAndDate() {
@@ -413,16 +440,20 @@ Status DbfTable::BeginReplacement(const std::function<bool(const char* record)>&
                                            &replacement_);
   if (!s.ok()) return s;
   pending_ = header_;
-  pending_.reserve(kWriteBlock + kReadRun + record_length_);
+  const size_t run = size_t{RunRecords()} * record_length_;
+  pending_.reserve(kWriteBlock + run + record_length_ + 1);
   replacement_written_ = 0;
   replacement_count_ = 0;
   for (uint32_t r = 1; s.ok() && r <= count_;) {
     // Read straight into the output, then the records not kept taken out.
     const size_t base = pending_.size();
+    pending_.resize(base + run);
     uint32_t n = 0;
-    if (!(s = ReadRun(r, &pending_, &n)).ok()) break;
+    if (!(s = ReadRun(r, pending_.data() + base, &n)).ok()) break;
     r += n;
-    replacement_count_ += KeepRecords(keep, base, &pending_);
+    size_t end = base + size_t{n} * record_length_;
+    replacement_count_ += KeepRecords(keep, pending_.data(), base, &end);
+    pending_.resize(end);
     s = WritePending(kWriteBlock);
   }
   // Never a table cut short in place of the old one.

@@ -98,6 +98,8 @@ class DbfTable {
   Status ReadInto(uint32_t recno, std::string* record);
   // Appends the text of field `field` of every record, in record order, to *texts.
   Status ReadColumn(int field, std::string* texts);
+  // The same for several fields in one pass: (*texts)[i] gets field fields[i].
+  Status ReadColumns(const std::vector<int>& fields, std::vector<std::string>* texts);
   Status Write(uint32_t recno, std::string_view record);
   Status WriteMark(uint32_t recno, char mark);  // '*' marked, ' ' not
   Status Append(std::string_view record);
@@ -133,13 +135,18 @@ class DbfTable {
   // A read fault unless the file still has its first `end` bytes: the cache
   // does not see a file shortened by another program.
   Status StillHolds(uint64_t end) const;
-  // Appends records `first` on to *records, as many as one read run holds
-  // and the table has, read straight from the file; *n says how many.
-  Status ReadRun(uint32_t first, std::string* records, uint32_t* n);
-  // Moves the records from byte `from` of *records on that `keep` accepts
-  // down over those it does not, drops the rest; returns how many it kept.
-  uint32_t KeepRecords(const std::function<bool(const char* record)>& keep, size_t from,
-                       std::string* records) const;
+  // The records one read run holds (at least one).
+  uint32_t RunRecords() const;
+  // Reads records `first` on into `data` (room for RunRecords() records),
+  // as many as one read run holds and the table has, straight from the
+  // file; *n says how many. The buffer is the caller's, reused from run to
+  // run, so that no run's bytes are cleared before they are read.
+  Status ReadRun(uint32_t first, char* data, uint32_t* n);
+  // Moves the records in data[from, *end) that `keep` accepts down over
+  // those it does not; *end becomes the end of the kept ones. Returns how
+  // many it kept.
+  uint32_t KeepRecords(const std::function<bool(const char* record)>& keep, char* data,
+                       size_t from, size_t* end) const;
   // Writes bytes of a record in place, and the header's date the first
   // time; a failure puts back what was there.
   Status Overwrite(uint64_t offset, const char* data, size_t size);

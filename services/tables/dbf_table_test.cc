@@ -204,6 +204,14 @@ TEST(DbfTableTest, ATableCutShortByAnotherProgramIsAReadFault) {
     ASSERT_TRUE(DbfTable::Open(TestFiles(), "T.DBF", "T.DBF", &t).ok());
     const char* rec = nullptr;
     ASSERT_TRUE(t->Read(1, &rec).ok());
+    std::vector<std::string> columns;
+    std::string column;
+    ASSERT_TRUE(t->ReadColumns({1, 0}, &columns).ok());
+    ASSERT_TRUE(t->ReadColumn(1, &column).ok());
+    EXPECT_EQ(columns[0], column);
+    column.clear();
+    ASSERT_TRUE(t->ReadColumn(0, &column).ok());
+    EXPECT_EQ(columns[1], column);
     // The lock is advisory: another program can still shorten the file.
     ASSERT_EQ(truncate("T.DBF", static_cast<off_t>(cut)), 0);
     Status s;
@@ -214,8 +222,8 @@ TEST(DbfTableTest, ATableCutShortByAnotherProgramIsAReadFault) {
     }
     EXPECT_EQ(s.Message(), "  DOS error 30 T.DBF") << "cut " << cut;
     EXPECT_EQ(i - 1, (cut - 97) / 10) << "cut " << cut;  // every whole record, and no more
-    std::string column;
     EXPECT_EQ(t->ReadColumn(1, &column).Message(), "  DOS error 30 T.DBF") << "cut " << cut;
+    EXPECT_EQ(t->ReadColumns({0, 1}, &columns).Message(), "  DOS error 30 T.DBF") << "cut " << cut;
     // A read elsewhere in the file finds it too short.
     EXPECT_FALSE(t->Read(n - 1, &rec).ok()) << "cut " << cut;
     // A pack never puts what it could not read in place of the table.

@@ -35,6 +35,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "services/base/status.h"
 #include "services/tables/value.h"
@@ -91,6 +92,16 @@ class Expression {
   Status Evaluate(const EvalContext& context, Value* result) const;
   bool empty() const { return root_ == nullptr; }
   const std::string& text() const { return text_; }
+
+  // What the expression reads besides memory variables: the names that may
+  // be fields (M->NAME is never one), in canonical form, each once; and
+  // whether it calls RECNO() or DELETED(), whose value depends on where the
+  // record is rather than on its fields.
+  struct References {
+    std::vector<std::string> names;
+    bool position_dependent = false;
+  };
+  References Referenced() const;
 
   struct Node;
 

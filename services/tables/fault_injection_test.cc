@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <memory>
 #include <regex>
 #include <string>
 #include <vector>
@@ -49,6 +50,11 @@ const std::vector<WritePath>& Paths() {
       {"PACK", [](WorkArea& a, FileSystem&) { return a.Pack(); }},
       {"ZAP", [](WorkArea& a, FileSystem&) { return a.Zap(); }},
       {"index write", [](WorkArea& a, FileSystem&) { return a.IndexOn("CAT", "REC-SORT"); }},
+      {"big index",
+       [](WorkArea& a, FileSystem&) {
+         Status s = a.Use("BIG");
+         return s.ok() ? a.IndexOn("CAT", "BIG") : s;
+       }},
       {"SAVE TO",
        [](WorkArea&, FileSystem& fs) {
          return WriteMemFile(fs, "CONFIG.MEM", {{"MPATH", Value::Character("C:\\NEW")}});
@@ -58,8 +64,30 @@ const std::vector<WritePath>& Paths() {
   return paths;
 }
 
-// A table of three recipes (the third marked), its index, a MEM file and a
-// text file to import, on a fresh in-memory file system.
+// A table whose index on CAT is written in several pieces: more than 64 KB
+// of entries.
+const std::string& BigTable() {
+  static const std::string bytes = [] {
+    FakeFileSystem fs;
+    std::unique_ptr<DbfTable> table;
+    if (!DbfTable::Create(fs, "BIG.DBF", "BIG.DBF", kFields, {1986, 9, 29}).ok() ||
+        !DbfTable::Open(fs, "BIG.DBF", "BIG.DBF", &table).ok()) {
+      return std::string();
+    }
+    std::string record = table->BlankRecord();
+    for (int i = 0; i < 20000; ++i) {
+      char cat[8];
+      std::snprintf(cat, sizeof cat, "%06d", (i * 7919) % 20000);
+      record.replace(5, 6, cat);
+      if (!table->Append(record).ok()) return std::string();
+    }
+    return table->Close().ok() ? fs.Files().at("BIG.DBF") : std::string();
+  }();
+  return bytes;
+}
+
+// A table of three recipes (the third marked), its index, a MEM file, a
+// text file to import and a bigger table, on a fresh in-memory file system.
 void Seed(FakeFileSystem& fs, FakeClock& clock) {
   FileLocator locator(fs);
   ASSERT_OK(DbfTable::Create(fs, "RECIPE.DBF", "RECIPE.DBF", kFields, {1986, 9, 29}));
@@ -75,6 +103,8 @@ void Seed(FakeFileSystem& fs, FakeClock& clock) {
   ASSERT_OK(area.Close());
   ASSERT_OK(WriteMemFile(fs, "CONFIG.MEM", {{"MPATH", Value::Character("C:\\")}}));
   fs.SetFile("IN.TXT", "   9SOUP  \r\n");
+  ASSERT_FALSE(BigTable().empty());
+  fs.SetFile("BIG.DBF", BigTable());
 }
 
 // The records of the table as the file holds them, each with its mark.
@@ -120,7 +150,7 @@ bool Has(const Files& files, const std::string& name) { return files.count(name)
 TEST(FaultInjectionTest, EveryFailedCallOfEveryWritePathLeavesWholeFiles) {
   const std::regex reported(
       "  DOS error (29|30) (RECIPE\\.DBF|REC-NO\\.NTX|REC-SORT\\.NTX|"
-      "CONFIG\\.MEM|IN\\.TXT)");
+      "CONFIG\\.MEM|IN\\.TXT|BIG\\.DBF|BIG\\.NTX)");
   int runs = 0, reported_errors = 0, files_whole = 0, records_kept = 0;
   for (const WritePath& path : Paths()) {
     FakeFileSystem clean_fs;

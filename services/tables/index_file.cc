@@ -5,6 +5,7 @@
 
 #include "services/base/byte_order.h"
 #include "services/base/text.h"
+#include "services/tables/key_sort.h"
 
 namespace quillaby {
 
@@ -16,6 +17,7 @@ constexpr size_t kExpressionOffset = 32;
 constexpr size_t kExpressionSize = 256;
 constexpr size_t kHeaderSize = kExpressionOffset + kExpressionSize;
 constexpr int kMaxKeyWidth = 254;
+constexpr size_t kReadPiece = 64 * 1024;  // of the entries read or written at once
 
 }  // namespace
 
@@ -33,62 +35,39 @@ std::string NumericKey(double number) {
 IndexFile::~IndexFile() = default;
 
 void IndexFile::Reset(std::string keys) {
-  size_t w = static_cast<size_t>(width_);
-  size_t n = keys.size() / w;
-  // Sorted by the first eight key bytes as a number, then by record number.
-  struct Item {
-    uint64_t head;
-    uint32_t index;
-  };
-  std::vector<Item> order(n);
-  const char* base = keys.data();
-  size_t head_bytes = std::min<size_t>(8, w);
-  for (size_t i = 0; i < n; ++i) {
-    uint64_t head = 0;
-    for (size_t b = 0; b < 8; ++b) {
-      head = head << 8 | (b < head_bytes ? static_cast<unsigned char>(base[i * w + b]) : 0);
-    }
-    order[i] = {head, static_cast<uint32_t>(i)};
+  SortKeys(&keys, static_cast<size_t>(width_), &recnos_);
+  keys_ = std::move(keys);
+  dirty_ = true;
+}
+
+void IndexFile::Renumber(const std::vector<uint32_t>& new_number) {
+  const size_t w = static_cast<size_t>(width_);
+  size_t kept = 0;
+  for (size_t i = 0; i < size(); ++i) {
+    const uint32_t to = new_number[recnos_[i]];
+    if (to == 0) continue;
+    if (kept != i) std::memmove(&keys_[kept * w], &keys_[i * w], w);
+    recnos_[kept++] = to;
   }
-  std::sort(order.begin(), order.end(), [](const Item& a, const Item& b) {
-    return a.head != b.head ? a.head < b.head : a.index < b.index;
-  });
-  // Within a run of equal first bytes the keys are usually equal through and
-  // through (many records share a category); only runs that are not are
-  // sorted again on the whole key.
-  size_t rest = w - head_bytes;
-  auto tail = [base, w, head_bytes](const Item& item) {
-    return base + size_t{item.index} * w + head_bytes;
-  };
-  for (size_t start = 0; rest > 0 && start < n;) {
-    size_t end = start + 1;
-    bool same = true;
-    while (end < n && order[end].head == order[start].head) {
-      same = same && std::memcmp(tail(order[end]), tail(order[start]), rest) == 0;
-      ++end;
-    }
-    if (!same) {
-      std::sort(order.begin() + static_cast<std::ptrdiff_t>(start),
-                order.begin() + static_cast<std::ptrdiff_t>(end),
-                [&tail, rest](const Item& a, const Item& b) {
-                  int c = std::memcmp(tail(a), tail(b), rest);
-                  return c != 0 ? c < 0 : a.index < b.index;
-                });
-    }
-    start = end;
-  }
-  keys_.assign(n * w, '\0');
-  recnos_.resize(n);
-  for (size_t i = 0; i < n; ++i) {
-    std::memcpy(&keys_[i * w], base + size_t{order[i].index} * w, w);
-    recnos_[i] = order[i].index + 1;
-  }
+  keys_.resize(kept * w);
+  recnos_.resize(kept);
   dirty_ = true;
 }
 
 Status IndexFile::Build(FileSystem& fs, const std::string& path, std::string_view name,
                         std::string_view key_expression, char type, int width, std::string keys,
                         std::unique_ptr<IndexFile>* out) {
+  std::unique_ptr<IndexFile> index;
+  Status s = Prepare(fs, path, name, key_expression, type, width, std::move(keys), &index);
+  if (s.ok()) s = index->WriteFile();
+  if (!s.ok()) return s;
+  *out = std::move(index);
+  return Status();
+}
+
+Status IndexFile::Prepare(FileSystem& fs, const std::string& path, std::string_view name,
+                          std::string_view key_expression, char type, int width, std::string keys,
+                          std::unique_ptr<IndexFile>* out) {
   if ((type != 'C' && type != 'N') || width < 1 || width > kMaxKeyWidth ||
       key_expression.size() > kExpressionSize) {
     return Status::Index("ntx header");
@@ -101,8 +80,6 @@ Status IndexFile::Build(FileSystem& fs, const std::string& path, std::string_vie
   index->type_ = type;
   index->width_ = width;
   index->Reset(std::move(keys));
-  Status s = index->WriteFile();
-  if (!s.ok()) return s;
   *out = std::move(index);
   return Status();
 }
@@ -138,19 +115,29 @@ Status IndexFile::Open(FileSystem& fs, const std::string& path, std::string_view
   index->width_ = static_cast<int>(width);
   index->key_expression_.assign(&header[kExpressionOffset], expression_length);
 
-  std::string body(static_cast<size_t>(size - kHeaderSize), '\0');
-  if (!(s = index->file_->ReadAt(kHeaderSize, body.data(), body.size(), &got)).ok()) return s;
-  if (got != body.size()) return index->Bad();
-  index->keys_.resize(size_t{count} * width);
-  index->recnos_.resize(count);
-  for (size_t i = 0; i < count; ++i) {
-    const char* e = body.data() + i * entry;
-    std::memcpy(&index->keys_[i * width], e, width);
-    index->recnos_[i] = Get32(std::string_view(e + width, 4), 0);
-    // Entries out of order would make every search unreliable.
-    if (i > 0) {
-      int c = CompareBytes(index->key(i - 1), index->key(i));
-      if (c > 0 || (c == 0 && index->recnos_[i - 1] >= index->recnos_[i])) return index->Bad();
+  // The entries are read a piece at a time, so that the file's bytes are
+  // never held beside the entries made from them.
+  const size_t per_piece = std::max<size_t>(1, kReadPiece / entry);
+  std::string piece(per_piece * entry, '\0');
+  index->keys_.reserve(size_t{count} * width);
+  index->recnos_.reserve(count);
+  for (size_t first = 0; first < count; first += per_piece) {
+    const size_t n = std::min<size_t>(per_piece, count - first);
+    if (!(s = index->file_->ReadAt(kHeaderSize + first * entry, piece.data(), n * entry, &got))
+             .ok()) {
+      return s;
+    }
+    if (got != n * entry) return index->Bad();
+    for (size_t j = 0; j < n; ++j) {
+      const char* e = piece.data() + j * entry;
+      index->keys_.append(e, width);
+      index->recnos_.push_back(Get32(std::string_view(e + width, 4), 0));
+      // Entries out of order would make every search unreliable.
+      const size_t i = first + j;
+      if (i > 0) {
+        int c = CompareBytes(index->key(i - 1), index->key(i));
+        if (c > 0 || (c == 0 && index->recnos_[i - 1] >= index->recnos_[i])) return index->Bad();
+      }
     }
   }
   *out = std::move(index);
@@ -231,15 +218,22 @@ Status IndexFile::WriteFile() {
   Put32(&bytes, 12, static_cast<uint32_t>(size()));
   Put32(&bytes, 16, static_cast<uint32_t>(key_expression_.size()));
   std::memcpy(&bytes[kExpressionOffset], key_expression_.data(), key_expression_.size());
+  // Written a piece at a time, so that the file's bytes are never held
+  // beside the entries.
   size_t w = static_cast<size_t>(width_);
-  bytes.reserve(kHeaderSize + size() * (w + 4));
+  uint64_t at = 0;
   char recno[4];
   for (size_t i = 0; i < size(); ++i) {
     bytes.append(keys_, i * w, w);
     for (int b = 0; b < 4; ++b) recno[b] = static_cast<char>((recnos_[i] >> (8 * b)) & 0xFF);
     bytes.append(recno, 4);
+    if (bytes.size() >= kReadPiece) {
+      if (!(s = replacement->WriteAt(at, bytes.data(), bytes.size())).ok()) return s;
+      at += bytes.size();
+      bytes.clear();
+    }
   }
-  if (!(s = replacement->WriteAt(0, bytes.data(), bytes.size())).ok()) return s;
+  if (!(s = replacement->WriteAt(at, bytes.data(), bytes.size())).ok()) return s;
   s = replacement->Commit();
   if (!replacement->committed()) return s;
   Status closed = file_ ? file_->Close() : Status();

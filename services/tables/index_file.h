@@ -38,6 +38,11 @@ class IndexFile {
   static Status Build(FileSystem& fs, const std::string& path, std::string_view name,
                       std::string_view key_expression, char type, int width, std::string keys,
                       std::unique_ptr<IndexFile>* out);
+  // The same index as Build, with its entries sorted but its file not yet
+  // written: Flush() writes it.
+  static Status Prepare(FileSystem& fs, const std::string& path, std::string_view name,
+                        std::string_view key_expression, char type, int width, std::string keys,
+                        std::unique_ptr<IndexFile>* out);
   // Opens an index file; a header or entries that do not hold together are
   // "  Index error " "ntx header".
   static Status Open(FileSystem& fs, const std::string& path, std::string_view name,
@@ -65,6 +70,10 @@ class IndexFile {
   void Remove(std::string_view key, uint32_t recno);
   // Replaces every entry (PACK, ZAP); `keys` as for Build.
   void Reset(std::string keys);
+  // Keeps the entries of the records that keep a number, renumbered:
+  // `new_number[r]` is record r's new number, 0 for a record gone. The new
+  // numbers must rise with the old ones, so that the order holds.
+  void Renumber(const std::vector<uint32_t>& new_number);
 
   Status Flush();  // writes the file when the entries have changed
   Status Close();  // flushes, then releases the file

@@ -8,8 +8,10 @@
 #define QUILLABY_SERVICES_TABLES_RECORD_FILTER_H_
 
 #include <string>
+#include <string_view>
 
 #include "services/tables/expression.h"
+#include "services/tables/key_filter.h"
 #include "services/base/status.h"
 
 namespace quillaby {
@@ -20,6 +22,15 @@ class RecordFilter {
   // Whether the record `context` shows passes. A condition that does not
   // give a logical is "  Type conflict in " "filter type".
   virtual Status Accepts(const EvalContext& context, bool* pass) = 0;
+  // Whether the current condition passes a record whose key, in the
+  // controlling index on `key_field`, is `key` (see KeyFilter); false in
+  // `*decided` when the key cannot tell, and then Accepts decides once the
+  // record is read.
+  virtual void AcceptsKey(const EvalContext& context, const IndexedField& key_field,
+                          std::string_view key, bool* decided, bool* pass) {
+    (void)context, (void)key_field, (void)key, (void)pass;
+    *decided = false;
+  }
 };
 
 class VariableFilter : public RecordFilter {
@@ -29,12 +40,18 @@ class VariableFilter : public RecordFilter {
   // gives the compiler's error.
   explicit VariableFilter(std::string variable);
   Status Accepts(const EvalContext& context, bool* pass) override;
+  void AcceptsKey(const EvalContext& context, const IndexedField& key_field,
+                  std::string_view key, bool* decided, bool* pass) override;
 
  private:
+  // Compiles the variable's text when it is not the one compiled.
+  Status Compiled(const EvalContext& context);
+
   std::string variable_;
   std::string compiled_text_;
   Expression compiled_;
   Value result_;  // reused from record to record
+  KeyFilter on_key_;
 };
 
 }  // namespace quillaby

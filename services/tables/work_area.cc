@@ -7,14 +7,24 @@
 
 #include "services/base/text.h"
 #include "services/tables/index_file.h"
+#include "services/tables/run_together.h"
 
 namespace quillaby {
 
 namespace {
 
+// The last key a scan decided on the filter, and the answer.
+struct KeyMemo {
+  bool known = false;
+  std::string key;
+  bool rejects = false;
+};
+
 struct OpenIndex {
   std::unique_ptr<IndexFile> file;
   int field = 0;  // the key field's number in the table
+  std::string path;  // canonical
+  bool fresh = false;  // its keys are the records' fields (IndexFreshness)
 };
 
 std::string Trimmed(std::string_view text) {
@@ -46,6 +56,7 @@ uint64_t NextTableId() {
 struct WorkArea::State {
   std::unique_ptr<DbfTable> table;
   uint64_t table_id = 0;  // NextTableId() of the open table
+  std::string table_path;  // canonical
   std::string alias;
   std::vector<OpenIndex> indexes;
   uint32_t recno = 0;
@@ -56,6 +67,7 @@ struct WorkArea::State {
   size_t position = 0;  // of the current record in the controlling index
   std::unique_ptr<RecordFilter> filter;
   const EvalContext* filter_context = nullptr;  // set with the filter
+  IndexBuilder prepared;  // INDEX ON ahead of time (PrepareIndexes)
 
   std::string_view FieldText(int field) const {
     const FieldInfo& f = table->fields()[static_cast<size_t>(field)];
@@ -95,6 +107,31 @@ struct WorkArea::State {
     for (size_t p = 0; position == index.size() && p < index.size(); ++p) {
       if (index.recno(p) == recno) position = p;
     }
+  }
+
+  // Whether the filter rejects the record at position `p` of the controlling
+  // index on the key held there, so that the record need not be read. One
+  // scan keeps its answers in a `memo`: equal keys stand next to each other,
+  // and nothing the condition reads changes while the scan runs.
+  bool KeyRejects(size_t p, KeyMemo* memo) const {
+    if (!filter || indexes.empty() || !indexes[0].fresh) return false;
+    std::string_view key = indexes[0].file->key(p);
+    if (memo->known && memo->key == key) return memo->rejects;
+    bool decided = false;
+    bool pass = true;
+    filter->AcceptsKey(*filter_context, {table_id, &table->fields(), indexes[0].field}, key,
+                       &decided, &pass);
+    memo->known = true;
+    memo->key.assign(key.data(), key.size());
+    memo->rejects = decided && !pass;
+    return memo->rejects;
+  }
+
+  // The canonical paths of the open indexes, which follow every edit.
+  std::vector<std::string> OpenPaths() const {
+    std::vector<std::string> paths;
+    for (const OpenIndex& index : indexes) paths.push_back(index.path);
+    return paths;
   }
 
   Status LoadAt(size_t p) {
@@ -142,6 +179,7 @@ Status WorkArea::Use(std::string_view name) {
   if (!s.ok()) return s;
   state_->table->set_clock(clock_);
   state_->alias = AliasOf(file);
+  state_->table_path = CanonicalPath(locator_.file_system(), *path);
   state_->table_id = NextTableId();
   // At end of file until GoTop reads a record, so that a failed first read
   // leaves a blank record of the table's length behind, not the empty one
@@ -160,6 +198,7 @@ Status WorkArea::Close() {
   st.table_id = 0;
   st.filter.reset();
   st.filter_context = nullptr;
+  st.prepared.Clear();
   st.alias.clear();
   st.record.clear();
   st.recno = 0;
@@ -187,6 +226,8 @@ Status WorkArea::SetIndex(const std::vector<std::string>& names) {
     if (!s.ok()) return s;
     index.field = st.table->FieldIndex(Trimmed(index.file->key_expression()));
     if (index.field < 0) return Status::Undefined(index.file->key_expression());
+    index.path = CanonicalPath(locator_.file_system(), *path);
+    index.fresh = freshness_.Fresh(st.table_path, index.path, index.field);
     const FieldInfo& f = st.table->fields()[static_cast<size_t>(index.field)];
     bool numeric = f.type == 'N';
     bool fits = numeric ? index.file->key_type() == 'N'
@@ -196,6 +237,15 @@ Status WorkArea::SetIndex(const std::vector<std::string>& names) {
   }
   st.indexes = std::move(opened);
   return GoTop();
+}
+
+// Makes an index just written at `path` the only one open.
+static void Opened(WorkArea::State& st, FileSystem& fs, IndexFreshness& freshness,
+                   OpenIndex index, const std::string& path) {
+  index.path = CanonicalPath(fs, path);
+  index.fresh = true;
+  freshness.Rebuilt(st.table_path, index.path);
+  st.indexes.push_back(std::move(index));
 }
 
 Status WorkArea::IndexOn(std::string_view key_expression, std::string_view file) {
@@ -214,6 +264,14 @@ Status WorkArea::IndexOn(std::string_view key_expression, std::string_view file)
 
   OpenIndex index;
   index.field = field;
+  std::string name = WithDefaultExtension(file, ".NTX");
+  std::string path = locator_.ForWriting(name);
+  if ((index.file = st.prepared.Take({field, path, name, Trimmed(key_expression)}))) {
+    Status s = index.file->Flush();
+    if (!s.ok()) return s;
+    Opened(st, locator_.file_system(), freshness_, std::move(index), path);
+    return GoTop();
+  }
   std::string keys;
   Status s = st.table->ReadColumn(field, &keys);
   if (!s.ok()) return s;
@@ -227,12 +285,26 @@ Status WorkArea::IndexOn(std::string_view key_expression, std::string_view file)
     }
     keys = std::move(numeric);
   }
-  std::string name = WithDefaultExtension(file, ".NTX");
-  s = IndexFile::Build(locator_.file_system(), locator_.ForWriting(name), name, Trimmed(key_expression), type, width,
+  s = IndexFile::Build(locator_.file_system(), path, name, Trimmed(key_expression), type, width,
                        std::move(keys), &index.file);
   if (!s.ok()) return s;
-  st.indexes.push_back(std::move(index));
+  Opened(st, locator_.file_system(), freshness_, std::move(index), path);
   return GoTop();
+}
+
+void WorkArea::PrepareIndexes(
+    const std::vector<std::pair<std::string, std::string>>& keys_and_files) {
+  State& st = *state_;
+  if (!st.table) return;
+  std::vector<IndexRequest> requests;
+  for (const auto& [key, file] : keys_and_files) {
+    int field = st.table->FieldIndex(Trimmed(key));
+    if (field < 0) continue;  // INDEX ON reports it
+    std::string name = WithDefaultExtension(file, ".NTX");
+    requests.push_back({field, locator_.ForWriting(name), name, Trimmed(key)});
+  }
+  // A failure leaves nothing prepared; INDEX ON meets it again and reports it.
+  static_cast<void>(st.prepared.Prepare(locator_.file_system(), *st.table, requests));
 }
 
 // Whether the current record is visible: not hidden by SET DELETED, passed by the filter.
@@ -253,10 +325,13 @@ Status WorkArea::ScanFrom(size_t from, Direction direction,
   State& st = *state_;
   *found = false;
   const size_t end = st.OrderSize();
+  KeyMemo memo;
   for (size_t p = from; p < end && (!within || within(p));) {
-    Status s = st.LoadAt(p);
-    if (s.ok()) s = Visible(st, deleted_hidden_, found);
-    if (!s.ok() || *found) return s;
+    if (!st.KeyRejects(p, &memo)) {
+      Status s = st.LoadAt(p);
+      if (s.ok()) s = Visible(st, deleted_hidden_, found);
+      if (!s.ok() || *found) return s;
+    }
     if (direction == Direction::kBackward && p == 0) break;
     p = direction == Direction::kForward ? p + 1 : p - 1;
   }
@@ -369,6 +444,8 @@ Status WorkArea::AppendBlank() {
   if (!s.ok()) return s;
   uint32_t r = st.table->record_count();
   for (OpenIndex& index : st.indexes) index.file->Insert(st.KeyOf(index, blank), r);
+  freshness_.Edited(st.table_path, IndexFreshness::kEveryField, st.OpenPaths());
+  st.prepared.Clear();
   st.record = std::move(blank);
   st.recno = r;
   st.eof = false;
@@ -411,6 +488,8 @@ Status WorkArea::Replace(std::string_view field, const Value& value) {
   updated.replace(static_cast<size_t>(st.table->offsets()[n]), text.size(), text);
   Status s = st.table->Write(st.recno, updated);
   if (!s.ok()) return s;
+  freshness_.Edited(st.table_path, n, st.OpenPaths());
+  st.prepared.Clear();
   for (OpenIndex& index : st.indexes) {
     if (index.field != n) continue;
     index.file->Remove(st.KeyOf(index, st.record), st.recno);
@@ -446,36 +525,100 @@ Status WorkArea::RecallAll() {
   return Status();
 }
 
+constexpr uint32_t kNoEntry = UINT32_MAX;
+
+// (*at)[r]: the position of record r's entry in `index`; false when the
+// index does not hold exactly one entry for each of the records 1..count.
+static bool EntryPositions(const IndexFile& index, uint32_t count, std::vector<uint32_t>* at) {
+  if (index.size() != count) return false;
+  at->assign(size_t{count} + 1, kNoEntry);
+  for (size_t p = 0; p < index.size(); ++p) {
+    const uint32_t r = index.recno(p);
+    if (r < 1 || r > count || (*at)[r] != kNoEntry) return false;
+    (*at)[r] = static_cast<uint32_t>(p);
+  }
+  return true;
+}
+
 // Rewrites the table with the records `keep` accepts and rebuilds every open
-// index from their keys, gathered in the same pass.
+// index. An index whose entries are the records' keys, one each, is already
+// in the order a rebuild gives (by key, then record number, and the numbers
+// keep their order): its entries of the records kept are renumbered where
+// they are, with neither a sort nor a second copy of the keys. The keys are
+// checked against the records in the same pass; an index that differs
+// anywhere is built anew from the records' keys.
 static Status RewriteTable(WorkArea::State& st, bool (*keep)(const char* record)) {
-  std::vector<std::string> keys(st.indexes.size());
-  // Room for every record's key at once: grown by doubling, the keys would
-  // take up to twice their size while the old index is still held.
-  for (size_t i = 0; i < keys.size(); ++i) {
-    keys[i].reserve(size_t{st.table->record_count()} *
-                    static_cast<size_t>(st.indexes[i].file->key_width()));
+  const size_t n = st.indexes.size();
+  const uint32_t count = st.table->record_count();
+  std::vector<std::vector<uint32_t>> position_of(n);
+  std::vector<bool> renumbered(n);
+  std::vector<std::string> keys(n);
+  std::vector<uint32_t> new_number(size_t{count} + 1, 0);
+  uint32_t seen = 0, kept = 0;
+  // Index i is built from keys from here on, starting with those of the
+  // records kept so far, which its entries were found to hold.
+  auto build_from_keys = [&](size_t i) {
+    const IndexFile& index = *st.indexes[i].file;
+    // Room for every record's key at once: grown by doubling, the keys would
+    // take up to twice their size while the old index is still held.
+    keys[i].reserve(size_t{count} * static_cast<size_t>(index.key_width()));
+    for (uint32_t r = 1; r <= seen; ++r) {
+      if (new_number[r] != 0 && renumbered[i]) keys[i] += index.key(position_of[i][r]);
+    }
+    renumbered[i] = false;
+    std::vector<uint32_t>().swap(position_of[i]);
+  };
+  for (size_t i = 0; i < n; ++i) {
+    renumbered[i] = EntryPositions(*st.indexes[i].file, count, &position_of[i]);
+    if (!renumbered[i]) build_from_keys(i);
   }
   uint32_t length = st.table->record_length();
   Status s = st.table->Rewrite([&](const char* record) {
+    ++seen;
     if (!keep(record)) return false;
-    for (size_t i = 0; i < st.indexes.size(); ++i) {
-      keys[i] += st.KeyOf(st.indexes[i], std::string_view(record, length));
+    for (size_t i = 0; i < n; ++i) {
+      std::string key = st.KeyOf(st.indexes[i], std::string_view(record, length));
+      if (renumbered[i]) {
+        if (st.indexes[i].file->key(position_of[i][seen]) == key) continue;
+        build_from_keys(i);
+      }
+      keys[i] += key;
     }
+    new_number[seen] = ++kept;
     return true;
   });
   if (!s.ok()) return s;
-  for (size_t i = 0; i < st.indexes.size(); ++i) {
-    st.indexes[i].file->Reset(std::move(keys[i]));
+  RunTogether(n, [&](size_t i) {
+    if (renumbered[i]) {
+      st.indexes[i].file->Renumber(new_number);
+    } else {
+      st.indexes[i].file->Reset(std::move(keys[i]));
+    }
+  });
+  for (size_t i = 0; i < n; ++i) {
     if (!(s = st.indexes[i].file->Flush()).ok()) return s;
   }
   return Status();
+}
+
+// Records went and the rest were renumbered: the indexes not open no longer
+// fit; the open ones were rebuilt from the records, unless that failed.
+void WorkArea::Renumbered(bool rebuilt) {
+  State& st = *state_;
+  freshness_.Edited(st.table_path, IndexFreshness::kEveryField, st.OpenPaths());
+  st.prepared.Clear();
+  if (!rebuilt) return;
+  for (OpenIndex& index : st.indexes) {
+    freshness_.Rebuilt(st.table_path, index.path);
+    index.fresh = true;
+  }
 }
 
 Status WorkArea::Pack() {
   State& st = *state_;
   if (!st.table) return Status::Database("no dbf");
   Status s = RewriteTable(st, [](const char* record) { return record[0] != '*'; });
+  Renumbered(s.ok());
   if (!s.ok()) return s;
   return GoTop();
 }
@@ -484,6 +627,7 @@ Status WorkArea::Zap() {
   State& st = *state_;
   if (!st.table) return Status::Database("no dbf");
   Status s = RewriteTable(st, [](const char*) { return false; });
+  Renumbered(s.ok());
   if (!s.ok()) return s;
   return GoTop();
 }
@@ -529,6 +673,8 @@ Status WorkArea::AppendFromSdf(std::string_view file) {
     }
     Status s = st.table->Append(record);
     if (!s.ok()) return s;
+    freshness_.Edited(st.table_path, IndexFreshness::kEveryField, st.OpenPaths());
+    st.prepared.Clear();
     uint32_t r = st.table->record_count();
     for (OpenIndex& index : st.indexes) index.file->Insert(st.KeyOf(index, record), r);
     return Status();

@@ -20,11 +20,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "services/tables/dbf_table.h"
 #include "services/tables/expression.h"
 #include "services/tables/file_locator.h"
+#include "services/tables/index_builder.h"
+#include "services/tables/index_freshness.h"
 #include "services/tables/record_filter.h"
 #include "services/base/status.h"
 #include "services/tables/value.h"
@@ -53,6 +56,11 @@ class WorkArea {
   // INDEX ON key TO f: creates f.NTX over every record (marked too) as the only index; goes to the top.
   // The key is a field name; any other key expression is "  Undefined " with its text.
   Status IndexOn(std::string_view key_expression, std::string_view file);
+  // Gets ready the INDEX ON commands (key, file) about to follow: their keys
+  // are read in one pass and sorted at once, so that each INDEX ON, while
+  // the table stays unchanged, only writes its file. Nothing is reported:
+  // what fails here fails again, and is reported, in INDEX ON.
+  void PrepareIndexes(const std::vector<std::pair<std::string, std::string>>& keys_and_files);
 
   Status GoTop();
   Status GoBottom();
@@ -104,15 +112,18 @@ class WorkArea {
   enum class Direction { kForward, kBackward };
   // The one scan: loads the records of the order from position `from` on in
   // `direction` until one is visible (*found) or the order ends, or `within`
-  // (when given) rejects a position. Without a find, the last record read
+  // (when given) rejects a position. A position whose index key the filter
+  // rejects is passed over unread. Without a find, the last record read
   // stays loaded.
   Status ScanFrom(size_t from, Direction direction, const std::function<bool(size_t)>& within,
                   bool* found);
+  void Renumbered(bool rebuilt);
 
   const FileLocator& locator_;
   const Clock* clock_;
   std::unique_ptr<State> state_;
   bool deleted_hidden_ = false;  // a setting, kept across USE
+  IndexFreshness freshness_;  // whose keys a filter may be decided on
 };
 
 class WorkAreas {

@@ -247,6 +247,53 @@ TEST_F(WorkAreaTest, DeletionPackZapAndRecall) {
   EXPECT_TRUE(area_.SetIndex({"REC-NO", "REC-SORT"}).ok());
 }
 
+// PACK renumbers the entries of an index that agrees with the records and
+// builds any other anew; either way its file is the one INDEX ON writes for
+// the packed table. A key changed while its index was closed leaves that
+// index behind the records; changed again with the index open, the index
+// holds the record twice.
+TEST_F(WorkAreaTest, PackWritesTheIndexFilesIndexOnWrites) {
+  enum class Edit { kNone, kClosed, kClosedThenOpen };
+  struct Case {
+    const char* name;
+    Edit edit;
+  } cases[] = {{"in step", Edit::kNone},
+               {"edited closed", Edit::kClosed},
+               {"edited closed, then open", Edit::kClosedThenOpen}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_OK(area_.Zap());
+    const char* cats[] = {"SOUP", "PIE", "SOUP", "CAKE", "\x82" "CLAI", "PIE", "SOUP", "CAKE"};
+    for (int i = 0; i < 8; ++i) Add((i * 5) % 7 - 2, cats[i]);
+    ASSERT_OK(area_.IndexOn("NUMBER", "REC-NO"));
+    ASSERT_OK(area_.IndexOn("CAT", "REC-SORT"));
+    if (c.edit != Edit::kNone) {
+      ASSERT_OK(area_.SetIndex({"REC-NO"}));
+      ASSERT_OK(area_.Goto(5));
+      ASSERT_OK(area_.Replace("CAT", Value::Character("APPLE")));
+    }
+    ASSERT_OK(area_.SetIndex({"REC-NO", "REC-SORT"}));
+    if (c.edit == Edit::kClosedThenOpen) {
+      ASSERT_OK(area_.Goto(5));
+      ASSERT_OK(area_.Replace("CAT", Value::Character("BREAD")));
+    }
+    for (int r : {2, 7}) {
+      ASSERT_OK(area_.Goto(r));
+      ASSERT_OK(area_.Delete());
+    }
+    ASSERT_OK(area_.Pack());
+    ASSERT_OK(area_.SetIndex({}));
+    const std::string packed_numbers = ReadFileBytes("REC-NO.NTX");
+    const std::string packed_cats = ReadFileBytes("REC-SORT.NTX");
+    ASSERT_OK(area_.IndexOn("NUMBER", "NEW-NO"));
+    ASSERT_OK(area_.IndexOn("CAT", "NEW-SORT"));
+    ASSERT_OK(area_.SetIndex({}));
+    EXPECT_EQ(packed_numbers, ReadFileBytes("NEW-NO.NTX"));
+    EXPECT_EQ(packed_cats, ReadFileBytes("NEW-SORT.NTX"));
+    EXPECT_EQ(area_.reccount(), 6u);
+  }
+}
+
 TEST_F(WorkAreaTest, AppendFromSdf) {
   WriteFileBytes("CONFIG.TXT",
                  "  12SOUP  \r\n"
