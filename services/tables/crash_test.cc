@@ -16,6 +16,7 @@
 #include "gtest/gtest.h"
 #include "tests/lib/scratch_directory.h"
 #include "services/tables/work_area.h"
+#include "tests/lib/status_matchers.h"
 #include "tests/lib/test_files.h"
 
 namespace quillaby {
@@ -115,7 +116,7 @@ Status ReadTable(Rows* rows) {
 
 TEST(CrashTest, KilledAtAnyInstantTheTableKeepsEveryAcknowledgedRecord) {
   ScratchDirectory dir;
-  ASSERT_TRUE(DbfTable::Create(TestFiles(), "CRASH.DBF", "CRASH.DBF", {{"TEXT", 'C', kTextWidth, 0}}, {}).ok());
+  ASSERT_OK(DbfTable::Create(TestFiles(), "CRASH.DBF", "CRASH.DBF", {{"TEXT", 'C', kTextWidth, 0}}, {}));
   std::mt19937 rng(20260101);
   Rows acknowledged;
   int kills = 0, pending_seen = 0;
@@ -173,7 +174,7 @@ TEST(CrashTest, KilledAtAnyInstantTheTableKeepsEveryAcknowledgedRecord) {
 
     Rows on_disk;
     Status s = ReadTable(&on_disk);
-    ASSERT_TRUE(s.ok()) << s.Message() << " after kill " << kills;
+    ASSERT_OK(s) << " after kill " << kills;
     bool matches = on_disk == acknowledged;
     if (!matches && pending) {
       ++pending_seen;

@@ -9,6 +9,7 @@
 #include "gtest/gtest.h"
 #include "services/base/civil_date.h"
 #include "tests/lib/scratch_directory.h"
+#include "tests/lib/status_matchers.h"
 #include "tests/lib/test_files.h"
 
 namespace quillaby {
@@ -22,12 +23,12 @@ std::string Record(const std::string& number, const std::string& cat, char mark 
 
 TEST(DbfTableTest, WritesTheHeaderStrictReadersExpect) {
   ScratchDirectory dir;
-  ASSERT_TRUE(DbfTable::Create(TestFiles(), "T.DBF", "T.DBF", kFields, {1986, 9, 29}).ok());
+  ASSERT_OK(DbfTable::Create(TestFiles(), "T.DBF", "T.DBF", kFields, {1986, 9, 29}));
   std::unique_ptr<DbfTable> t;
-  ASSERT_TRUE(DbfTable::Open(TestFiles(), "T.DBF", "T.DBF", &t).ok());
-  ASSERT_TRUE(t->Append(Record("   1", "SOUP ")).ok());
-  ASSERT_TRUE(t->Append(Record("  12", "Pie  ", '*')).ok());
-  ASSERT_TRUE(t->Close().ok());
+  ASSERT_OK(DbfTable::Open(TestFiles(), "T.DBF", "T.DBF", &t));
+  ASSERT_OK(t->Append(Record("   1", "SOUP ")));
+  ASSERT_OK(t->Append(Record("  12", "Pie  ", '*')));
+  ASSERT_OK(t->Close());
 
   std::string bytes = ReadFileBytes("T.DBF");
   ASSERT_EQ(bytes.size(), 97u + 2 * 10 + 1);
@@ -50,7 +51,7 @@ TEST(DbfTableTest, WritesTheHeaderStrictReadersExpect) {
 
 TEST(DbfTableTest, CreateStampsTheGivenDate) {
   ScratchDirectory dir;
-  ASSERT_TRUE(DbfTable::Create(TestFiles(), "T.DBF", "T.DBF", kFields, {1986, 9, 29}).ok());
+  ASSERT_OK(DbfTable::Create(TestFiles(), "T.DBF", "T.DBF", kFields, {1986, 9, 29}));
   std::string bytes = ReadFileBytes("T.DBF");
   EXPECT_EQ(bytes.substr(1, 3), "\x56\x09\x1D");  // 86, 9, 29
   EXPECT_EQ(bytes.back(), 0x1A);
@@ -58,37 +59,37 @@ TEST(DbfTableTest, CreateStampsTheGivenDate) {
 
 TEST(DbfTableTest, ReadsRecordsBackInOrder) {
   ScratchDirectory dir;
-  ASSERT_TRUE(DbfTable::Create(TestFiles(), "T.DBF", "T.DBF", kFields, {}).ok());
+  ASSERT_OK(DbfTable::Create(TestFiles(), "T.DBF", "T.DBF", kFields, {}));
   std::unique_ptr<DbfTable> t;
-  ASSERT_TRUE(DbfTable::Open(TestFiles(), "T.DBF", "T.DBF", &t).ok());
+  ASSERT_OK(DbfTable::Open(TestFiles(), "T.DBF", "T.DBF", &t));
   // Enough records to cross several read blocks, read forwards, then backwards.
   const uint32_t n = 120000;
   for (uint32_t i = 1; i <= n; ++i) {
     char number[8];
     std::snprintf(number, sizeof number, "%4u", i % 10000);
-    ASSERT_TRUE(t->Append(Record(number, "ABCDE")).ok());
+    ASSERT_OK(t->Append(Record(number, "ABCDE")));
   }
   for (uint32_t i : {1u, 2u, 52429u, n, 3u, n - 1}) {
     const char* rec = nullptr;
-    ASSERT_TRUE(t->Read(i, &rec).ok());
+    ASSERT_OK(t->Read(i, &rec));
     EXPECT_EQ(DecodeNumber(std::string_view(rec + 1, 4)), i % 10000) << i;
   }
   // Every tenth record, marked, then every record read on through the file:
   // the marks written meanwhile must show in what the reading sees.
   for (uint32_t i = 10; i <= n; i += 10) {
     const char* rec = nullptr;
-    ASSERT_TRUE(t->Read(i, &rec).ok());
+    ASSERT_OK(t->Read(i, &rec));
     ASSERT_EQ(rec[0], ' ');
-    ASSERT_TRUE(t->WriteMark(i, '*').ok());
+    ASSERT_OK(t->WriteMark(i, '*'));
   }
   for (uint32_t i = 1; i <= n; ++i) {
     const char* rec = nullptr;
-    ASSERT_TRUE(t->Read(i, &rec).ok());
+    ASSERT_OK(t->Read(i, &rec));
     ASSERT_EQ(rec[0], i % 10 == 0 ? '*' : ' ') << i;
   }
-  ASSERT_TRUE(t->Write(2, Record("9999", "WXYZ ")).ok());
+  ASSERT_OK(t->Write(2, Record("9999", "WXYZ ")));
   const char* rec = nullptr;
-  ASSERT_TRUE(t->Read(2, &rec).ok());
+  ASSERT_OK(t->Read(2, &rec));
   EXPECT_EQ(std::string(rec, 10), Record("9999", "WXYZ "));
   EXPECT_FALSE(t->Read(n + 1, &rec).ok());
 }
@@ -141,12 +142,12 @@ TEST(DbfTableTest, CountIsReconciledWithTheRecordsOnDisk) {
                       Record("   2", "CAKE ") + "\x1A" + "  3";
   WriteFileBytes("T.DBF", bytes);
   std::unique_ptr<DbfTable> t;
-  ASSERT_TRUE(DbfTable::Open(TestFiles(), "T.DBF", "T.DBF", &t).ok());
+  ASSERT_OK(DbfTable::Open(TestFiles(), "T.DBF", "T.DBF", &t));
   EXPECT_EQ(t->record_count(), 2u);
   const char* rec = nullptr;
-  ASSERT_TRUE(t->Read(2, &rec).ok());
+  ASSERT_OK(t->Read(2, &rec));
   EXPECT_EQ(std::string(rec, 10), Record("   2", "CAKE "));
-  ASSERT_TRUE(t->Close().ok());
+  ASSERT_OK(t->Close());
   std::string repaired = ReadFileBytes("T.DBF");
   EXPECT_EQ(repaired[4], 2);
   EXPECT_EQ(repaired.size(), 97u + 20 + 1);
@@ -155,21 +156,21 @@ TEST(DbfTableTest, CountIsReconciledWithTheRecordsOnDisk) {
 
 TEST(DbfTableTest, AHeldTableIsASharingViolation) {
   ScratchDirectory dir;
-  ASSERT_TRUE(DbfTable::Create(TestFiles(), "T.DBF", "T.DBF", kFields, {}).ok());
+  ASSERT_OK(DbfTable::Create(TestFiles(), "T.DBF", "T.DBF", kFields, {}));
   std::unique_ptr<DbfTable> first, second;
-  ASSERT_TRUE(DbfTable::Open(TestFiles(), "T.DBF", "T.DBF", &first).ok());
+  ASSERT_OK(DbfTable::Open(TestFiles(), "T.DBF", "T.DBF", &first));
   EXPECT_EQ(DbfTable::Open(TestFiles(), "T.DBF", "T.DBF", &second).Message(), "  DOS error 32 T.DBF");
   // The rewritten table is held as well, from before its rename.
-  ASSERT_TRUE(first->Append(Record("   1", "SOUP ", '*')).ok());
-  ASSERT_TRUE(first->Append(Record("   2", "CAKE ")).ok());
+  ASSERT_OK(first->Append(Record("   1", "SOUP ", '*')));
+  ASSERT_OK(first->Append(Record("   2", "CAKE ")));
   ASSERT_TRUE(first->Rewrite([](const char* r) { return r[0] != '*'; }).ok());
   EXPECT_EQ(DbfTable::Open(TestFiles(), "T.DBF", "T.DBF", &second).Message(), "  DOS error 32 T.DBF");
   EXPECT_EQ(first->record_count(), 1u);
-  ASSERT_TRUE(first->Close().ok());
-  ASSERT_TRUE(DbfTable::Open(TestFiles(), "T.DBF", "T.DBF", &second).ok());
+  ASSERT_OK(first->Close());
+  ASSERT_OK(DbfTable::Open(TestFiles(), "T.DBF", "T.DBF", &second));
   EXPECT_EQ(second->record_count(), 1u);
   const char* rec = nullptr;
-  ASSERT_TRUE(second->Read(1, &rec).ok());
+  ASSERT_OK(second->Read(1, &rec));
   EXPECT_EQ(std::string(rec, 10), Record("   2", "CAKE "));
   // No temp file is left beside the table.
   int files = 0;
@@ -194,23 +195,23 @@ TEST(DbfTableTest, ATableCutShortByAnotherProgramIsAReadFault) {
   // nothing faults at all.
   for (size_t cut : {size_t{4096}, size_t{4200}, full - 100}) {
     ScratchDirectory dir;
-    ASSERT_TRUE(DbfTable::Create(TestFiles(), "T.DBF", "T.DBF", kFields, {}).ok());
+    ASSERT_OK(DbfTable::Create(TestFiles(), "T.DBF", "T.DBF", kFields, {}));
     std::unique_ptr<DbfTable> t;
     {
-      ASSERT_TRUE(DbfTable::Open(TestFiles(), "T.DBF", "T.DBF", &t).ok());
-      for (uint32_t i = 1; i <= n; ++i) ASSERT_TRUE(t->Append(Record("   1", "ABCDE")).ok());
-      ASSERT_TRUE(t->Close().ok());
+      ASSERT_OK(DbfTable::Open(TestFiles(), "T.DBF", "T.DBF", &t));
+      for (uint32_t i = 1; i <= n; ++i) ASSERT_OK(t->Append(Record("   1", "ABCDE")));
+      ASSERT_OK(t->Close());
     }
-    ASSERT_TRUE(DbfTable::Open(TestFiles(), "T.DBF", "T.DBF", &t).ok());
+    ASSERT_OK(DbfTable::Open(TestFiles(), "T.DBF", "T.DBF", &t));
     const char* rec = nullptr;
-    ASSERT_TRUE(t->Read(1, &rec).ok());
+    ASSERT_OK(t->Read(1, &rec));
     std::vector<std::string> columns;
     std::string column;
-    ASSERT_TRUE(t->ReadColumns({1, 0}, &columns).ok());
-    ASSERT_TRUE(t->ReadColumn(1, &column).ok());
+    ASSERT_OK(t->ReadColumns({1, 0}, &columns));
+    ASSERT_OK(t->ReadColumn(1, &column));
     EXPECT_EQ(columns[0], column);
     column.clear();
-    ASSERT_TRUE(t->ReadColumn(0, &column).ok());
+    ASSERT_OK(t->ReadColumn(0, &column));
     EXPECT_EQ(columns[1], column);
     // The lock is advisory: another program can still shorten the file.
     ASSERT_EQ(truncate("T.DBF", static_cast<off_t>(cut)), 0);
@@ -235,9 +236,9 @@ TEST(DbfTableTest, ATableCutShortByAnotherProgramIsAReadFault) {
 
 TEST(DbfTableTest, AFailedWriteIsAWriteFault) {
   ScratchDirectory dir;
-  ASSERT_TRUE(DbfTable::Create(TestFiles(), "T.DBF", "T.DBF", kFields, {}).ok());
+  ASSERT_OK(DbfTable::Create(TestFiles(), "T.DBF", "T.DBF", kFields, {}));
   std::unique_ptr<DbfTable> t;
-  ASSERT_TRUE(DbfTable::Open(TestFiles(), "T.DBF", "T.DBF", &t).ok());
+  ASSERT_OK(DbfTable::Open(TestFiles(), "T.DBF", "T.DBF", &t));
   const std::string before = ReadFileBytes("T.DBF");
   // A file-size limit stands in for a full disk: the write fails with EFBIG
   // after the record's first bytes.
@@ -254,9 +255,9 @@ TEST(DbfTableTest, AFailedWriteIsAWriteFault) {
   EXPECT_EQ(t->record_count(), 0u);
   // Nothing of the record is left, and the end-of-file byte is in place.
   EXPECT_EQ(ReadFileBytes("T.DBF"), before);
-  ASSERT_TRUE(t->Append(Record("   2", "CAKE ")).ok());
+  ASSERT_OK(t->Append(Record("   2", "CAKE ")));
   const char* rec = nullptr;
-  ASSERT_TRUE(t->Read(1, &rec).ok());
+  ASSERT_OK(t->Read(1, &rec));
   EXPECT_EQ(std::string(rec, 10), Record("   2", "CAKE "));
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "services/tables/expression_test_context.h"
+#include "tests/lib/status_matchers.h"
 
 namespace quillaby {
 namespace {
@@ -235,19 +236,19 @@ TEST_F(ExpressionTest, DeepOrHugeInputIsRefusedNotCrashedOn) {
 
 TEST_F(ExpressionTest, CompiledOnceSeesVariablesAndRecordsOfEachEvaluation) {
   Expression e;
-  ASSERT_TRUE(Expression::Compile(" UPPER(CAT)  = UPPER(TRIM(MEM_CAT))", &e).ok());
+  ASSERT_OK(Expression::Compile(" UPPER(CAT)  = UPPER(TRIM(MEM_CAT))", &e));
   EXPECT_EQ(e.text(), " UPPER(CAT)  = UPPER(TRIM(MEM_CAT))");
   Value result;
   const char* cats[] = {"SOUPS", "Salads", "soup", "So"};
   const bool expect[] = {true, false, true, false};
   for (int i = 0; i < 4; ++i) {
     ctx_.fields["CAT"] = Value::Character(Padded(cats[i], 30));
-    ASSERT_TRUE(e.Evaluate(ctx_, &result).ok());
+    ASSERT_OK(e.Evaluate(ctx_, &result));
     EXPECT_EQ(result.logical, expect[i]) << cats[i];
   }
   ctx_.variables.Assign("MEM_CAT", Value::Character("SAL"));
   ctx_.fields["CAT"] = Value::Character(Padded("Salads", 30));
-  ASSERT_TRUE(e.Evaluate(ctx_, &result).ok());
+  ASSERT_OK(e.Evaluate(ctx_, &result));
   EXPECT_TRUE(result.logical);
 
   Expression none;
@@ -288,7 +289,7 @@ TEST(ExpandMacrosTest, SubstitutesCharacterVariables) {
   for (const Case& c : cases) {
     std::string out;
     Status s = ExpandMacros(c.text, ctx, &out);
-    EXPECT_TRUE(s.ok()) << c.text << ": " << s.Message();
+    EXPECT_OK(s) << c.text << ": " << s.Message();
     EXPECT_EQ(out, c.result) << c.text;
   }
 }

@@ -1,4 +1,5 @@
 #include "services/tables/frm_file.h"
+#include "tests/lib/status_matchers.h"
 #include "tests/lib/test_files.h"
 #include "tests/lib/scratch_directory.h"
 
@@ -26,7 +27,7 @@ FrmForm SampleForm() {
 
 std::string Encoded(const FrmForm& form) {
   std::string bytes;
-  EXPECT_TRUE(EncodeFrm(form, &bytes).ok());
+  EXPECT_OK(EncodeFrm(form, &bytes));
   return bytes;
 }
 
@@ -43,7 +44,7 @@ TEST(FrmFile, RoundTripKeepsEveryPart) {
   EXPECT_EQ(bytes.substr(1988, 2), std::string("\x02\x00", 2));
 
   FrmForm read;
-  ASSERT_TRUE(DecodeFrm(bytes, "X.FRM", &read).ok());
+  ASSERT_OK(DecodeFrm(bytes, "X.FRM", &read));
   EXPECT_EQ(read.page_heading, form.page_heading);
   EXPECT_EQ(read.group, "");
   EXPECT_EQ(read.page_width, 96);
@@ -72,7 +73,7 @@ TEST(FrmFile, ReaderAcceptsTheVariantsOfOtherWriters) {
   Put16(&bytes, 1964 + 2, 0xFFFF);  // group expression: none
   bytes += std::string(10, 'x');
   FrmForm read;
-  ASSERT_TRUE(DecodeFrm(bytes, "X.FRM", &read).ok());
+  ASSERT_OK(DecodeFrm(bytes, "X.FRM", &read));
   EXPECT_EQ(read.page_heading, "RECIPE INDEX;by category");
   EXPECT_EQ(read.group, "");
 }
@@ -115,7 +116,7 @@ TEST(FrmFile, WriterRefusesWhatTheLayoutCannotHold) {
   big.page_heading = std::string(1440, 'x');  // no room for its NUL
   EXPECT_FALSE(EncodeFrm(big, &bytes).ok());
   big.page_heading = std::string(1439, 'x');
-  EXPECT_TRUE(EncodeFrm(big, &bytes).ok());
+  EXPECT_OK(EncodeFrm(big, &bytes));
 }
 
 TEST(FrmFile, FilesOnDisk) {
@@ -123,8 +124,8 @@ TEST(FrmFile, FilesOnDisk) {
   const std::string path = dir.Path("RECIPE.FRM");
   FrmForm read;
   EXPECT_EQ(ReadFrmFile(TestFiles(), path, "RECIPE.FRM", &read).Message(), "  DOS error 2 RECIPE.FRM");
-  ASSERT_TRUE(WriteFrmFile(TestFiles(), path, SampleForm()).ok());
-  ASSERT_TRUE(ReadFrmFile(TestFiles(), path, "RECIPE.FRM", &read).ok());
+  ASSERT_OK(WriteFrmFile(TestFiles(), path, SampleForm()));
+  ASSERT_OK(ReadFrmFile(TestFiles(), path, "RECIPE.FRM", &read));
   EXPECT_EQ(read.columns.size(), 2u);
 }
 

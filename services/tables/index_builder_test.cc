@@ -7,6 +7,7 @@
 
 #include "services/tables/work_area.h"
 #include "tests/lib/scratch_directory.h"
+#include "tests/lib/status_matchers.h"
 #include "tests/lib/test_files.h"
 
 namespace quillaby {
@@ -18,22 +19,22 @@ namespace {
 TEST(IndexBuilderTest, PreparedIndexesAreTheFilesIndexOnWrites) {
   ScratchDirectory dir;
   const std::vector<FieldInfo> fields = {{"NUMBER", 'N', 6, 2}, {"CAT", 'C', 12, 0}};
-  ASSERT_TRUE(
-      DbfTable::Create(TestFiles(), "RECIPE.DBF", "RECIPE.DBF", fields, {1986, 9, 29}).ok());
+  ASSERT_OK(
+      DbfTable::Create(TestFiles(), "RECIPE.DBF", "RECIPE.DBF", fields, {1986, 9, 29}));
   FileLocator locator{TestFiles()};
   auto build = [&](bool together, std::string* numbers, std::string* cats) {
     WorkArea area(locator);
-    ASSERT_TRUE(area.Use("RECIPE").ok());
+    ASSERT_OK(area.Use("RECIPE"));
     if (together) area.PrepareIndexes({{"NUMBER", "REC-NO"}, {" CAT ", "REC-SORT"}});
-    ASSERT_TRUE(area.IndexOn("NUMBER", "REC-NO").ok());
-    ASSERT_TRUE(area.IndexOn(" CAT ", "REC-SORT").ok());
-    ASSERT_TRUE(area.Close().ok());
+    ASSERT_OK(area.IndexOn("NUMBER", "REC-NO"));
+    ASSERT_OK(area.IndexOn(" CAT ", "REC-SORT"));
+    ASSERT_OK(area.Close());
     *numbers = ReadFileBytes("REC-NO.NTX");
     *cats = ReadFileBytes("REC-SORT.NTX");
   };
   {
     WorkArea area(locator);
-    ASSERT_TRUE(area.Use("RECIPE").ok());
+    ASSERT_OK(area.Use("RECIPE"));
     // Keys alike in their first eight bytes but not after them, or only in the eighth.
     const char* cats[] = {"Soup",
                           "SOUP",
@@ -49,11 +50,11 @@ TEST(IndexBuilderTest, PreparedIndexesAreTheFilesIndexOnWrites) {
                           "Stews 02",
                           "Stews 01"};
     for (int i = 0; i < 300; ++i) {
-      ASSERT_TRUE(area.AppendBlank().ok());
-      ASSERT_TRUE(area.Replace("NUMBER", Value::Number((i * 37 % 101) - 50.25)).ok());
-      ASSERT_TRUE(area.Replace("CAT", Value::Character(cats[i % 12])).ok());
+      ASSERT_OK(area.AppendBlank());
+      ASSERT_OK(area.Replace("NUMBER", Value::Number((i * 37 % 101) - 50.25)));
+      ASSERT_OK(area.Replace("CAT", Value::Character(cats[i % 12])));
       if (i % 7 == 0) {
-        ASSERT_TRUE(area.Delete().ok());
+        ASSERT_OK(area.Delete());
       }
     }
   }
@@ -80,21 +81,21 @@ TEST(IndexBuilderTest, NumericKeysAreThoseOfTheFieldsValues) {
 TEST(IndexBuilderTest, AnEditBeforeIndexOnIsIndexed) {
   ScratchDirectory dir;
   const std::vector<FieldInfo> fields = {{"CAT", 'C', 4, 0}};
-  ASSERT_TRUE(
-      DbfTable::Create(TestFiles(), "RECIPE.DBF", "RECIPE.DBF", fields, {1986, 9, 29}).ok());
+  ASSERT_OK(
+      DbfTable::Create(TestFiles(), "RECIPE.DBF", "RECIPE.DBF", fields, {1986, 9, 29}));
   FileLocator locator{TestFiles()};
   WorkArea area(locator);
-  ASSERT_TRUE(area.Use("RECIPE").ok());
+  ASSERT_OK(area.Use("RECIPE"));
   for (const char* cat : {"B", "A"}) {
-    ASSERT_TRUE(area.AppendBlank().ok());
-    ASSERT_TRUE(area.Replace("CAT", Value::Character(cat)).ok());
+    ASSERT_OK(area.AppendBlank());
+    ASSERT_OK(area.Replace("CAT", Value::Character(cat)));
   }
   area.PrepareIndexes({{"CAT", "REC-SORT"}});
-  ASSERT_TRUE(area.Goto(2).ok());
-  ASSERT_TRUE(area.Replace("CAT", Value::Character("C")).ok());
-  ASSERT_TRUE(area.IndexOn("CAT", "REC-SORT").ok());
+  ASSERT_OK(area.Goto(2));
+  ASSERT_OK(area.Replace("CAT", Value::Character("C")));
+  ASSERT_OK(area.IndexOn("CAT", "REC-SORT"));
   EXPECT_EQ(area.recno(), 1u);  // B, then C
-  ASSERT_TRUE(area.Skip(1).ok());
+  ASSERT_OK(area.Skip(1));
   EXPECT_EQ(area.recno(), 2u);
 }
 

@@ -7,6 +7,7 @@
 #include "gtest/gtest.h"
 #include "tests/lib/scratch_directory.h"
 #include "services/tables/work_area.h"
+#include "tests/lib/status_matchers.h"
 #include "tests/lib/test_files.h"
 
 namespace quillaby {
@@ -38,24 +39,24 @@ TEST(InteropTest, EditedAndPackedTableReadsTheSame) {
   std::filesystem::copy_file(std::string(QUILLABY_SOURCE_DIR) + "/data/RECIPE.DBF", "RECIPE.DBF");
   FileLocator locator{TestFiles()};
   WorkArea area(locator);
-  ASSERT_TRUE(area.Use("RECIPE").ok());
-  ASSERT_TRUE(area.IndexOn("NUMBER", "REC-NO").ok());
-  ASSERT_TRUE(area.IndexOn("CAT", "REC-SORT").ok());
+  ASSERT_OK(area.Use("RECIPE"));
+  ASSERT_OK(area.IndexOn("NUMBER", "REC-NO"));
+  ASSERT_OK(area.IndexOn("CAT", "REC-SORT"));
   Status indexed = area.SetIndex({"REC-NO", "REC-SORT"});
-  ASSERT_TRUE(indexed.ok()) << static_cast<int>(indexed.error_class()) << indexed.detail();
+  ASSERT_OK(indexed) << static_cast<int>(indexed.error_class()) << indexed.detail();
   const char* cats[] = {"Soup", "Caf\x82 au lait", "Pie", "Stew", "Bread"};  // 0x82: e acute
   for (int i = 0; i < 5; ++i) {
-    ASSERT_TRUE(area.AppendBlank().ok());
-    ASSERT_TRUE(area.Replace("NUMBER", Value::Number(i + 1)).ok());
-    ASSERT_TRUE(area.Replace("CAT", Value::Character(cats[i])).ok());
-    ASSERT_TRUE(area.Replace("RECIPE8", Value::Character(std::string(90, 'x'))).ok());
+    ASSERT_OK(area.AppendBlank());
+    ASSERT_OK(area.Replace("NUMBER", Value::Number(i + 1)));
+    ASSERT_OK(area.Replace("CAT", Value::Character(cats[i])));
+    ASSERT_OK(area.Replace("RECIPE8", Value::Character(std::string(90, 'x'))));
   }
-  ASSERT_TRUE(area.Goto(3).ok());
-  ASSERT_TRUE(area.Replace("NUMBER", Value::Number(9999)).ok());
-  ASSERT_TRUE(area.Delete().ok());
-  ASSERT_TRUE(area.Goto(4).ok());
-  ASSERT_TRUE(area.Delete().ok());
-  ASSERT_TRUE(area.Close().ok());
+  ASSERT_OK(area.Goto(3));
+  ASSERT_OK(area.Replace("NUMBER", Value::Number(9999)));
+  ASSERT_OK(area.Delete());
+  ASSERT_OK(area.Goto(4));
+  ASSERT_OK(area.Delete());
+  ASSERT_OK(area.Close());
 
   std::string view = IndependentView("RECIPE.DBF");
   EXPECT_NE(view.find("COUNT 3\n"), std::string::npos) << view;
@@ -74,9 +75,9 @@ TEST(InteropTest, EditedAndPackedTableReadsTheSame) {
   EXPECT_NE(view.find(plain('*', "   4", "Stew")), std::string::npos) << view;
   EXPECT_NE(view.find("|" + std::string(79, 'x') + "| \n"), std::string::npos) << view;
 
-  ASSERT_TRUE(area.Use("RECIPE").ok());
-  ASSERT_TRUE(area.Pack().ok());
-  ASSERT_TRUE(area.Close().ok());
+  ASSERT_OK(area.Use("RECIPE"));
+  ASSERT_OK(area.Pack());
+  ASSERT_OK(area.Close());
   view = IndependentView("RECIPE.DBF");
   EXPECT_NE(view.find("COUNT 3\n"), std::string::npos) << view;
   EXPECT_EQ(view.find("RECORD *"), std::string::npos) << view;

@@ -11,6 +11,7 @@
 #include "services/tables/record_filter.h"
 #include "services/tables/work_area.h"
 #include "tests/lib/scratch_directory.h"
+#include "tests/lib/status_matchers.h"
 #include "tests/lib/test_files.h"
 
 namespace quillaby {
@@ -80,9 +81,9 @@ void PrintTo(const Visit& v, std::ostream* os) {
 class KeyFilterTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(
-        DbfTable::Create(TestFiles(), "RECIPE.DBF", "RECIPE.DBF", kFields, {1986, 9, 29}).ok());
-    ASSERT_TRUE(area_.Use("RECIPE").ok());
+    ASSERT_OK(
+        DbfTable::Create(TestFiles(), "RECIPE.DBF", "RECIPE.DBF", kFields, {1986, 9, 29}));
+    ASSERT_OK(area_.Use("RECIPE"));
     // Equal keys, bytes above 127, negative numbers and zero, marked records.
     struct Row {
       double number;
@@ -102,18 +103,18 @@ class KeyFilterTest : public ::testing::Test {
                                     {-0.0, "PIE", false},
                                     {7, "SOUPE", false},
                                     {99, "SOUP", true}}) {
-      ASSERT_TRUE(area_.AppendBlank().ok());
-      ASSERT_TRUE(area_.Replace("NUMBER", Value::Number(row.number)).ok());
-      ASSERT_TRUE(area_.Replace("CAT", Value::Character(row.cat)).ok());
+      ASSERT_OK(area_.AppendBlank());
+      ASSERT_OK(area_.Replace("NUMBER", Value::Number(row.number)));
+      ASSERT_OK(area_.Replace("CAT", Value::Character(row.cat)));
       if (row.marked) {
-        ASSERT_TRUE(area_.Delete().ok());
+        ASSERT_OK(area_.Delete());
       }
     }
     // A negative zero as another program may write it.
     WriteFileBytes("MORE.TXT", " -0.0PIE   \r\n");
-    ASSERT_TRUE(area_.AppendFromSdf("MORE").ok());
-    ASSERT_TRUE(area_.IndexOn("NUMBER", "REC-NO").ok());
-    ASSERT_TRUE(area_.IndexOn("CAT", "REC-SORT").ok());
+    ASSERT_OK(area_.AppendFromSdf("MORE"));
+    ASSERT_OK(area_.IndexOn("NUMBER", "REC-NO"));
+    ASSERT_OK(area_.IndexOn("CAT", "REC-SORT"));
     variables_.Assign("MEM_CAT", Value::Character("soup "));
     variables_.Assign("MEM_NUMBER", Value::Number(-1));
     variables_.Assign("MEM_NUM1", Value::Number(8));
@@ -155,7 +156,7 @@ class KeyFilterTest : public ::testing::Test {
 
   void Order(const std::string& index) {
     order_ = index;
-    ASSERT_TRUE(area_.SetIndex({index}).ok());
+    ASSERT_OK(area_.SetIndex({index}));
   }
 
   ScratchDirectory dir_;
@@ -204,44 +205,44 @@ TEST_F(KeyFilterTest, ALaterChangeOfAVariableApplies) {
   int calls = 0;
   area_.SetFilter(std::make_unique<CountingFilter>(true, &calls), context_);
   variables_.Assign("MEM_CAT", Value::Character("PIE"));
-  ASSERT_TRUE(area_.GoTop().ok());
+  ASSERT_OK(area_.GoTop());
   EXPECT_EQ(area_.recno(), 3u);
   variables_.Assign("MEM_CAT", Value::Character("SOUPE"));
-  ASSERT_TRUE(area_.GoTop().ok());
+  ASSERT_OK(area_.GoTop());
   EXPECT_EQ(area_.recno(), 9u);
   EXPECT_EQ(area_.Field("CAT")->text, "SOUPE ");  // the record, read whole
   variables_.Assign("CONDIT", Value::Character("CAT = 'PIE' .AND. NUMBER < 0"));
-  ASSERT_TRUE(area_.GoTop().ok());
+  ASSERT_OK(area_.GoTop());
   EXPECT_EQ(area_.recno(), 3u);
 }
 
 TEST_F(KeyFilterTest, AnIndexLeftBehindByAnEditIsNotTrusted) {
   // REC-NO alone is open while record 3 becomes a soup: REC-SORT still says PIE.
   Order("REC-NO");
-  ASSERT_TRUE(area_.Goto(3).ok());
-  ASSERT_TRUE(area_.Replace("CAT", Value::Character("SOUP")).ok());
+  ASSERT_OK(area_.Goto(3));
+  ASSERT_OK(area_.Replace("CAT", Value::Character("SOUP")));
   Order("REC-SORT");
   EXPECT_FALSE(KeysSpareReads("CAT = 'SOUP'"));
   int calls = 0;  // in the stale order, with record 3 among them
   EXPECT_EQ(Scan("CAT = 'SOUP'", true, &calls).forward, (std::vector<uint32_t>{3, 1, 5, 10, 9}));
   // Edits with the index open keep it up to date, in this USE and the next.
-  ASSERT_TRUE(area_.IndexOn("CAT", "REC-SORT").ok());
-  ASSERT_TRUE(area_.Goto(5).ok());
-  ASSERT_TRUE(area_.Replace("CAT", Value::Character("PIE")).ok());
+  ASSERT_OK(area_.IndexOn("CAT", "REC-SORT"));
+  ASSERT_OK(area_.Goto(5));
+  ASSERT_OK(area_.Replace("CAT", Value::Character("PIE")));
   EXPECT_TRUE(KeysSpareReads("CAT = 'PIE'"));
-  ASSERT_TRUE(area_.Use("RECIPE").ok());
+  ASSERT_OK(area_.Use("RECIPE"));
   Order("REC-SORT");
   EXPECT_TRUE(KeysSpareReads("CAT = 'PIE'"));
   // An edit of another field leaves it trusted; PACK rebuilds what is open.
   Order("REC-NO");
-  ASSERT_TRUE(area_.Goto(1).ok());
-  ASSERT_TRUE(area_.Replace("TEST", Value::Character("X")).ok());
+  ASSERT_OK(area_.Goto(1));
+  ASSERT_OK(area_.Replace("TEST", Value::Character("X")));
   Order("REC-SORT");
   EXPECT_TRUE(KeysSpareReads("CAT = 'PIE'"));
-  ASSERT_TRUE(area_.Goto(1).ok());
-  ASSERT_TRUE(area_.Replace("CAT", Value::Character("PIE")).ok());
-  ASSERT_TRUE(area_.SetIndex({"REC-NO"}).ok());
-  ASSERT_TRUE(area_.Pack().ok());
+  ASSERT_OK(area_.Goto(1));
+  ASSERT_OK(area_.Replace("CAT", Value::Character("PIE")));
+  ASSERT_OK(area_.SetIndex({"REC-NO"}));
+  ASSERT_OK(area_.Pack());
   Order("REC-NO");
   EXPECT_TRUE(KeysSpareReads("NUMBER > 5"));
   // REC-SORT's entries no longer fit the packed table.

@@ -1,4 +1,5 @@
 #include "services/tables/mem_file.h"
+#include "tests/lib/status_matchers.h"
 #include "tests/lib/test_files.h"
 #include "tests/lib/scratch_directory.h"
 
@@ -74,7 +75,7 @@ TEST(MemFileTest, RoundTripKeepsEveryByteOfTexts) {
   EXPECT_EQ(static_cast<unsigned char>(encoded[long_at + 17]), 0x01);
 
   StoredVariables back;
-  ASSERT_TRUE(DecodeMem(encoded, "CONFIG.MEM", &back).ok());
+  ASSERT_OK(DecodeMem(encoded, "CONFIG.MEM", &back));
   ASSERT_EQ(back.size(), vars.size());
   for (size_t i = 0; i < vars.size(); ++i) {
     EXPECT_EQ(back[i].first, vars[i].first);
@@ -93,13 +94,13 @@ TEST(MemFileTest, ReadsWhatOtherWritersLeave) {
   junk[13] = 0x55;
   junk[20] = 0x77;
   StoredVariables vars;
-  ASSERT_TRUE(DecodeMem(junk, "CONFIG.MEM", &vars).ok());
+  ASSERT_OK(DecodeMem(junk, "CONFIG.MEM", &vars));
   ASSERT_EQ(vars.size(), 1u);
   EXPECT_EQ(vars[0].first, "MPATH");
   EXPECT_EQ(vars[0].second.text, "ab");
-  ASSERT_TRUE(DecodeMem(junk + Bytes({0x1A}) + "garbage", "CONFIG.MEM", &vars).ok());
+  ASSERT_OK(DecodeMem(junk + Bytes({0x1A}) + "garbage", "CONFIG.MEM", &vars));
   EXPECT_EQ(vars.size(), 1u);
-  ASSERT_TRUE(DecodeMem(Bytes({0x1A}), "CONFIG.MEM", &vars).ok());
+  ASSERT_OK(DecodeMem(Bytes({0x1A}), "CONFIG.MEM", &vars));
   EXPECT_TRUE(vars.empty());
 }
 
@@ -169,13 +170,13 @@ class MemFileOnDiskTest : public ::testing::Test {
 };
 
 TEST_F(MemFileOnDiskTest, WriteReplacesAndReadsBack) {
-  ASSERT_TRUE(WriteMemFile(TestFiles(), path_, {{"PRINTER", Value::Character("EPSONFX")}}).ok());
-  ASSERT_TRUE(WriteMemFile(TestFiles(), path_, {{"PRINTER", Value::Character("TOSHIBA")},
+  ASSERT_OK(WriteMemFile(TestFiles(), path_, {{"PRINTER", Value::Character("EPSONFX")}}));
+  ASSERT_OK(WriteMemFile(TestFiles(), path_, {{"PRINTER", Value::Character("TOSHIBA")},
                                    {"MRESET", Value::Character(Bytes({27, 26, 73}))}})
-                  .ok());
+                  );
   EXPECT_EQ(FilesInDir(), 1u);  // no replacement left behind
   StoredVariables vars;
-  ASSERT_TRUE(ReadMemFile(TestFiles(), path_, &vars).ok());
+  ASSERT_OK(ReadMemFile(TestFiles(), path_, &vars));
   ASSERT_EQ(vars.size(), 2u);
   EXPECT_EQ(Lookup(vars, "PRINTER")->text, "TOSHIBA");
   EXPECT_EQ(Lookup(vars, "MRESET")->text, Bytes({27, 26, 73}));
@@ -185,7 +186,7 @@ TEST_F(MemFileOnDiskTest, WriteReplacesAndReadsBack) {
 }
 
 TEST_F(MemFileOnDiskTest, FailedWriteIsReportedAndKeepsTheOldStore) {
-  ASSERT_TRUE(WriteMemFile(TestFiles(), path_, {{"PRINTER", Value::Character("TOSHIBA")}}).ok());
+  ASSERT_OK(WriteMemFile(TestFiles(), path_, {{"PRINTER", Value::Character("TOSHIBA")}}));
   const std::string before = Contents();
   // A child whose file size limit is too small for the new store stands in
   // for a full disk.

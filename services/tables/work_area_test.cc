@@ -37,21 +37,21 @@ class CatFilter : public RecordFilter {
 class WorkAreaTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(DbfTable::Create(TestFiles(), "RECIPE.DBF", "RECIPE.DBF", kFields, {1986, 9, 29}).ok());
-    ASSERT_TRUE(area_.Use("RECIPE").ok());
+    ASSERT_OK(DbfTable::Create(TestFiles(), "RECIPE.DBF", "RECIPE.DBF", kFields, {1986, 9, 29}));
+    ASSERT_OK(area_.Use("RECIPE"));
   }
   void Add(double number, std::string_view cat) {
-    ASSERT_TRUE(area_.AppendBlank().ok());
-    ASSERT_TRUE(area_.Replace("NUMBER", Value::Number(number)).ok());
-    ASSERT_TRUE(area_.Replace("CAT", Value::Character(cat)).ok());
+    ASSERT_OK(area_.AppendBlank());
+    ASSERT_OK(area_.Replace("NUMBER", Value::Number(number)));
+    ASSERT_OK(area_.Replace("CAT", Value::Character(cat)));
   }
   // The record numbers in the current order, from the top.
   std::vector<uint32_t> Walk() {
     std::vector<uint32_t> seen;
-    EXPECT_TRUE(area_.GoTop().ok());
+    EXPECT_OK(area_.GoTop());
     while (!area_.eof()) {
       seen.push_back(area_.recno());
-      EXPECT_TRUE(area_.Skip(1).ok());
+      EXPECT_OK(area_.Skip(1));
     }
     return seen;
   }
@@ -64,7 +64,7 @@ class WorkAreaTest : public ::testing::Test {
 using Recs = std::vector<uint32_t>;
 
 TEST_F(WorkAreaTest, WithoutATableEveryOperationIsNoDbf) {
-  ASSERT_TRUE(area_.Close().ok());
+  ASSERT_OK(area_.Close());
   for (Status s : {area_.GoTop(), area_.GoBottom(), area_.Goto(1), area_.Skip(1),
                    area_.AppendBlank(), area_.Replace("CAT", Value::Character("x")),
                    area_.Delete(), area_.Pack(), area_.Zap(), area_.IndexOn("CAT", "X"),
@@ -80,33 +80,33 @@ TEST_F(WorkAreaTest, EndOfFileAndBeginningRules) {
   EXPECT_EQ(area_.Field("NUMBER")->number, 0);
   Add(7, "SOUP");
   Add(8, "PIE");
-  ASSERT_TRUE(area_.GoTop().ok());
-  ASSERT_TRUE(area_.Skip(-1).ok());
+  ASSERT_OK(area_.GoTop());
+  ASSERT_OK(area_.Skip(-1));
   EXPECT_TRUE(area_.bof());
   EXPECT_EQ(area_.recno(), 1u);
-  ASSERT_TRUE(area_.Skip(2).ok());
+  ASSERT_OK(area_.Skip(2));
   EXPECT_TRUE(area_.eof());
   EXPECT_EQ(area_.recno(), 3u);
   EXPECT_EQ(area_.Field("CAT")->text, "      ");
   EXPECT_EQ(area_.Field("NUMBER")->width, 4);
   EXPECT_FALSE(area_.Field("NOSUCH").has_value());
-  ASSERT_TRUE(area_.Skip(-1).ok());  // from end of file back to the last record
+  ASSERT_OK(area_.Skip(-1));  // from end of file back to the last record
   EXPECT_EQ(area_.recno(), 2u);
-  ASSERT_TRUE(area_.Goto(5).ok());
+  ASSERT_OK(area_.Goto(5));
   EXPECT_TRUE(area_.eof());
   // Nothing changes at end of file.
-  ASSERT_TRUE(area_.Replace("CAT", Value::Character("X")).ok());
-  ASSERT_TRUE(area_.Delete().ok());
-  ASSERT_TRUE(area_.Goto(1).ok());
+  ASSERT_OK(area_.Replace("CAT", Value::Character("X")));
+  ASSERT_OK(area_.Delete());
+  ASSERT_OK(area_.Goto(1));
   EXPECT_EQ(area_.Field("CAT")->text, "SOUP  ");
   EXPECT_FALSE(area_.deleted());
 }
 
 TEST_F(WorkAreaTest, ReplaceFitsValuesToTheField) {
   Add(1, "SOUP");
-  ASSERT_TRUE(area_.Replace("cat", Value::Character("CASSEROLE")).ok());
+  ASSERT_OK(area_.Replace("cat", Value::Character("CASSEROLE")));
   EXPECT_EQ(area_.Field("CAT")->text, "CASSER");
-  ASSERT_TRUE(area_.Replace("NUMBER", Value::Number(42.6)).ok());
+  ASSERT_OK(area_.Replace("NUMBER", Value::Number(42.6)));
   EXPECT_EQ(area_.Field("NUMBER")->number, 43);
   EXPECT_EQ(area_.Replace("NUMBER", Value::Number(10000)).Message(),
             "  Database error field width");
@@ -114,7 +114,7 @@ TEST_F(WorkAreaTest, ReplaceFitsValuesToTheField) {
   EXPECT_EQ(area_.Replace("NUMBER", Value::Character("1")).Message(),
             "  Type conflict in replace");
   EXPECT_EQ(area_.Replace("NOSUCH", Value::Number(1)).Message(), "  Undefined NOSUCH");
-  ASSERT_TRUE(area_.Close().ok());
+  ASSERT_OK(area_.Close());
   std::string bytes = ReadFileBytes("RECIPE.DBF");
   EXPECT_EQ(bytes.substr(bytes.size() - 13), "   43CASSER \x1A");
 }
@@ -125,51 +125,51 @@ TEST_F(WorkAreaTest, IndexOrderAndSeek) {
   Add(12, "CAKE");
   Add(5, "PIE");
   Add(0, "SOUPS");
-  ASSERT_TRUE(area_.IndexOn("NUMBER", "REC-NO").ok());
+  ASSERT_OK(area_.IndexOn("NUMBER", "REC-NO"));
   EXPECT_EQ(Walk(), (Recs{2, 5, 1, 4, 3}));  // by value, equal keys by record number
-  ASSERT_TRUE(area_.Seek(Value::Number(5)).ok());
+  ASSERT_OK(area_.Seek(Value::Number(5)));
   EXPECT_EQ(area_.recno(), 1u);
-  ASSERT_TRUE(area_.Seek(Value::Number(6)).ok());
+  ASSERT_OK(area_.Seek(Value::Number(6)));
   EXPECT_TRUE(area_.eof());
   EXPECT_EQ(area_.Seek(Value::Character("5")).Message(), "  Type conflict in seek");
 
-  ASSERT_TRUE(area_.IndexOn("CAT", "REC-SORT").ok());
+  ASSERT_OK(area_.IndexOn("CAT", "REC-SORT"));
   EXPECT_EQ(Walk(), (Recs{3, 4, 2, 5, 1}));  // by byte code: capitals first
-  ASSERT_TRUE(area_.Seek(Value::Character("SOUP")).ok());
+  ASSERT_OK(area_.Seek(Value::Character("SOUP")));
   EXPECT_EQ(area_.recno(), 2u);
-  ASSERT_TRUE(area_.Seek(Value::Character("SOUPS"), true).ok());
+  ASSERT_OK(area_.Seek(Value::Character("SOUPS"), true));
   EXPECT_EQ(area_.recno(), 5u);
-  ASSERT_TRUE(area_.Seek(Value::Character("SOU"), true).ok());
+  ASSERT_OK(area_.Seek(Value::Character("SOU"), true));
   EXPECT_TRUE(area_.eof());
-  ASSERT_TRUE(area_.Seek(Value::Character("PIE       ")).ok());  // blank excess
+  ASSERT_OK(area_.Seek(Value::Character("PIE       ")));  // blank excess
   EXPECT_EQ(area_.recno(), 4u);
 
   // Both files read back by SET INDEX TO, the first giving the order.
-  ASSERT_TRUE(area_.SetIndex({"REC-NO", "REC-SORT"}).ok());
+  ASSERT_OK(area_.SetIndex({"REC-NO", "REC-SORT"}));
   EXPECT_EQ(Walk(), (Recs{2, 5, 1, 4, 3}));
-  ASSERT_TRUE(area_.GoBottom().ok());
+  ASSERT_OK(area_.GoBottom());
   EXPECT_EQ(area_.recno(), 3u);
 }
 
 TEST_F(WorkAreaTest, ChangesReachBothIndexesAtOnce) {
   Add(1, "SOUP");
   Add(2, "CAKE");
-  ASSERT_TRUE(area_.IndexOn("NUMBER", "REC-NO").ok());
-  ASSERT_TRUE(area_.IndexOn("CAT", "REC-SORT").ok());
-  ASSERT_TRUE(area_.SetIndex({"REC-NO", "REC-SORT"}).ok());
+  ASSERT_OK(area_.IndexOn("NUMBER", "REC-NO"));
+  ASSERT_OK(area_.IndexOn("CAT", "REC-SORT"));
+  ASSERT_OK(area_.SetIndex({"REC-NO", "REC-SORT"}));
   Add(3, "APPLE");
-  ASSERT_TRUE(area_.Goto(1).ok());
-  ASSERT_TRUE(area_.Replace("NUMBER", Value::Number(9)).ok());
-  ASSERT_TRUE(area_.Replace("CAT", Value::Character("ZEST")).ok());
-  ASSERT_TRUE(area_.Seek(Value::Number(9)).ok());  // before the pointer moves
+  ASSERT_OK(area_.Goto(1));
+  ASSERT_OK(area_.Replace("NUMBER", Value::Number(9)));
+  ASSERT_OK(area_.Replace("CAT", Value::Character("ZEST")));
+  ASSERT_OK(area_.Seek(Value::Number(9)));  // before the pointer moves
   EXPECT_EQ(area_.recno(), 1u);
-  ASSERT_TRUE(area_.Seek(Value::Number(1)).ok());
+  ASSERT_OK(area_.Seek(Value::Number(1)));
   EXPECT_TRUE(area_.eof());
   EXPECT_EQ(Walk(), (Recs{2, 3, 1}));
   // The second index was kept up to date too, and written when closed.
-  ASSERT_TRUE(area_.Close().ok());
-  ASSERT_TRUE(area_.Use("RECIPE").ok());
-  ASSERT_TRUE(area_.SetIndex({"REC-SORT"}).ok());
+  ASSERT_OK(area_.Close());
+  ASSERT_OK(area_.Use("RECIPE"));
+  ASSERT_OK(area_.SetIndex({"REC-SORT"}));
   EXPECT_EQ(Walk(), (Recs{3, 2, 1}));
 }
 
@@ -177,22 +177,22 @@ TEST_F(WorkAreaTest, FilterAndTheHiddenMatchRule) {
   Add(1, "SOUP");
   Add(1, "CAKE");
   Add(2, "SOUP");
-  ASSERT_TRUE(area_.IndexOn("NUMBER", "REC-NO").ok());
+  ASSERT_OK(area_.IndexOn("NUMBER", "REC-NO"));
   auto filter = std::make_unique<CatFilter>(area_, "SOUP");
   CatFilter* f = filter.get();
   area_.SetFilter(std::move(filter), context_);
   EXPECT_EQ(Walk(), (Recs{1, 3}));
   EXPECT_GT(f->calls, 0);
   EXPECT_EQ(f->last_context, &context_);
-  ASSERT_TRUE(area_.Goto(1).ok());
-  ASSERT_TRUE(area_.Replace("CAT", Value::Character("PIE")).ok());
+  ASSERT_OK(area_.Goto(1));
+  ASSERT_OK(area_.Replace("CAT", Value::Character("PIE")));
   // The first 1 is hidden: the next visible record carries 2, so no match.
-  ASSERT_TRUE(area_.Seek(Value::Number(1)).ok());
+  ASSERT_OK(area_.Seek(Value::Number(1)));
   EXPECT_TRUE(area_.eof());
-  ASSERT_TRUE(area_.Replace("CAT", Value::Character("SOUP")).ok());  // at eof: nothing
-  ASSERT_TRUE(area_.Goto(2).ok());
-  ASSERT_TRUE(area_.Replace("CAT", Value::Character("SOUPY")).ok());
-  ASSERT_TRUE(area_.Seek(Value::Number(1)).ok());  // a hidden match moves on to a visible one
+  ASSERT_OK(area_.Replace("CAT", Value::Character("SOUP")));  // at eof: nothing
+  ASSERT_OK(area_.Goto(2));
+  ASSERT_OK(area_.Replace("CAT", Value::Character("SOUPY")));
+  ASSERT_OK(area_.Seek(Value::Number(1)));  // a hidden match moves on to a visible one
   EXPECT_EQ(area_.recno(), 2u);
   area_.SetFilter(std::make_unique<CatFilter>(area_, "!"), context_);
   EXPECT_EQ(area_.GoTop().Message(), "  Type conflict in filter type");
@@ -202,49 +202,49 @@ TEST_F(WorkAreaTest, FilterAndTheHiddenMatchRule) {
 
 TEST_F(WorkAreaTest, DeletionPackZapAndRecall) {
   for (int i = 1; i <= 5; ++i) Add(i, "C" + std::to_string(i));
-  ASSERT_TRUE(area_.IndexOn("CAT", "REC-SORT").ok());
-  ASSERT_TRUE(area_.IndexOn("NUMBER", "REC-NO").ok());
-  ASSERT_TRUE(area_.SetIndex({"REC-NO", "REC-SORT"}).ok());
+  ASSERT_OK(area_.IndexOn("CAT", "REC-SORT"));
+  ASSERT_OK(area_.IndexOn("NUMBER", "REC-NO"));
+  ASSERT_OK(area_.SetIndex({"REC-NO", "REC-SORT"}));
   for (int r : {2, 4}) {
-    ASSERT_TRUE(area_.Goto(r).ok());
-    ASSERT_TRUE(area_.Delete().ok());
+    ASSERT_OK(area_.Goto(r));
+    ASSERT_OK(area_.Delete());
     EXPECT_TRUE(area_.deleted());
   }
   area_.SetDeletedHidden(true);
   EXPECT_EQ(Walk(), (Recs{1, 3, 5}));
   area_.SetDeletedHidden(false);
   EXPECT_EQ(Walk(), (Recs{1, 2, 3, 4, 5}));  // marked records stay visible
-  ASSERT_TRUE(area_.Pack().ok());
+  ASSERT_OK(area_.Pack());
   EXPECT_EQ(area_.reccount(), 3u);
   std::vector<double> numbers;
   for (uint32_t r : Walk()) {
-    ASSERT_TRUE(area_.Goto(r).ok());
+    ASSERT_OK(area_.Goto(r));
     numbers.push_back(area_.Field("NUMBER")->number);
   }
   EXPECT_EQ(numbers, (std::vector<double>{1, 3, 5}));
-  ASSERT_TRUE(area_.Seek(Value::Number(5)).ok());
+  ASSERT_OK(area_.Seek(Value::Number(5)));
   EXPECT_EQ(area_.recno(), 3u);
 
-  ASSERT_TRUE(area_.Goto(1).ok());
-  ASSERT_TRUE(area_.Delete().ok());
-  ASSERT_TRUE(area_.Goto(3).ok());
-  ASSERT_TRUE(area_.Delete().ok());
+  ASSERT_OK(area_.Goto(1));
+  ASSERT_OK(area_.Delete());
+  ASSERT_OK(area_.Goto(3));
+  ASSERT_OK(area_.Delete());
   area_.SetFilter(std::make_unique<CatFilter>(area_, "C1"), context_);
-  ASSERT_TRUE(area_.RecallAll().ok());  // only the visible records
+  ASSERT_OK(area_.RecallAll());  // only the visible records
   area_.ClearFilter();
-  ASSERT_TRUE(area_.Goto(1).ok());
+  ASSERT_OK(area_.Goto(1));
   EXPECT_FALSE(area_.deleted());
-  ASSERT_TRUE(area_.Goto(3).ok());
+  ASSERT_OK(area_.Goto(3));
   EXPECT_TRUE(area_.deleted());
 
-  ASSERT_TRUE(area_.Zap().ok());
+  ASSERT_OK(area_.Zap());
   EXPECT_EQ(area_.reccount(), 0u);
   EXPECT_TRUE(area_.eof());
   Add(8, "NEW");
   EXPECT_EQ(Walk(), (Recs{1}));
-  ASSERT_TRUE(area_.Close().ok());
-  ASSERT_TRUE(area_.Use("RECIPE").ok());
-  EXPECT_TRUE(area_.SetIndex({"REC-NO", "REC-SORT"}).ok());
+  ASSERT_OK(area_.Close());
+  ASSERT_OK(area_.Use("RECIPE"));
+  EXPECT_OK(area_.SetIndex({"REC-NO", "REC-SORT"}));
 }
 
 // PACK renumbers the entries of an index that agrees with the records and
@@ -301,14 +301,14 @@ TEST_F(WorkAreaTest, AppendFromSdf) {
                  "\n"
                  "   3PIE\rX\r\n"
                  "1234567890\x1A  99LOST\n");
-  ASSERT_TRUE(area_.AppendFromSdf("CONFIG.TXT").ok());
+  ASSERT_OK(area_.AppendFromSdf("CONFIG.TXT"));
   ASSERT_EQ(area_.reccount(), 5u);
   struct Row {
     double number;
     const char* cat;
   } rows[] = {{12, "SOUP  "}, {7, "CAKE  "}, {0, "      "}, {3, "PIEX  "}, {1234, "567890"}};
   for (uint32_t r = 1; r <= 5; ++r) {
-    ASSERT_TRUE(area_.Goto(r).ok());
+    ASSERT_OK(area_.Goto(r));
     EXPECT_EQ(area_.Field("NUMBER")->number, rows[r - 1].number);
     EXPECT_EQ(area_.Field("CAT")->text, rows[r - 1].cat);
   }
@@ -317,7 +317,7 @@ TEST_F(WorkAreaTest, AppendFromSdf) {
 
 TEST_F(WorkAreaTest, BadIndexFiles) {
   Add(1, "SOUP");
-  ASSERT_TRUE(area_.IndexOn("CAT", "REC-SORT").ok());
+  ASSERT_OK(area_.IndexOn("CAT", "REC-SORT"));
   std::string good = ReadFileBytes("REC-SORT.NTX");
   std::string bad_magic = good;
   bad_magic[0] = 'X';
@@ -330,8 +330,8 @@ TEST_F(WorkAreaTest, BadIndexFiles) {
       {"cut short", good.substr(0, good.size() - 1)},
       {"header only", good.substr(0, 288)},  // covers no record
   };
-  ASSERT_TRUE(area_.Close().ok());
-  ASSERT_TRUE(area_.Use("RECIPE").ok());
+  ASSERT_OK(area_.Close());
+  ASSERT_OK(area_.Use("RECIPE"));
   for (const Case& c : cases) {
     WriteFileBytes("REC-SORT.NTX", c.bytes);
     EXPECT_EQ(area_.SetIndex({"REC-SORT"}).Message(), "  Index error ntx header") << c.what;
@@ -344,24 +344,24 @@ TEST_F(WorkAreaTest, AnIndexWhoseKeysDisagreeStillVisitsEveryRecordOnce) {
   Add(1, "SOUP");
   Add(2, "CAKE");
   Add(3, "PIE");
-  ASSERT_TRUE(area_.IndexOn("CAT", "REC-SORT").ok());
-  ASSERT_TRUE(area_.Close().ok());
+  ASSERT_OK(area_.IndexOn("CAT", "REC-SORT"));
+  ASSERT_OK(area_.Close());
   {  // Another program changes the categories behind the index's back.
     std::unique_ptr<DbfTable> t;
-    ASSERT_TRUE(DbfTable::Open(TestFiles(), "RECIPE.DBF", "RECIPE.DBF", &t).ok());
+    ASSERT_OK(DbfTable::Open(TestFiles(), "RECIPE.DBF", "RECIPE.DBF", &t));
     for (uint32_t r = 1; r <= 3; ++r) {
       const char* rec = nullptr;
-      ASSERT_TRUE(t->Read(r, &rec).ok());
+      ASSERT_OK(t->Read(r, &rec));
       std::string changed(rec, t->record_length());
       changed.replace(5, 6, "XX" + std::to_string(r) + "   ");
-      ASSERT_TRUE(t->Write(r, changed).ok());
+      ASSERT_OK(t->Write(r, changed));
     }
   }
-  ASSERT_TRUE(area_.Use("RECIPE").ok());
-  ASSERT_TRUE(area_.SetIndex({"REC-SORT"}).ok());
+  ASSERT_OK(area_.Use("RECIPE"));
+  ASSERT_OK(area_.SetIndex({"REC-SORT"}));
   EXPECT_EQ(Walk(), (Recs{2, 3, 1}));  // the order the file gives
-  ASSERT_TRUE(area_.Goto(3).ok());
-  ASSERT_TRUE(area_.Skip(1).ok());
+  ASSERT_OK(area_.Goto(3));
+  ASSERT_OK(area_.Skip(1));
   EXPECT_EQ(area_.recno(), 1u);
 }
 
@@ -383,19 +383,19 @@ TEST_F(WorkAreaTest, TablesAreDatedByTheClock) {
 }
 
 TEST_F(WorkAreaTest, HeldFilesAreSharingViolations) {
-  ASSERT_TRUE(area_.IndexOn("CAT", "REC-SORT").ok());
+  ASSERT_OK(area_.IndexOn("CAT", "REC-SORT"));
   FileLocator other_locator{TestFiles()};
   WorkArea other(other_locator);
   EXPECT_EQ(other.Use("RECIPE").Message(), "  DOS error 32 RECIPE.DBF");
   WorkAreas areas(locator_);
-  ASSERT_TRUE(area_.Close().ok());
-  ASSERT_TRUE(areas.current().Use("recipe").ok());
+  ASSERT_OK(area_.Close());
+  ASSERT_OK(areas.current().Use("recipe"));
   EXPECT_EQ(areas.current().alias(), "RECIPE");
-  ASSERT_TRUE(areas.current().SetIndex({"REC-SORT"}).ok());
+  ASSERT_OK(areas.current().SetIndex({"REC-SORT"}));
   ASSERT_TRUE(other.Use("RECIPE.DBF").Message() == "  DOS error 32 RECIPE.DBF");
-  ASSERT_TRUE(areas.CloseAll().ok());
+  ASSERT_OK(areas.CloseAll());
   EXPECT_FALSE(areas.current().is_open());
-  ASSERT_TRUE(other.Use("RECIPE").ok());
+  ASSERT_OK(other.Use("RECIPE"));
   EXPECT_EQ(other.SetIndex({"REC-SORT"}).ok(), true);
 }
 
