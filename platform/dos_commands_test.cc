@@ -30,7 +30,6 @@ class DosCommandsTest : public ::testing::Test {
     uname(&name);
     return std::string(name.sysname) + " " + name.release;
   }
-
 };
 
 TEST_F(DosCommandsTest, RedirectedCommandsWriteWhatDosWould) {

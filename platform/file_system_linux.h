@@ -1,6 +1,6 @@
 // LinuxFileSystem: the FileSystem on the real files, through the POSIX
-// calls (pread and pwrite at offsets, flock for the locks, on files and on directories opened for reading, mkostemp for
-// unique names). Interrupted calls are retried.
+// calls (pread and pwrite at offsets, flock for the locks, on files and on directories opened for
+// reading, mkostemp for unique names). Interrupted calls are retried.
 #ifndef QUILLABY_PLATFORM_FILE_SYSTEM_LINUX_H_
 #define QUILLABY_PLATFORM_FILE_SYSTEM_LINUX_H_
 

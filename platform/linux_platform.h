@@ -34,7 +34,8 @@ class LinuxPlatform {
     if (!printer) {
       printer = std::make_unique<LinuxPrinterPort>(LinuxPrinterPort::DestinationFromEnvironment());
     }
-    return std::unique_ptr<LinuxPlatform>(new LinuxPlatform(std::move(terminal), std::move(printer)));
+    return std::unique_ptr<LinuxPlatform>(
+        new LinuxPlatform(std::move(terminal), std::move(printer)));
   }
   LinuxPlatform(const LinuxPlatform&) = delete;
   LinuxPlatform& operator=(const LinuxPlatform&) = delete;

@@ -229,8 +229,9 @@ int LinuxPrinterPort::EndJob() {
     } else if (done < 0) {
       if (result == 0) result = errno;
     } else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-      Log(command + (WIFEXITED(status) ? " exited with status " + std::to_string(WEXITSTATUS(status))
-                                       : " was ended by signal " + std::to_string(WTERMSIG(status))));
+      Log(command + (WIFEXITED(status)
+                         ? " exited with status " + std::to_string(WEXITSTATUS(status))
+                         : " was ended by signal " + std::to_string(WTERMSIG(status))));
       if (result == 0) result = EIO;
     }
     child_ = -1;

@@ -24,7 +24,6 @@ class LinuxPrinterPortTest : public ::testing::Test {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
-
 };
 
 TEST_F(LinuxPrinterPortTest, FileIsReadyAndAppendedAcrossJobs) {

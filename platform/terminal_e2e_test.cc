@@ -15,8 +15,8 @@
 #include "gtest/gtest.h"
 #include "platform/cp437.h"
 #include "platform/terminal_linux.h"
-#include "tests/lib/tmux_session.h"
 #include "tests/lib/scratch_directory.h"
+#include "tests/lib/tmux_session.h"
 
 namespace quillaby {
 namespace {

@@ -46,7 +46,8 @@ int FakeTerminal::ReadKey(int timeout_ms) {
 
 std::string FakeTerminal::Row(int row) const {
   std::string text;
-  for (int c = 0; c < kScreenColumns; ++c) text.push_back(static_cast<char>(cells_[row * kScreenColumns + c].ch));
+  for (int c = 0; c < kScreenColumns; ++c)
+    text.push_back(static_cast<char>(cells_[row * kScreenColumns + c].ch));
   return text;
 }
 
@@ -59,6 +60,8 @@ std::string FakeTerminal::Text() const {
   return text;
 }
 
-uint8_t FakeTerminal::Attr(int row, int col) const { return cells_[row * kScreenColumns + col].attr; }
+uint8_t FakeTerminal::Attr(int row, int col) const {
+  return cells_[row * kScreenColumns + col].attr;
+}
 
 }  // namespace quillaby

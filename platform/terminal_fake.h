@@ -28,8 +28,8 @@ class FakeTerminal : public Terminal {
 
   // Script.
   void Type(std::string_view text);  // each byte one key (code page 437)
-  void Press(int key);  // a key code of platform/keys.h
-  void Pause();  // no key until the reader's timeout has passed
+  void Press(int key);               // a key code of platform/keys.h
+  void Pause();                      // no key until the reader's timeout has passed
   void Then(std::function<void()> action);
   bool script_empty() const { return script_.empty(); }
 
@@ -43,7 +43,7 @@ class FakeTerminal : public Terminal {
 
   // What the test sees: the last presented frame.
   std::string Row(int row) const;  // 80 code page 437 bytes
-  std::string Text() const;  // 25 rows joined by '\n', trailing blanks kept
+  std::string Text() const;        // 25 rows joined by '\n', trailing blanks kept
   uint8_t Attr(int row, int col) const;
   int cursor_row() const { return cursor_row_; }
   int cursor_col() const { return cursor_col_; }

@@ -11,7 +11,7 @@ TEST(TransliterationTest, NearestCodePage437Form) {
     std::optional<std::string> bytes;
   } cases[] = {
       {U'A', "A"},
-      {U'é', "\x82"},          // in code page 437 itself
+      {U'é', "\x82"},  // in code page 437 itself
       {U'ß', "\xE1"},
       {U'Œ', "OE"},
       {U'œ', "oe"},

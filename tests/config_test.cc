@@ -1,5 +1,6 @@
 // Configuration scenarios: the first run, the configuration menu with its
 // printer and colour lists and the data path, the status log and the store.
+#include <gtest/gtest.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 
@@ -8,17 +9,15 @@
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "app/config/config_menu.h"
 #include "app/printing/print_menu.h"
 #include "app/shell/help.h"
 #include "app/shell/main_menu.h"
 #include "platform/keys.h"
-#include "tests/lib/scratch_directory.h"
 #include "services/tables/mem_file.h"
 #include "services/tables/work_area.h"
 #include "tests/lib/scenario.h"
+#include "tests/lib/scratch_directory.h"
 #include "tests/lib/status_matchers.h"
 #include "tests/lib/test_files.h"
 
@@ -26,7 +25,6 @@ namespace quillaby {
 namespace {
 
 namespace fs = std::filesystem;
-
 
 // The text standing at `col` of a screen row.
 std::string At(const std::string& row, size_t col, const std::string& text) {
@@ -104,9 +102,8 @@ TEST(ConfigFirstRun, MenuScreen) {
   s.CopyDataFiles();
   s.terminal.set_video_mode(7);
   std::string r3, r5, r8, r11, r15;
-  s.terminal.Then([&] {
-    r3 = s.Row(3), r5 = s.Row(5), r8 = s.Row(8), r11 = s.Row(11), r15 = s.Row(15);
-  });
+  s.terminal.Then(
+      [&] { r3 = s.Row(3), r5 = s.Row(5), r8 = s.Row(8), r11 = s.Row(11), r15 = s.Row(15); });
   s.terminal.Type("AY");
   s.Run([](Runtime& rt) { Config1(rt); });
   const std::string v = "\xBA";
@@ -181,22 +178,26 @@ struct PrinterCase {
   std::vector<std::string> codes;  // in the order of kCodeNames
 };
 
-const char* const kCodeNames[] = {"MRESET", "CPI16", "CPI16RES", "CPI12", "CPI10",
+const char* const kCodeNames[] = {"MRESET", "CPI16", "CPI16RES", "CPI12",  "CPI10",
                                   "LPI8",   "LPI6",  "DRAFT1",   "LETTER1"};
 
 const std::vector<PrinterCase>& PrinterCases() {
   static const std::vector<PrinterCase> cases = {
-      {'1', "EPSONFX",
+      {'1',
+       "EPSONFX",
        {Bytes({27, 64}), Bytes({15}), Bytes({18}), Bytes({27, 77}), Bytes({27, 80}),
         Bytes({27, 48}), Bytes({27, 50}), Bytes({27, 72}), Bytes({27, 71})}},
-      {'2', "TOSHIBA",
+      {'2',
+       "TOSHIBA",
        {Bytes({27, 26, 73}), Bytes({27, 91}), Bytes({27, 93}), Bytes({27, 69, 49, 48}),
         Bytes({27, 69, 49, 50}), Bytes({27, 76, 48, 54}), Bytes({27, 76, 48, 56}),
         Bytes({27, 42, 48}), Bytes({27, 42, 49})}},
-      {'3', "OKIDATA",
+      {'3',
+       "OKIDATA",
        {Bytes({27, 24}), Bytes({29}), Bytes({27}), Bytes({28}), Bytes({30}), Bytes({27, 56}),
         Bytes({27, 54}), Bytes({27, 48}), Bytes({27, 49})}},
-      {'4', "NECP3",
+      {'4',
+       "NECP3",
        {Bytes({27, 35, 65}), Bytes({15}), Bytes({18}), Bytes({27, 77}), Bytes({27, 80}),
         Bytes({27, 48}), Bytes({27, 50}), Bytes({27, 72}), Bytes({27, 71})}},
   };
@@ -338,9 +339,9 @@ TEST(StatusLog, YesStoresTheConfigurationWithoutTheWorkingVariables) {
                            "MTEST1", "MTEST2", "MYES", "MPRINT1"}) {
     EXPECT_EQ(Stored(stored, name), nullptr) << name;
   }
-  for (const char* name : {"MPATH", "COLOR", "PRINTER", "MCOLOR1", "MRESET", "CPI16", "CPI16RES",
-                           "CPI12", "CPI10", "DRAFT1", "LETTER1", "LPI8", "LPI6", "MVER",
-                           "MPATH1"}) {
+  for (const char* name :
+       {"MPATH", "COLOR", "PRINTER", "MCOLOR1", "MRESET", "CPI16", "CPI16RES", "CPI12", "CPI10",
+        "DRAFT1", "LETTER1", "LPI8", "LPI6", "MVER", "MPATH1"}) {
     EXPECT_NE(Stored(stored, name), nullptr) << name;
   }
   EXPECT_EQ(Stored(stored, "MVER")->text, VersionLine());
@@ -370,8 +371,8 @@ TEST(StatusLog, YesStoresTheConfigurationWithoutTheWorkingVariables) {
 // length in bytes 16-17, then the value.
 std::string Entry(const std::string& name, char type, size_t length, const std::string& value) {
   return name + std::string(11 - name.size(), '\0') + type + std::string(4, '\0') +
-         static_cast<char>(length & 0xFF) + static_cast<char>(length >> 8) +
-         std::string(14, '\0') + value;
+         static_cast<char>(length & 0xFF) + static_cast<char>(length >> 8) + std::string(14, '\0') +
+         value;
 }
 std::string TextEntry(const std::string& name, const std::string& text) {
   return Entry(name, '\xC3', text.size() + 1, text + '\0');
@@ -456,10 +457,10 @@ TEST(ConfigMenu, StorePresentIsReadAndReleasesEverything) {
   s.terminal.Type("AY");
   s.rt->set_help_procedure(Help);
   ASSERT_EQ(s.Run([](Runtime& rt) {
-              rt.vars().DeclarePublic("HELP_CODE");
-              rt.Assign("HELP_CODE", "01");
-              Config1(rt);
-            }),
+    rt.vars().DeclarePublic("HELP_CODE");
+    rt.Assign("HELP_CODE", "01");
+    Config1(rt);
+  }),
             -1);
   EXPECT_EQ(after_f1, before_f1);
   EXPECT_NE(before_f1.find("YES This Computer Has a Color Graphics Card ."), std::string::npos);

@@ -1,6 +1,7 @@
 // End to end in tmux: the real program's first run from a data directory
 // without CONFIG.MEM, through the configuration menu to the main menu, then
 // task 5 printing two recipes as cards into a file named by QUILLABY_PRINTER.
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -9,15 +10,13 @@
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
-#include "tests/lib/scratch_directory.h"
 #include "services/tables/file_locator.h"
 #include "services/tables/work_area.h"
 #include "tests/lib/scenario.h"
+#include "tests/lib/scratch_directory.h"
 #include "tests/lib/status_matchers.h"
-#include "tests/lib/tmux_session.h"
 #include "tests/lib/test_files.h"
+#include "tests/lib/tmux_session.h"
 
 namespace quillaby {
 namespace {
@@ -151,8 +150,9 @@ TEST_F(ConfigPrintE2eTest, FirstRunThenCardPrintoutOfTwoRecipes) {
                                CardBlock({"   7", "MEAT", "MEAT DISHES", "Pot roast"}) + "\n\r" +
                                CardBlock({"  12", "SOUP", "SOUPS", "Leek and potato"}) + "\n\r" +
                                Bytes({27, 26, 73}) + Bytes({27, 93}) + "\x0C";
-  EXPECT_TRUE(ReadFileBytes(printer) == expected) << "printer file of " << ReadFileBytes(printer).size()
-                                            << " bytes, expected " << expected.size();
+  EXPECT_TRUE(ReadFileBytes(printer) == expected)
+      << "printer file of " << ReadFileBytes(printer).size() << " bytes, expected "
+      << expected.size();
 }
 
 }  // namespace

@@ -15,10 +15,10 @@
 #include "services/tables/file_locator.h"
 #include "services/tables/work_area.h"
 #include "tests/lib/pdf_tools.h"
+#include "tests/lib/recipe_printouts.h"
 #include "tests/lib/scratch_directory.h"
 #include "tests/lib/status_matchers.h"
 #include "tests/lib/test_files.h"
-#include "tests/lib/recipe_printouts.h"
 #include "tests/lib/tmux_session.h"
 
 namespace quillaby {

@@ -1,11 +1,11 @@
 // Printing scenarios: the readiness wait, the print menu, the two recipe
 // printouts byte for byte, the index listing and the report-form facility.
+#include <gtest/gtest.h>
+
 #include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "app/config/printer_codes.h"
 #include "app/printing/print_menu.h"
@@ -56,7 +56,7 @@ void ScriptPrintout(Scenario& s, char choice) {
   s.terminal.Type("x");
   s.terminal.Type(std::string(1, choice));
   s.terminal.Press(key::kPgDn);  // no criteria: every recipe
-  s.terminal.Type(" ");  // "Align Paper in printer to the top"
+  s.terminal.Type(" ");          // "Align Paper in printer to the top"
 }
 
 void UseToshiba(Runtime& rt) { FillPrinterCodes(rt, PrinterCodeSetFor(2)); }
@@ -81,9 +81,9 @@ TEST(Printout, ByteStreams) {
     WriteRecipes(s, recipes);
     ScriptPrintout(s, c.choice);
     ASSERT_EQ(s.Run([](Runtime& rt) {
-                UseToshiba(rt);
-                Printer(rt);
-              }),
+      UseToshiba(rt);
+      Printer(rt);
+    }),
               -1)
         << c.what;
     EXPECT_EQ(s.printer.bytes(), Expected(recipes, c.choice == '1')) << c.what;
@@ -135,9 +135,9 @@ TEST(Printout, EmptySelectionSendsOnlyTheClosingFormFeed) {
     s.terminal.Then([&] { message = s.Row(11); });
     s.terminal.Type(" ");
     ASSERT_EQ(s.Run([](Runtime& rt) {
-                UseToshiba(rt);
-                Printer(rt);
-              }),
+      UseToshiba(rt);
+      Printer(rt);
+    }),
               -1);
     EXPECT_NE(message.find("The Selected Record's Cannot be found"), std::string::npos);
     EXPECT_EQ(s.printer.bytes(), "\x0C") << choice;
@@ -151,9 +151,9 @@ TEST(Printout, CancelledSelectionReturnsToTheMainMenu) {
   s.terminal.Type("x1");
   s.terminal.Press(key::kEsc);
   EXPECT_EQ(s.Run([](Runtime& rt) {
-              UseToshiba(rt);
-              Printer(rt);
-            }),
+    UseToshiba(rt);
+    Printer(rt);
+  }),
             -1);
   EXPECT_EQ(s.printer.bytes(), "");
 }
@@ -189,9 +189,9 @@ TEST(Printout, PrinterWriteFailureShowsTheErrorQuestion) {
   s.terminal.Then([&] { error_row = s.Row(0); });
   s.terminal.Type("Q");
   EXPECT_EQ(s.Run([](Runtime& rt) {
-              UseToshiba(rt);
-              Printer(rt);
-            }),
+    UseToshiba(rt);
+    Printer(rt);
+  }),
             0);
   EXPECT_NE(error_row.find("  DOS error 29 "), std::string::npos) << error_row;
   EXPECT_NE(error_row.find("QUIT? (Q/A/I)"), std::string::npos) << error_row;
@@ -227,7 +227,8 @@ TEST(ReadinessWait, KeysAndPrinterStatus) {
     }
     ASSERT_EQ(s.Run([](Runtime& rt) { Printer(rt); }), -1) << c.what;
     if (c.menu) {
-      EXPECT_EQ(waiting.substr(5, 48), "Ready the Printer and press any key to continue,") << c.what;
+      EXPECT_EQ(waiting.substr(5, 48), "Ready the Printer and press any key to continue,")
+          << c.what;
       EXPECT_EQ(menu_row.substr(10, 43), "********* REPORT PRINTING MENU ************") << c.what;
     }
     EXPECT_TRUE(s.terminal.script_empty()) << c.what;
@@ -250,9 +251,9 @@ TEST(PrintMenu, ScreenAndAnswers) {
   });
   s.terminal.Type("7");
   ASSERT_EQ(s.Run([](Runtime& rt) {
-              UseToshiba(rt);
-              Printer(rt);
-            }),
+    UseToshiba(rt);
+    Printer(rt);
+  }),
             -1);
   ASSERT_EQ(first.size(), 7u);
   EXPECT_EQ(first[0].substr(10, 43), "********* REPORT PRINTING MENU ************");
@@ -298,8 +299,9 @@ Drawing PaperAlignment() {
 }
 
 Drawing PrintingRecipes() {
-  return Drawing().Frame(11, 1, 14, 78).Text(12, 12,
-                                            " Please Wait Printing Recipe's ............ ");
+  return Drawing()
+      .Frame(11, 1, 14, 78)
+      .Text(12, 12, " Please Wait Printing Recipe's ............ ");
 }
 
 // Every screen of task 5 that waits for a key or stays up when the task
@@ -360,10 +362,10 @@ TEST(PrintingScreens, FramesAndTextsInPlace) {
       s.terminal.Type(c.rest);
     }
     ASSERT_EQ(s.Run([](Runtime& rt) {
-                UseToshiba(rt);
-                rt.console().SetDelimiters(true);  // as the main menu leaves them for task 5
-                Printer(rt);
-              }),
+      UseToshiba(rt);
+      rt.console().SetDelimiters(true);  // as the main menu leaves them for task 5
+      Printer(rt);
+    }),
               -1)
         << c.what;
     if (c.rest.empty()) {
@@ -385,9 +387,8 @@ TEST(IndexListing, PrintsEveryRecipeInCategoryOrderAndReturnsToTheMenu) {
   for (bool earlier_selection : {false, true}) {
     Scenario s;
     s.CopyDataFiles();
-    const std::vector<PrintedRecipe> recipes = {Sample(3, "SOUPS"),
-                                         Sample(1, "MEAT DISHES AND OTHER ROASTS"),
-                                         Sample(2, "DESERTS")};
+    const std::vector<PrintedRecipe> recipes = {
+        Sample(3, "SOUPS"), Sample(1, "MEAT DISHES AND OTHER ROASTS"), Sample(2, "DESERTS")};
     WriteRecipes(s, recipes);
     if (earlier_selection) {
       for (int field = 0; field < 3; ++field) s.terminal.Press(key::kDown);
@@ -400,17 +401,17 @@ TEST(IndexListing, PrintsEveryRecipeInCategoryOrderAndReturnsToTheMenu) {
     s.terminal.Then([&] { menu_after = s.Row(2); });
     s.terminal.Type("7");
     ASSERT_EQ(s.Run([&](Runtime& rt) {
-                UseToshiba(rt);
-                if (earlier_selection) {
-                  rt.Check(rt.area().Use("RECIPE"));
-                  rt.Check(rt.area().SetIndex({"REC-SORT", "REC-NO"}));
-                  ASSERT_EQ(SelectRecords(rt, SelectionUse::kReview), SelectionOutcome::kSelected);
-                  Value number;
-                  ASSERT_TRUE(rt.Evaluate("NUMBER", &number));
-                  ASSERT_EQ(number.number, 3);  // the soup alone passes the filter
-                }
-                Printer(rt);
-              }),
+      UseToshiba(rt);
+      if (earlier_selection) {
+        rt.Check(rt.area().Use("RECIPE"));
+        rt.Check(rt.area().SetIndex({"REC-SORT", "REC-NO"}));
+        ASSERT_EQ(SelectRecords(rt, SelectionUse::kReview), SelectionOutcome::kSelected);
+        Value number;
+        ASSERT_TRUE(rt.Evaluate("NUMBER", &number));
+        ASSERT_EQ(number.number, 3);  // the soup alone passes the filter
+      }
+      Printer(rt);
+    }),
               -1)
         << earlier_selection;
     std::string expected = kReset + kCpi12;
@@ -501,8 +502,8 @@ TEST(ReportForm, GroupsHeadTheirRecordsAndCloseWithSubtotals) {
            "\r\n** Subtotal **\r\n   9\r\n*** Total ***\r\n  21"},
       {true, true,
        head + "\r\n** Cat A\r\n* Sub BEEF\r\n* Subsubtotal *\r\n   5" +
-           "\r\n* Sub PORK\r\n* Subsubtotal *\r\n   7\r\n** Subtotal **\r\n  12" + "\x0C" +
-           head + "\r\n** Cat B\r\n* Sub BEEF\r\n* Subsubtotal *\r\n   9" +
+           "\r\n* Sub PORK\r\n* Subsubtotal *\r\n   7\r\n** Subtotal **\r\n  12" + "\x0C" + head +
+           "\r\n** Cat B\r\n* Sub BEEF\r\n* Subsubtotal *\r\n   9" +
            "\r\n** Subtotal **\r\n   9\r\n*** Total ***\r\n  21"},
   };
   for (const Case& c : cases) {
@@ -540,8 +541,7 @@ TEST(ReportForm, FailuresAreReportedOnTheErrorLine) {
   const Case cases[] = {
       {"missing form", [](Scenario& s) { fs::remove(s.Path("RECIPE.FRM")); },
        "  DOS error 2 RECIPE.FRM"},
-      {"damaged form",
-       [](Scenario& s) { fs::resize_file(s.Path("RECIPE.FRM"), 1000); },
+      {"damaged form", [](Scenario& s) { fs::resize_file(s.Path("RECIPE.FRM"), 1000); },
        "  DOS error 13 RECIPE.FRM"},
       {"unknown function",
        [](Scenario& s) {
@@ -562,9 +562,9 @@ TEST(ReportForm, FailuresAreReportedOnTheErrorLine) {
     s.terminal.Type("I");  // ignore: the listing is abandoned, the menu comes back
     s.terminal.Type("7");
     ASSERT_EQ(s.Run([](Runtime& rt) {
-                UseToshiba(rt);
-                Printer(rt);
-              }),
+      UseToshiba(rt);
+      Printer(rt);
+    }),
               -1)
         << c.what;
     EXPECT_NE(error_row.find(c.message), std::string::npos) << c.what << ": " << error_row;

@@ -10,10 +10,10 @@
 #include "platform/keys.h"
 #include "services/base/text.h"
 #include "services/tables/work_area.h"
+#include "tests/lib/recipe_table.h"
 #include "tests/lib/scenario.h"
 #include "tests/lib/status_matchers.h"
 #include "tests/lib/test_files.h"
-#include "tests/lib/recipe_table.h"
 
 namespace quillaby {
 namespace {
@@ -45,7 +45,8 @@ void MakeTable(const std::vector<Card>& cards) {
       r.texts["NAME"] = "Chocolate cake";
       r.texts["BY"] = "Grandma";
       for (int i = 1; i <= 16; ++i) r.texts["I" + std::to_string(i)] = "ing " + std::to_string(i);
-      for (int i = 1; i <= 7; ++i) r.texts["RECIPE" + std::to_string(i)] = "Step " + std::to_string(i);
+      for (int i = 1; i <= 7; ++i)
+        r.texts["RECIPE" + std::to_string(i)] = "Step " + std::to_string(i);
       r.texts["RECIPE8"] = kLastLine;
     }
     recipes.push_back(std::move(r));

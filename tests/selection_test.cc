@@ -10,10 +10,10 @@
 #include "platform/keys.h"
 #include "services/tables/expression.h"
 #include "services/tables/work_area.h"
+#include "tests/lib/recipe_table.h"
 #include "tests/lib/scenario.h"
 #include "tests/lib/status_matchers.h"
 #include "tests/lib/test_files.h"
-#include "tests/lib/recipe_table.h"
 
 namespace quillaby {
 namespace {
@@ -37,11 +37,9 @@ const std::vector<Card> kCards = {
 void MakeTable() {
   std::vector<TestRecipe> recipes;
   for (const Card& card : kCards) {
-    recipes.push_back({card.number,
-                       {{"CODE", card.code},
-                        {"CAT", card.cat},
-                        {"SUB_CAT", card.sub_cat},
-                        {"NAME", card.name}}});
+    recipes.push_back(
+        {card.number,
+         {{"CODE", card.code}, {"CAT", card.cat}, {"SUB_CAT", card.sub_cat}, {"NAME", card.name}}});
   }
   WriteRecipeTable(recipes);
 }

@@ -12,10 +12,10 @@
 #include "services/base/text.h"
 #include "services/tables/work_area.h"
 #include "tests/lib/config_store.h"
+#include "tests/lib/recipe_table.h"
 #include "tests/lib/scenario.h"
 #include "tests/lib/status_matchers.h"
 #include "tests/lib/test_files.h"
-#include "tests/lib/recipe_table.h"
 
 namespace quillaby {
 namespace {

@@ -203,9 +203,9 @@ TEST(SoftwarePrinter, EveryPrintoutOfEveryFamilyReadsBack) {
       if (c.printout == Printout::kCard) papers.push_back(card);
       for (const Paper& paper : papers) {
         const std::string out = s.Path(std::string("job-") + paper.name + ".pdf");
-        ASSERT_EQ(
-            RunRenderCommand(TestFiles(), {"--printer", printer, "--paper", paper.name, s.Path("job.prn"), out}),
-            0)
+        ASSERT_EQ(RunRenderCommand(TestFiles(), {"--printer", printer, "--paper", paper.name,
+                                                 s.Path("job.prn"), out}),
+                  0)
             << what;
         const bool one_per_sheet = std::string(paper.name) == "card";
         const auto sheets = ExpectedSheets(c.recipes, c.printout, one_per_sheet, inset);

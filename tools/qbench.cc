@@ -85,7 +85,8 @@ int main(int argc, char** argv) {
   FileLocator locator(fs);
   WorkArea area(locator);
   if (command == "generate" && argc == 4) {
-    Status s = GenerateRecipes(fs, argv[2], static_cast<uint32_t>(std::strtoul(argv[3], nullptr, 10)));
+    Status s =
+        GenerateRecipes(fs, argv[2], static_cast<uint32_t>(std::strtoul(argv[3], nullptr, 10)));
     return s.ok() ? 0 : Fail(s);
   }
   if (command == "index" && argc == 3) return Index(area, argv[2], true);

@@ -16,11 +16,11 @@ namespace quillaby {
 namespace {
 
 constexpr std::array<std::string_view, 14> kConfigurationVariables = {
-    "MPATH", "COLOR",  "PRINTER", "MCOLOR1", "MRESET", "CPI16", "CPI16RES",
+    "MPATH", "COLOR", "PRINTER", "MCOLOR1", "MRESET", "CPI16", "CPI16RES",
     "CPI12", "CPI10", "DRAFT1",  "LETTER1", "LPI8",   "LPI6",  "MVER"};
 
-constexpr std::array<std::string_view, 7> kWeekdays = {
-    "Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+constexpr std::array<std::string_view, 7> kWeekdays = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                                       "Thursday", "Friday", "Saturday"};
 constexpr std::array<std::string_view, 12> kMonths = {
     "January", "February", "March",     "April",   "May",      "June",
     "July",    "August",   "September", "October", "November", "December"};
@@ -97,7 +97,8 @@ void DrawMenu(Runtime& rt) {
   con.Say(3, 5, "-- Confiquration Menu --");
   BuildDateText(rt);
   con.Say(3, 50, rt.Text("MDATE"));
-  con.Say(5, 5, "1> Make Printer Selection: [" + rt.Text("PRINTER") + "] Is The current Selection.");
+  con.Say(5, 5,
+          "1> Make Printer Selection: [" + rt.Text("PRINTER") + "] Is The current Selection.");
   con.Say(7, 5, "2> Select Display Colors if Using a Color Display .");
   if (TextEquals(rt.Text("COLOR"), "YES", rt.exact())) {
     con.Say(8, 8, rt.Text("COLOR") + " This Computer Has a Color Graphics Card .");

@@ -1,6 +1,6 @@
 #include "app/config/output_capture.h"
-#include "services/base/text.h"
 
+#include "services/base/text.h"
 
 namespace quillaby {
 

@@ -13,8 +13,8 @@ namespace {
 
 // CONFIG1's working variables, released before the store is written.
 constexpr std::array<std::string_view, 13> kWorkingVariables = {
-    "CHOICE", "MD",     "MTEST",  "MYES1", "DISK", "MDATE",  "MD3",
-    "MD1",    "MD2",    "MTEST1", "MTEST2", "MYES", "MPRINT1"};
+    "CHOICE", "MD",  "MTEST",  "MYES1",  "DISK", "MDATE",  "MD3",
+    "MD1",    "MD2", "MTEST1", "MTEST2", "MYES", "MPRINT1"};
 
 std::string TrimLeft(const std::string& text) {
   const size_t first = text.find_first_not_of(' ');

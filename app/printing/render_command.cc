@@ -141,7 +141,8 @@ int RunRenderCommand(FileSystem& fs, const std::vector<std::string>& args) {
     codes = CodeSet::Of(*PrinterCodeSetNamed(*options.printer));
   } else {
     const std::string store = options.config.value_or("CONFIG.MEM");
-    const Status s = options.config ? ReadCodeSetFile(fs, store, &codes) : ReadWorkingCodeSet(fs, &codes);
+    const Status s =
+        options.config ? ReadCodeSetFile(fs, store, &codes) : ReadWorkingCodeSet(fs, &codes);
     if (!s.ok()) {
       return Fail("cannot read the printer codes from " + store + ": " + Detail(s));
     }

@@ -29,7 +29,8 @@ std::vector<std::string> HeadingLines(const std::string& heading) {
 std::string Fit(std::string text, int width, bool right) {
   const size_t w = static_cast<size_t>(width);
   if (text.size() >= w) return text.substr(0, w);
-  return right ? std::string(w - text.size(), ' ') + text : text + std::string(w - text.size(), ' ');
+  return right ? std::string(w - text.size(), ' ') + text
+               : text + std::string(w - text.size(), ' ');
 }
 
 std::string Trim(std::string text) {
@@ -42,9 +43,9 @@ std::string Trim(std::string text) {
 struct Break {
   Expression key;  // empty: the form has no such level
   std::string heading;
-  std::string marker;  // "**" for a group, "*" for a sub-group
+  std::string marker;    // "**" for a group, "*" for a sub-group
   std::string subtotal;  // the title of its totals
-  std::string value;  // of the records now printed
+  std::string value;     // of the records now printed
   bool open = false;
   std::vector<double> totals;
 };
@@ -178,9 +179,8 @@ class ReportPrinter {
     for (size_t i = 0; i < columns_.size(); ++i) {
       const Column& c = columns_[i];
       line += i ? " " : "";
-      line += c.form->total && c.numeric
-                  ? NumberText(totals[i], c.form->width, c.decimals())
-                  : std::string(static_cast<size_t>(c.form->width), ' ');
+      line += c.form->total && c.numeric ? NumberText(totals[i], c.form->width, c.decimals())
+                                         : std::string(static_cast<size_t>(c.form->width), ' ');
     }
     Line(line);
   }

@@ -23,8 +23,8 @@
 
 #include <string_view>
 
-#include "services/runtime/runtime.h"
 #include "services/base/status.h"
+#include "services/runtime/runtime.h"
 
 namespace quillaby {
 

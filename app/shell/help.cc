@@ -2,8 +2,8 @@
 // DOS error codes, five pages, each ended by one key. The screen and cursor
 // are saved first and put back last, so the interrupted read goes on.
 #include "app/shell/help.h"
-#include "services/base/text.h"
 
+#include "services/base/text.h"
 
 namespace quillaby {
 namespace {

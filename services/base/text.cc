@@ -11,7 +11,9 @@ size_t TrimmedLength(std::string_view text) {
   return n;
 }
 
-std::string TrimRight(std::string_view text) { return std::string(text.substr(0, TrimmedLength(text))); }
+std::string TrimRight(std::string_view text) {
+  return std::string(text.substr(0, TrimmedLength(text)));
+}
 
 std::string UpperText(std::string_view text) {
   std::string out(text);
@@ -33,7 +35,8 @@ int CompareText(std::string_view left, std::string_view right, bool exact) {
   if (exact) {
     return CompareBytes(left.substr(0, TrimmedLength(left)), right.substr(0, TrimmedLength(right)));
   }
-  if (left.size() >= right.size() && std::memcmp(left.data(), right.data(), right.size()) == 0) return 0;
+  if (left.size() >= right.size() && std::memcmp(left.data(), right.data(), right.size()) == 0)
+    return 0;
   return CompareBytes(left, right);
 }
 

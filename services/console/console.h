@@ -25,10 +25,10 @@
 #include "platform/clock.h"
 #include "platform/printer_port.h"
 #include "platform/terminal.h"
+#include "services/base/status.h"
 #include "services/console/colour.h"
 #include "services/console/screen.h"
 #include "services/console/source_line.h"
-#include "services/base/status.h"
 #include "services/tables/value.h"
 
 namespace quillaby {

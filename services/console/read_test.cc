@@ -9,8 +9,8 @@
 #include "platform/keys.h"
 #include "platform/printer_port_fake.h"
 #include "platform/terminal_fake.h"
-#include "services/console/console_test_util.h"
 #include "services/console/console.h"
+#include "services/console/console_test_util.h"
 
 namespace quillaby {
 namespace {

@@ -16,11 +16,11 @@
 #include <string_view>
 
 #include "platform/platform.h"
+#include "services/base/status.h"
 #include "services/console/console.h"
 #include "services/tables/expression.h"
 #include "services/tables/file_locator.h"
 #include "services/tables/memory_variables.h"
-#include "services/base/status.h"
 #include "services/tables/value.h"
 #include "services/tables/work_area.h"
 

@@ -1,5 +1,4 @@
 #include "services/runtime/runtime.h"
-#include "services/base/text.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +7,7 @@
 #include <fstream>
 
 #include "platform/keys.h"
+#include "services/base/text.h"
 #include "tests/lib/scenario.h"
 #include "tests/lib/screen_row.h"
 

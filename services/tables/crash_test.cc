@@ -14,8 +14,8 @@
 #include <random>
 
 #include "gtest/gtest.h"
-#include "tests/lib/scratch_directory.h"
 #include "services/tables/work_area.h"
+#include "tests/lib/scratch_directory.h"
 #include "tests/lib/status_matchers.h"
 #include "tests/lib/test_files.h"
 
@@ -116,7 +116,8 @@ Status ReadTable(Rows* rows) {
 
 TEST(CrashTest, KilledAtAnyInstantTheTableKeepsEveryAcknowledgedRecord) {
   ScratchDirectory dir;
-  ASSERT_OK(DbfTable::Create(TestFiles(), "CRASH.DBF", "CRASH.DBF", {{"TEXT", 'C', kTextWidth, 0}}, {}));
+  ASSERT_OK(
+      DbfTable::Create(TestFiles(), "CRASH.DBF", "CRASH.DBF", {{"TEXT", 'C', kTextWidth, 0}}, {}));
   std::mt19937 rng(20260101);
   Rows acknowledged;
   int kills = 0, pending_seen = 0;
@@ -157,8 +158,8 @@ TEST(CrashTest, KilledAtAnyInstantTheTableKeepsEveryAcknowledgedRecord) {
         if (!all) break;
       }
     };
-    auto deadline = std::chrono::steady_clock::now() +
-                    std::chrono::microseconds(500 + rng() % 40000);
+    auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::microseconds(500 + rng() % 40000);
     while (std::chrono::steady_clock::now() < deadline) {
       pollfd p{fds[0], POLLIN, 0};
       ::poll(&p, 1, 1);
@@ -191,8 +192,8 @@ TEST(CrashTest, KilledAtAnyInstantTheTableKeepsEveryAcknowledgedRecord) {
   }
   EXPECT_GT(kills, 20);
   EXPECT_GT(acknowledged.size(), 0u);
-  std::printf("%d kills, %d with an operation in flight, %zu records left\n", kills,
-              pending_seen, acknowledged.size());
+  std::printf("%d kills, %d with an operation in flight, %zu records left\n", kills, pending_seen,
+              acknowledged.size());
 }
 
 }  // namespace

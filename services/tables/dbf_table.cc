@@ -66,7 +66,7 @@ bool EncodeNumber(double number, int width, int decimals, std::string* text) {
   double scaled = number * scale;
   scaled += std::copysign(std::fabs(scaled) * 4 * DBL_EPSILON, scaled);
   double rounded = std::round(scaled) / scale;
-  if (rounded == 0) rounded = 0;                        // no "-0"
+  if (rounded == 0) rounded = 0;  // no "-0"
   char buffer[64];
   int n = std::snprintf(buffer, sizeof buffer, "%*.*f", width, decimals, rounded);
   if (n < 0 || n > width) return false;
@@ -180,8 +180,7 @@ Status DbfTable::Open(FileSystem& fs, const std::string& path, std::string_view 
   }
   // The records start right after the terminator: a header of any other
   // length would have them read shifted.
-  if (t->fields_.empty() || record_length != t->record_length_ ||
-      t->header_length_ != at + 1) {
+  if (t->fields_.empty() || record_length != t->record_length_ || t->header_length_ != at + 1) {
     return t->Corrupt();
   }
 
@@ -228,8 +227,8 @@ std::string DbfTable::BlankRecord() const { return std::string(record_length_, '
 Status DbfTable::CopyOut(uint64_t offset, size_t size, char* to, bool cached) {
   if (offset + size > RecordOffset(count_ + 1)) return Corrupt();
   size_t got = 0;
-  Status s = cached ? cache_.Read(*file_, offset, size, to, &got)
-                    : file_->ReadAt(offset, to, size, &got);
+  Status s =
+      cached ? cache_.Read(*file_, offset, size, to, &got) : file_->ReadAt(offset, to, size, &got);
   if (!s.ok()) return s;
   if (got == size) return Status();
   // Open checked that the file holds every record: one that ends early now
@@ -341,8 +340,7 @@ Status DbfTable::ReadColumns(const std::vector<int>& fields, std::vector<std::st
     for (uint32_t k = 0; k < n; ++k) {
       const char* record = run.data() + size_t{k} * record_length_;
       for (size_t i = 0; i < fields.size(); ++i) {
-        std::memcpy((*texts)[i].data() + size_t{r - 1 + k} * widths[i], record + ats[i],
-                    widths[i]);
+        std::memcpy((*texts)[i].data() + size_t{r - 1 + k} * widths[i], record + ats[i], widths[i]);
       }
     }
     r += n;

@@ -145,8 +145,8 @@ class DbfTable {
   // Moves the records in data[from, *end) that `keep` accepts down over
   // those it does not; *end becomes the end of the kept ones. Returns how
   // many it kept.
-  uint32_t KeepRecords(const std::function<bool(const char* record)>& keep, char* data,
-                       size_t from, size_t* end) const;
+  uint32_t KeepRecords(const std::function<bool(const char* record)>& keep, char* data, size_t from,
+                       size_t* end) const;
   // Writes bytes of a record in place, and the header's date the first
   // time; a failure puts back what was there.
   Status Overwrite(uint64_t offset, const char* data, size_t size);
@@ -172,7 +172,7 @@ class DbfTable {
   const Clock* clock_ = nullptr;
   uint32_t last_read_ = 0;  // the record ReadInto read last
   uint32_t run_ = 0;        // how many reads before it were each the record after the last
-  std::string record_;  // the record Read points at
+  std::string record_;      // the record Read points at
 
   std::unique_ptr<LockedFile> replacement_;  // while one is under way
   std::string pending_;                      // its bytes not yet written

@@ -159,12 +159,14 @@ TEST(DbfTableTest, AHeldTableIsASharingViolation) {
   ASSERT_OK(DbfTable::Create(TestFiles(), "T.DBF", "T.DBF", kFields, {}));
   std::unique_ptr<DbfTable> first, second;
   ASSERT_OK(DbfTable::Open(TestFiles(), "T.DBF", "T.DBF", &first));
-  EXPECT_EQ(DbfTable::Open(TestFiles(), "T.DBF", "T.DBF", &second).Message(), "  DOS error 32 T.DBF");
+  EXPECT_EQ(DbfTable::Open(TestFiles(), "T.DBF", "T.DBF", &second).Message(),
+            "  DOS error 32 T.DBF");
   // The rewritten table is held as well, from before its rename.
   ASSERT_OK(first->Append(Record("   1", "SOUP ", '*')));
   ASSERT_OK(first->Append(Record("   2", "CAKE ")));
   ASSERT_TRUE(first->Rewrite([](const char* r) { return r[0] != '*'; }).ok());
-  EXPECT_EQ(DbfTable::Open(TestFiles(), "T.DBF", "T.DBF", &second).Message(), "  DOS error 32 T.DBF");
+  EXPECT_EQ(DbfTable::Open(TestFiles(), "T.DBF", "T.DBF", &second).Message(),
+            "  DOS error 32 T.DBF");
   EXPECT_EQ(first->record_count(), 1u);
   ASSERT_OK(first->Close());
   ASSERT_OK(DbfTable::Open(TestFiles(), "T.DBF", "T.DBF", &second));
@@ -181,7 +183,8 @@ TEST(DbfTableTest, AHeldTableIsASharingViolation) {
 TEST(DbfTableTest, UnopenableFilesGiveTheirDosCode) {
   ScratchDirectory dir;
   std::unique_ptr<DbfTable> t;
-  EXPECT_EQ(DbfTable::Open(TestFiles(), "NONE.DBF", "NONE.DBF", &t).Message(), "  DOS error 2 NONE.DBF");
+  EXPECT_EQ(DbfTable::Open(TestFiles(), "NONE.DBF", "NONE.DBF", &t).Message(),
+            "  DOS error 2 NONE.DBF");
   EXPECT_EQ(DbfTable::Open(TestFiles(), "no/T.DBF", "T.DBF", &t).Message(), "  DOS error 2 T.DBF");
   std::filesystem::create_directory("D.DBF");
   EXPECT_EQ(DbfTable::Open(TestFiles(), "D.DBF", "D.DBF", &t).Message(), "  DOS error 5 D.DBF");
@@ -267,10 +270,9 @@ TEST(DbfTableTest, NumbersToFieldText) {
     int width, decimals;
     const char* text;  // nullptr: does not fit
   } cases[] = {
-      {4, 4, 0, "   4"},    {-12.5, 6, 1, " -12.5"}, {2.5, 4, 0, "   3"},
-      {-2.5, 4, 0, "  -3"},  {9999, 4, 0, "9999"},    {10000, 4, 0, nullptr},
-      {-999, 4, 0, "-999"},  {-1000, 4, 0, nullptr},  {-0.2, 4, 0, "   0"},
-      {1.005, 6, 2, "  1.01"},
+      {4, 4, 0, "   4"},    {-12.5, 6, 1, " -12.5"}, {2.5, 4, 0, "   3"},  {-2.5, 4, 0, "  -3"},
+      {9999, 4, 0, "9999"}, {10000, 4, 0, nullptr},  {-999, 4, 0, "-999"}, {-1000, 4, 0, nullptr},
+      {-0.2, 4, 0, "   0"}, {1.005, 6, 2, "  1.01"},
   };
   for (const Case& c : cases) {
     std::string text;

@@ -1,10 +1,10 @@
 #include "services/tables/expression.h"
-#include "services/base/text.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "services/base/text.h"
 #include "services/tables/expression_test_context.h"
 #include "tests/lib/status_matchers.h"
 

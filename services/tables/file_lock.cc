@@ -82,9 +82,8 @@ Status LockedFile::Open(FileSystem& fs, const std::string& path, std::string_vie
   return Status();
 }
 
-Status LockedFile::CreateReplacement(FileSystem& fs, const std::string& path,
-                                     std::string_view name, bool held_by_caller,
-                                     std::unique_ptr<LockedFile>* out) {
+Status LockedFile::CreateReplacement(FileSystem& fs, const std::string& path, std::string_view name,
+                                     bool held_by_caller, std::unique_ptr<LockedFile>* out) {
   std::unique_ptr<FileHandle> target;
   if (!held_by_caller) {
     int err = OpenAndLock(fs, path, FileSystem::Access::kRead, &target);

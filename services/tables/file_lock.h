@@ -38,9 +38,8 @@ class LockedFile {
   // bits of the file there when there is one. Unless the caller holds
   // `path` already, an existing file there is locked as well (held elsewhere:
   // DOS 32) until Commit() or destruction.
-  static Status CreateReplacement(FileSystem& fs, const std::string& path,
-                                  std::string_view name, bool held_by_caller,
-                                  std::unique_ptr<LockedFile>* out);
+  static Status CreateReplacement(FileSystem& fs, const std::string& path, std::string_view name,
+                                  bool held_by_caller, std::unique_ptr<LockedFile>* out);
 
   // Replacement only: flushes the data, renames it over the target path,
   // flushes the directory. Once renamed (committed(), even when the
@@ -62,16 +61,16 @@ class LockedFile {
   const std::string& path() const { return path_; }
 
  private:
-  LockedFile(FileSystem& fs, std::unique_ptr<FileHandle> file, std::string path,
-             std::string name, bool writable);
+  LockedFile(FileSystem& fs, std::unique_ptr<FileHandle> file, std::string path, std::string name,
+             bool writable);
   Status Error(int err) const;
 
   FileSystem& fs_;
   std::unique_ptr<FileHandle> file_;  // none once closed
-  std::string path_;  // the target path
+  std::string path_;                  // the target path
   std::string name_;
   bool writable_;
-  std::string temp_path_;  // set while this is an uncommitted replacement
+  std::string temp_path_;               // set while this is an uncommitted replacement
   std::unique_ptr<FileHandle> target_;  // the replaced file, held until the rename
 };
 

@@ -68,9 +68,9 @@ TEST(FileLockTest, AReplacementKeepsThePermissionsOfTheFileItReplaces) {
   }
   // A new file is readable by all, as the program always made them.
   ASSERT_OK(ReplaceFile(TestFiles(), "NEW.MEM", "NEW.MEM", "new"));
-  EXPECT_EQ(fs::status("NEW.MEM").permissions(),
-            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
-                fs::perms::others_read);
+  EXPECT_EQ(fs::status("NEW.MEM").permissions(), fs::perms::owner_read | fs::perms::owner_write |
+                                                     fs::perms::group_read |
+                                                     fs::perms::others_read);
 }
 
 }  // namespace

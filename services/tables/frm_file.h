@@ -33,12 +33,12 @@ struct FrmColumn {
   bool total = false;
   int decimals = 0;
   std::string contents;  // expression evaluated per record; "" none
-  std::string heading;  // ";" starts a new line; "" none
+  std::string heading;   // ";" starts a new line; "" none
 };
 
 struct FrmForm {
   std::string page_heading;  // ";" starts a new line
-  std::string group;  // expressions; "" none
+  std::string group;         // expressions; "" none
   std::string subgroup;
   std::string group_heading;
   std::string subgroup_heading;

@@ -1,13 +1,14 @@
 #include "services/tables/frm_file.h"
-#include "tests/lib/status_matchers.h"
-#include "tests/lib/test_files.h"
-#include "tests/lib/scratch_directory.h"
+
+#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <functional>
 #include <string>
 
-#include <gtest/gtest.h>
+#include "tests/lib/scratch_directory.h"
+#include "tests/lib/status_matchers.h"
+#include "tests/lib/test_files.h"
 
 namespace quillaby {
 namespace {
@@ -123,7 +124,8 @@ TEST(FrmFile, FilesOnDisk) {
   ScratchDirectory dir(ScratchDirectory::Mode::kStayPut);
   const std::string path = dir.Path("RECIPE.FRM");
   FrmForm read;
-  EXPECT_EQ(ReadFrmFile(TestFiles(), path, "RECIPE.FRM", &read).Message(), "  DOS error 2 RECIPE.FRM");
+  EXPECT_EQ(ReadFrmFile(TestFiles(), path, "RECIPE.FRM", &read).Message(),
+            "  DOS error 2 RECIPE.FRM");
   ASSERT_OK(WriteFrmFile(TestFiles(), path, SampleForm()));
   ASSERT_OK(ReadFrmFile(TestFiles(), path, "RECIPE.FRM", &read));
   EXPECT_EQ(read.columns.size(), 2u);

@@ -19,8 +19,7 @@ namespace {
 TEST(IndexBuilderTest, PreparedIndexesAreTheFilesIndexOnWrites) {
   ScratchDirectory dir;
   const std::vector<FieldInfo> fields = {{"NUMBER", 'N', 6, 2}, {"CAT", 'C', 12, 0}};
-  ASSERT_OK(
-      DbfTable::Create(TestFiles(), "RECIPE.DBF", "RECIPE.DBF", fields, {1986, 9, 29}));
+  ASSERT_OK(DbfTable::Create(TestFiles(), "RECIPE.DBF", "RECIPE.DBF", fields, {1986, 9, 29}));
   FileLocator locator{TestFiles()};
   auto build = [&](bool together, std::string* numbers, std::string* cats) {
     WorkArea area(locator);
@@ -81,8 +80,7 @@ TEST(IndexBuilderTest, NumericKeysAreThoseOfTheFieldsValues) {
 TEST(IndexBuilderTest, AnEditBeforeIndexOnIsIndexed) {
   ScratchDirectory dir;
   const std::vector<FieldInfo> fields = {{"CAT", 'C', 4, 0}};
-  ASSERT_OK(
-      DbfTable::Create(TestFiles(), "RECIPE.DBF", "RECIPE.DBF", fields, {1986, 9, 29}));
+  ASSERT_OK(DbfTable::Create(TestFiles(), "RECIPE.DBF", "RECIPE.DBF", fields, {1986, 9, 29}));
   FileLocator locator{TestFiles()};
   WorkArea area(locator);
   ASSERT_OK(area.Use("RECIPE"));

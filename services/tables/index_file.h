@@ -18,8 +18,8 @@
 #include <string_view>
 #include <vector>
 
-#include "services/tables/file_lock.h"
 #include "services/base/status.h"
+#include "services/tables/file_lock.h"
 
 namespace quillaby {
 

@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "gtest/gtest.h"
-#include "tests/lib/scratch_directory.h"
 #include "services/tables/work_area.h"
+#include "tests/lib/scratch_directory.h"
 #include "tests/lib/status_matchers.h"
 #include "tests/lib/test_files.h"
 
@@ -69,8 +69,7 @@ TEST(InteropTest, EditedAndPackedTableReadsTheSame) {
     return record(mark, number, cat, cat.size());
   };
   // The cp437 byte comes back as the same character, in UTF-8.
-  EXPECT_NE(view.find(record(' ', "   2", "Caf\xc3\xa9 au lait", 12)), std::string::npos)
-      << view;
+  EXPECT_NE(view.find(record(' ', "   2", "Caf\xc3\xa9 au lait", 12)), std::string::npos) << view;
   EXPECT_NE(view.find(plain('*', "9999", "Pie")), std::string::npos) << view;
   EXPECT_NE(view.find(plain('*', "   4", "Stew")), std::string::npos) << view;
   EXPECT_NE(view.find("|" + std::string(79, 'x') + "| \n"), std::string::npos) << view;

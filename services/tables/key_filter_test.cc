@@ -81,8 +81,7 @@ void PrintTo(const Visit& v, std::ostream* os) {
 class KeyFilterTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_OK(
-        DbfTable::Create(TestFiles(), "RECIPE.DBF", "RECIPE.DBF", kFields, {1986, 9, 29}));
+    ASSERT_OK(DbfTable::Create(TestFiles(), "RECIPE.DBF", "RECIPE.DBF", kFields, {1986, 9, 29}));
     ASSERT_OK(area_.Use("RECIPE"));
     // Equal keys, bytes above 127, negative numbers and zero, marked records.
     struct Row {

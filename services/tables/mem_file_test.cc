@@ -1,7 +1,4 @@
 #include "services/tables/mem_file.h"
-#include "tests/lib/status_matchers.h"
-#include "tests/lib/test_files.h"
-#include "tests/lib/scratch_directory.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -13,6 +10,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+
+#include "tests/lib/scratch_directory.h"
+#include "tests/lib/status_matchers.h"
+#include "tests/lib/test_files.h"
 
 namespace quillaby {
 namespace {
@@ -171,9 +172,9 @@ class MemFileOnDiskTest : public ::testing::Test {
 
 TEST_F(MemFileOnDiskTest, WriteReplacesAndReadsBack) {
   ASSERT_OK(WriteMemFile(TestFiles(), path_, {{"PRINTER", Value::Character("EPSONFX")}}));
-  ASSERT_OK(WriteMemFile(TestFiles(), path_, {{"PRINTER", Value::Character("TOSHIBA")},
-                                   {"MRESET", Value::Character(Bytes({27, 26, 73}))}})
-                  );
+  ASSERT_OK(WriteMemFile(TestFiles(), path_,
+                         {{"PRINTER", Value::Character("TOSHIBA")},
+                          {"MRESET", Value::Character(Bytes({27, 26, 73}))}}));
   EXPECT_EQ(FilesInDir(), 1u);  // no replacement left behind
   StoredVariables vars;
   ASSERT_OK(ReadMemFile(TestFiles(), path_, &vars));
@@ -181,7 +182,8 @@ TEST_F(MemFileOnDiskTest, WriteReplacesAndReadsBack) {
   EXPECT_EQ(Lookup(vars, "PRINTER")->text, "TOSHIBA");
   EXPECT_EQ(Lookup(vars, "MRESET")->text, Bytes({27, 26, 73}));
 
-  EXPECT_EQ(ReadMemFile(TestFiles(), dir_ + "/NONE.MEM", &vars).Message(), "  DOS error 2 NONE.MEM");
+  EXPECT_EQ(ReadMemFile(TestFiles(), dir_ + "/NONE.MEM", &vars).Message(),
+            "  DOS error 2 NONE.MEM");
   EXPECT_EQ(WriteMemFile(TestFiles(), dir_ + "/no/such/CONFIG.MEM", vars).dos_code(), 2);
 }
 
@@ -196,7 +198,8 @@ TEST_F(MemFileOnDiskTest, FailedWriteIsReportedAndKeepsTheOldStore) {
     std::signal(SIGXFSZ, SIG_IGN);
     rlimit limit{64, 64};
     setrlimit(RLIMIT_FSIZE, &limit);
-    Status s = WriteMemFile(TestFiles(), path_, {{"MPATH", Value::Character(std::string(200, 'p'))}});
+    Status s =
+        WriteMemFile(TestFiles(), path_, {{"MPATH", Value::Character(std::string(200, 'p'))}});
     _exit(s.ok() ? 100 : s.dos_code());
   }
   int status = 0;

@@ -25,9 +25,7 @@ bool SameName(std::string_view canonical, std::string_view name) {
 
 }  // namespace
 
-std::string CanonicalName(std::string_view name) {
-  return UpperText(name.substr(0, kSignificant));
-}
+std::string CanonicalName(std::string_view name) { return UpperText(name.substr(0, kSignificant)); }
 
 MemoryVariables::MemoryVariables() = default;
 

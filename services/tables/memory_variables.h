@@ -44,7 +44,7 @@ class MemoryVariables {
   void DeclarePublic(std::string_view name);
 
   void Release(std::string_view name);  // the visible variable of that name
-  void ReleaseAll();  // every variable, public and private, in every frame
+  void ReleaseAll();                    // every variable, public and private, in every frame
 
   // Every visible variable, for SAVE TO (order: creation order).
   std::vector<std::pair<std::string, Value>> Visible() const;

@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
+#include "services/base/status.h"
 #include "services/tables/expression.h"
 #include "services/tables/key_filter.h"
-#include "services/base/status.h"
 
 namespace quillaby {
 
@@ -40,8 +40,8 @@ class VariableFilter : public RecordFilter {
   // gives the compiler's error.
   explicit VariableFilter(std::string variable);
   Status Accepts(const EvalContext& context, bool* pass) override;
-  void AcceptsKey(const EvalContext& context, const IndexedField& key_field,
-                  std::string_view key, bool* decided, bool* pass) override;
+  void AcceptsKey(const EvalContext& context, const IndexedField& key_field, std::string_view key,
+                  bool* decided, bool* pass) override;
 
  private:
   // Compiles the variable's text when it is not the one compiled.

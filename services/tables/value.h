@@ -20,12 +20,12 @@ inline constexpr int kDefaultNumberWidth = 10;
 
 struct Value {
   ValueType type = ValueType::kLogical;
-  std::string text;  // kCharacter
-  double number = 0;  // kNumeric
+  std::string text;                 // kCharacter
+  double number = 0;                // kNumeric
   int width = kDefaultNumberWidth;  // kNumeric display width
-  int decimals = 0;  // kNumeric
-  bool logical = false;  // kLogical
-  int64_t day = 0;  // kDate, Julian day number, 0 blank
+  int decimals = 0;                 // kNumeric
+  bool logical = false;             // kLogical
+  int64_t day = 0;                  // kDate, Julian day number, 0 blank
 
   static Value Character(std::string_view text);
   static Value Number(double number, int width = kDefaultNumberWidth, int decimals = 0);

@@ -22,8 +22,8 @@ struct KeyMemo {
 
 struct OpenIndex {
   std::unique_ptr<IndexFile> file;
-  int field = 0;  // the key field's number in the table
-  std::string path;  // canonical
+  int field = 0;       // the key field's number in the table
+  std::string path;    // canonical
   bool fresh = false;  // its keys are the records' fields (IndexFreshness)
 };
 
@@ -55,19 +55,19 @@ uint64_t NextTableId() {
 
 struct WorkArea::State {
   std::unique_ptr<DbfTable> table;
-  uint64_t table_id = 0;  // NextTableId() of the open table
+  uint64_t table_id = 0;   // NextTableId() of the open table
   std::string table_path;  // canonical
   std::string alias;
   std::vector<OpenIndex> indexes;
   uint32_t recno = 0;
   bool eof = true;
   bool bof = false;
-  std::string record;  // the current record's bytes; blanks at end of file
+  std::string record;       // the current record's bytes; blanks at end of file
   std::string next_record;  // where Load reads, swapped with `record`
-  size_t position = 0;  // of the current record in the controlling index
+  size_t position = 0;      // of the current record in the controlling index
   std::unique_ptr<RecordFilter> filter;
   const EvalContext* filter_context = nullptr;  // set with the filter
-  IndexBuilder prepared;  // INDEX ON ahead of time (PrepareIndexes)
+  IndexBuilder prepared;                        // INDEX ON ahead of time (PrepareIndexes)
 
   std::string_view FieldText(int field) const {
     const FieldInfo& f = table->fields()[static_cast<size_t>(field)];
@@ -158,8 +158,7 @@ struct WorkArea::State {
 };
 
 WorkArea::WorkArea(const FileLocator& locator, const Clock* clock)
-    : locator_(locator),
-      clock_(clock), state_(std::make_unique<State>()) {}
+    : locator_(locator), clock_(clock), state_(std::make_unique<State>()) {}
 
 // A destructor has no one to report to; the program closes its tables
 // explicitly wherever a failure matters.
@@ -240,8 +239,8 @@ Status WorkArea::SetIndex(const std::vector<std::string>& names) {
 }
 
 // Makes an index just written at `path` the only one open.
-static void Opened(WorkArea::State& st, FileSystem& fs, IndexFreshness& freshness,
-                   OpenIndex index, const std::string& path) {
+static void Opened(WorkArea::State& st, FileSystem& fs, IndexFreshness& freshness, OpenIndex index,
+                   const std::string& path) {
   index.path = CanonicalPath(fs, path);
   index.fresh = true;
   freshness.Rebuilt(st.table_path, index.path);
@@ -715,12 +714,8 @@ Status WorkArea::AppendFromSdf(std::string_view file) {
 bool WorkArea::eof() const { return state_->eof; }
 bool WorkArea::bof() const { return state_->bof; }
 uint32_t WorkArea::recno() const { return state_->table ? state_->recno : 0; }
-uint32_t WorkArea::reccount() const {
-  return state_->table ? state_->table->record_count() : 0;
-}
-bool WorkArea::deleted() const {
-  return state_->table && !state_->eof && state_->record[0] == '*';
-}
+uint32_t WorkArea::reccount() const { return state_->table ? state_->table->record_count() : 0; }
+bool WorkArea::deleted() const { return state_->table && !state_->eof && state_->record[0] == '*'; }
 
 std::optional<Value> WorkArea::Field(std::string_view name) const {
   FieldSlot slot;

@@ -23,13 +23,13 @@
 #include <utility>
 #include <vector>
 
+#include "services/base/status.h"
 #include "services/tables/dbf_table.h"
 #include "services/tables/expression.h"
 #include "services/tables/file_locator.h"
 #include "services/tables/index_builder.h"
 #include "services/tables/index_freshness.h"
 #include "services/tables/record_filter.h"
-#include "services/base/status.h"
 #include "services/tables/value.h"
 
 namespace quillaby {
@@ -43,7 +43,8 @@ class WorkArea {
   WorkArea(const WorkArea&) = delete;
   WorkArea& operator=(const WorkArea&) = delete;
 
-  // USE f: closes the area, opens f (default ".DBF") under an exclusive lock, goes to the first record.
+  // USE f: closes the area, opens f (default ".DBF") under an exclusive lock, goes to the first
+  // record.
   Status Use(std::string_view name);
   // USE alone: closes the table and its indexes, flushing what is pending.
   Status Close();
@@ -53,8 +54,8 @@ class WorkArea {
   // SET INDEX TO a, b: closes the indexes, opens each (default ".NTX"), goes to the top.
   // An index that cannot be opened, or does not cover the table's records, leaves none open.
   Status SetIndex(const std::vector<std::string>& names);
-  // INDEX ON key TO f: creates f.NTX over every record (marked too) as the only index; goes to the top.
-  // The key is a field name; any other key expression is "  Undefined " with its text.
+  // INDEX ON key TO f: creates f.NTX over every record (marked too) as the only index; goes to the
+  // top. The key is a field name; any other key expression is "  Undefined " with its text.
   Status IndexOn(std::string_view key_expression, std::string_view file);
   // Gets ready the INDEX ON commands (key, file) about to follow: their keys
   // are read in one pass and sorted at once, so that each INDEX ON, while
@@ -65,7 +66,7 @@ class WorkArea {
   Status GoTop();
   Status GoBottom();
   Status Goto(int64_t record);  // hidden or not; outside 1..count: end of file
-  Status Skip(int64_t count);  // +1 / -1 (others repeat); before the first: stays on the first
+  Status Skip(int64_t count);   // +1 / -1 (others repeat); before the first: stays on the first
   // First key equal to `key` in the controlling index (a text key matches by
   // its beginning unless exact); none: end of file. A hidden match moves on to
   // the next visible record, which must carry the key, else end of file.
@@ -77,11 +78,11 @@ class WorkArea {
   // A value of another type than the field's is "  Type conflict in " "replace";
   // an unknown field "  Undefined " with its name. Both indexes follow at once.
   Status Replace(std::string_view field, const Value& value);
-  Status Delete();  // set the mark; nothing at end of file
-  Status Recall();  // clear the mark; nothing at end of file
+  Status Delete();     // set the mark; nothing at end of file
+  Status Recall();     // clear the mark; nothing at end of file
   Status RecallAll();  // every visible record
   Status Pack();  // removes the marked records, renumbers, rebuilds the indexes, goes to the top
-  Status Zap();  // removes every record, empties the indexes
+  Status Zap();   // removes every record, empties the indexes
 
   // SET FILTER TO: replaces the area's filter, evaluated with `context` (which
   // must outlive the filter's time here) for every record the area visits.
@@ -90,7 +91,8 @@ class WorkArea {
   // SET DELETED ON/OFF (the program never turns it on).
   void SetDeletedHidden(bool hidden);
 
-  // APPEND FROM f SDF: one record per line (LF or CR LF, stopping at 0x1A), cut into the fields by width.
+  // APPEND FROM f SDF: one record per line (LF or CR LF, stopping at 0x1A), cut into the fields by
+  // width.
   Status AppendFromSdf(std::string_view file);
 
   bool eof() const;
@@ -98,7 +100,8 @@ class WorkArea {
   uint32_t recno() const;
   uint32_t reccount() const;
   bool deleted() const;
-  // The field of the current record (blank at end of file), or nothing when the table has no such field.
+  // The field of the current record (blank at end of file), or nothing when the table has no such
+  // field.
   std::optional<Value> Field(std::string_view name) const;
   // The same into `*out`, reusing its text storage; `*slot` remembers which
   // field the name is in this table (see EvalContext::FieldInto), so that a
@@ -123,7 +126,7 @@ class WorkArea {
   const Clock* clock_;
   std::unique_ptr<State> state_;
   bool deleted_hidden_ = false;  // a setting, kept across USE
-  IndexFreshness freshness_;  // whose keys a filter may be decided on
+  IndexFreshness freshness_;     // whose keys a filter may be decided on
 };
 
 class WorkAreas {

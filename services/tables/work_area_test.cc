@@ -2,11 +2,11 @@
 
 #include "gtest/gtest.h"
 #include "platform/clock_fake.h"
-#include "tests/lib/scratch_directory.h"
 #include "services/tables/expression_test_context.h"
 #include "services/tables/index_file.h"
-#include "tests/lib/test_files.h"
+#include "tests/lib/scratch_directory.h"
 #include "tests/lib/status_matchers.h"
+#include "tests/lib/test_files.h"
 
 namespace quillaby {
 namespace {
@@ -65,10 +65,10 @@ using Recs = std::vector<uint32_t>;
 
 TEST_F(WorkAreaTest, WithoutATableEveryOperationIsNoDbf) {
   ASSERT_OK(area_.Close());
-  for (Status s : {area_.GoTop(), area_.GoBottom(), area_.Goto(1), area_.Skip(1),
-                   area_.AppendBlank(), area_.Replace("CAT", Value::Character("x")),
-                   area_.Delete(), area_.Pack(), area_.Zap(), area_.IndexOn("CAT", "X"),
-                   area_.SetIndex({"X"}), area_.Seek(Value::Number(1))}) {
+  for (Status s :
+       {area_.GoTop(), area_.GoBottom(), area_.Goto(1), area_.Skip(1), area_.AppendBlank(),
+        area_.Replace("CAT", Value::Character("x")), area_.Delete(), area_.Pack(), area_.Zap(),
+        area_.IndexOn("CAT", "X"), area_.SetIndex({"X"}), area_.Seek(Value::Number(1))}) {
     EXPECT_EQ(s.Message(), "  Database error no dbf");
   }
   EXPECT_EQ(area_.Use("NOPE").Message(), "  DOS error 2 NOPE.DBF");
@@ -111,8 +111,7 @@ TEST_F(WorkAreaTest, ReplaceFitsValuesToTheField) {
   EXPECT_EQ(area_.Replace("NUMBER", Value::Number(10000)).Message(),
             "  Database error field width");
   EXPECT_EQ(area_.Field("NUMBER")->number, 43);
-  EXPECT_EQ(area_.Replace("NUMBER", Value::Character("1")).Message(),
-            "  Type conflict in replace");
+  EXPECT_EQ(area_.Replace("NUMBER", Value::Character("1")).Message(), "  Type conflict in replace");
   EXPECT_EQ(area_.Replace("NOSUCH", Value::Number(1)).Message(), "  Undefined NOSUCH");
   ASSERT_OK(area_.Close());
   std::string bytes = ReadFileBytes("RECIPE.DBF");
@@ -263,7 +262,15 @@ TEST_F(WorkAreaTest, PackWritesTheIndexFilesIndexOnWrites) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_OK(area_.Zap());
-    const char* cats[] = {"SOUP", "PIE", "SOUP", "CAKE", "\x82" "CLAI", "PIE", "SOUP", "CAKE"};
+    const char* cats[] = {"SOUP",
+                          "PIE",
+                          "SOUP",
+                          "CAKE",
+                          "\x82"
+                          "CLAI",
+                          "PIE",
+                          "SOUP",
+                          "CAKE"};
     for (int i = 0; i < 8; ++i) Add((i * 5) % 7 - 2, cats[i]);
     ASSERT_OK(area_.IndexOn("NUMBER", "REC-NO"));
     ASSERT_OK(area_.IndexOn("CAT", "REC-SORT"));

@@ -25,8 +25,8 @@ std::string MakeTable() {
   char pattern[] = "/dev/shm/ntx-fuzz-XXXXXX";
   if (!::mkdtemp(pattern)) std::abort();
   std::string table = std::string(pattern) + "/FUZZ";
-  if (!DbfTable::Create(TestFiles(), table + ".DBF", "FUZZ.DBF", {{"NUMBER", 'N', 4, 0}, {"CAT", 'C', 10, 0}},
-                        {1986, 9, 29})
+  if (!DbfTable::Create(TestFiles(), table + ".DBF", "FUZZ.DBF",
+                        {{"NUMBER", 'N', 4, 0}, {"CAT", 'C', 10, 0}}, {1986, 9, 29})
            .ok()) {
     std::abort();
   }

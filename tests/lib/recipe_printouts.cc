@@ -39,12 +39,10 @@ void WriteRecipes(Scenario& s, const std::vector<PrintedRecipe>& recipes, bool b
     ASSERT_OK(area.Replace("NAME", Value::Character(r.name)));
     ASSERT_OK(area.Replace("BY", Value::Character(r.by)));
     for (int i = 0; i < 16; ++i) {
-      ASSERT_OK(
-          area.Replace("I" + std::to_string(i + 1), Value::Character(r.ingredients[i])));
+      ASSERT_OK(area.Replace("I" + std::to_string(i + 1), Value::Character(r.ingredients[i])));
     }
     for (int i = 0; i < 8; ++i) {
-      ASSERT_OK(
-          area.Replace("RECIPE" + std::to_string(i + 1), Value::Character(r.lines[i])));
+      ASSERT_OK(area.Replace("RECIPE" + std::to_string(i + 1), Value::Character(r.lines[i])));
     }
   }
   ASSERT_OK(area.IndexOn("NUMBER", "REC-NO"));

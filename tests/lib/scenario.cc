@@ -30,7 +30,8 @@ Scenario::Scenario() {
   dir_ = pattern;
   if (chdir(dir_.c_str()) != 0) throw std::runtime_error("chdir to " + dir_ + " failed");
   command_processor = std::make_unique<DosCommands>();
-  rt = std::make_unique<Runtime>(Platform{terminal, clock, printer, disk, *command_processor, files});
+  rt = std::make_unique<Runtime>(
+      Platform{terminal, clock, printer, disk, *command_processor, files});
 }
 
 Scenario::~Scenario() {

@@ -28,7 +28,7 @@ std::string Bytes(std::initializer_list<int> codes);
 
 class Scenario {
  public:
-  Scenario();  // a new empty temporary directory becomes the working directory
+  Scenario();   // a new empty temporary directory becomes the working directory
   ~Scenario();  // back to the previous working directory; the directory is removed
 
   // Copies the supplied data files (RECIPE.DBF, TEMPDIR.DBF, RECIPE.FRM) from data/.

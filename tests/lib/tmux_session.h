@@ -18,7 +18,7 @@ namespace quillaby {
 struct TmuxOptions {
   std::string working_directory = ".";
   std::map<std::string, std::string> environment;  // added to LANG=C.UTF-8 and TERM
-  std::string terminal = "tmux-256color";  // TERM in the pane; its keys are tmux's own
+  std::string terminal = "tmux-256color";          // TERM in the pane; its keys are tmux's own
   int columns = 80;
   int rows = 25;
 };

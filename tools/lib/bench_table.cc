@@ -14,17 +14,17 @@ namespace {
 const char* const kCodes[] = {"MEAT", "CASS", "DESE", "CAND", "DRIN", "SALA",
                               "COOK", "PIE ", "CAKE", "APPI", "MISC"};
 const char* const kCategories[] = {
-    "Soup",        "SOUP",         "Soups",      "soup, cold",  "Beef",        "BEEF",
-    "Pork",        "Chicken",      "chicken",    "Fish",        "Seafood",     "Lamb",
-    "Casseroles",  "Desserts",     "DESSERTS",   "Candy",       "Fudge",       "Drinks",
-    "Punch",       "Salads",       "salad",      "Dressings",   "Cookies",     "COOKIES",
-    "Pies",        "Tarts",        "Cakes",      "Cheesecake",  "Appetizers",  "Dips",
-    "Breads",      "Muffins",      "Vegetables", "Potatoes",    "Sauces",      "Preserves",
-    "Miscellaneous", "Holiday",    "Breakfast",  "Pasta"};
-const char* const kWords[] = {"cup",    "flour",  "sugar",   "butter", "eggs",   "salt",
-                              "pepper", "onion",  "garlic",  "milk",   "cream",  "stir",
-                              "bake",   "simmer", "minutes", "until",  "golden", "brown",
-                              "add",    "mix",    "well",    "and",    "the",    "oven",
+    "Soup",          "SOUP",     "Soups",      "soup, cold", "Beef",       "BEEF",
+    "Pork",          "Chicken",  "chicken",    "Fish",       "Seafood",    "Lamb",
+    "Casseroles",    "Desserts", "DESSERTS",   "Candy",      "Fudge",      "Drinks",
+    "Punch",         "Salads",   "salad",      "Dressings",  "Cookies",    "COOKIES",
+    "Pies",          "Tarts",    "Cakes",      "Cheesecake", "Appetizers", "Dips",
+    "Breads",        "Muffins",  "Vegetables", "Potatoes",   "Sauces",     "Preserves",
+    "Miscellaneous", "Holiday",  "Breakfast",  "Pasta"};
+const char* const kWords[] = {"cup",    "flour",   "sugar",   "butter", "eggs",   "salt",
+                              "pepper", "onion",   "garlic",  "milk",   "cream",  "stir",
+                              "bake",   "simmer",  "minutes", "until",  "golden", "brown",
+                              "add",    "mix",     "well",    "and",    "the",    "oven",
                               "350",    "degrees", "chopped", "sliced", "pinch",  "tbsp"};
 
 // A line of words that fills most of `width`.

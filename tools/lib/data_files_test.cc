@@ -3,8 +3,8 @@
 #include "gtest/gtest.h"
 #include "tests/lib/scratch_directory.h"
 #include "tests/lib/status_matchers.h"
-#include "tools/lib/recipe_schema.h"
 #include "tests/lib/test_files.h"
+#include "tools/lib/recipe_schema.h"
 
 namespace quillaby {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "platform/file_system.h"
-#include "services/tables/frm_file.h"
 #include "services/base/status.h"
+#include "services/tables/frm_file.h"
 
 namespace quillaby {
 

@@ -1,9 +1,9 @@
 #include "tools/lib/recipe_form.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "tests/lib/scratch_directory.h"
 #include "tests/lib/status_matchers.h"
@@ -16,7 +16,8 @@ TEST(RecipeForm, CommittedFormIsWhatTheGeneratorWrites) {
   ScratchDirectory dir(ScratchDirectory::Mode::kStayPut);
   ASSERT_OK(WriteRecipeForm(TestFiles(), dir.path()));
   const std::string generated = ReadFileBytes(dir.Path("RECIPE.FRM"));
-  const std::string committed = ReadFileBytes(std::string(QUILLABY_SOURCE_DIR) + "/data/RECIPE.FRM");
+  const std::string committed =
+      ReadFileBytes(std::string(QUILLABY_SOURCE_DIR) + "/data/RECIPE.FRM");
   ASSERT_EQ(committed.size(), kFrmFileSize);
   EXPECT_TRUE(committed == generated);
 

@@ -4,7 +4,8 @@ namespace quillaby {
 
 std::vector<FieldInfo> TempdirFields() { return {{"DATAPATH", 'C', 254, 0}}; }
 
-Status WriteEmptyTable(FileSystem& fs, const std::string& path, const std::vector<FieldInfo>& fields) {
+Status WriteEmptyTable(FileSystem& fs, const std::string& path,
+                       const std::vector<FieldInfo>& fields) {
   size_t slash = path.rfind('/');
   std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
   return DbfTable::Create(fs, path, name, fields, kSuppliedTableDate);

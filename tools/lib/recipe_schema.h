@@ -8,8 +8,8 @@
 
 #include "app/recipes/recipe.h"
 #include "platform/file_system.h"
-#include "services/tables/dbf_table.h"
 #include "services/base/status.h"
+#include "services/tables/dbf_table.h"
 
 namespace quillaby {
 
@@ -21,7 +21,8 @@ inline constexpr DbfDate kSuppliedTableDate = {1986, 9, 29};
 std::vector<FieldInfo> TempdirFields();
 
 // Writes an empty table of that structure (code page 437) at `path`.
-Status WriteEmptyTable(FileSystem& fs, const std::string& path, const std::vector<FieldInfo>& fields);
+Status WriteEmptyTable(FileSystem& fs, const std::string& path,
+                       const std::vector<FieldInfo>& fields);
 
 // Writes RECIPE.DBF and TEMPDIR.DBF into `directory`.
 Status WriteSuppliedTables(FileSystem& fs, const std::string& directory);
