@@ -13,7 +13,7 @@ trap 'rm -rf "$scratch"' EXIT
 
 configure_and_build() {
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUILLABY_TESTS=OFF >/dev/null
-  cmake --build "$build" -j8 --target quillaby >/dev/null
+  cmake --build "$build" -j8 --target quillaby manual_page >/dev/null
 }
 if [[ "$(id -u)" == 0 ]] && unshare -m true 2>/dev/null; then
   mkdir "$scratch/empty"
@@ -45,7 +45,7 @@ done
 apt-get install --simulate -qq "$deb" >/dev/null || fail "apt-get would not install it"
 
 dpkg -x "$deb" "$scratch/root"
-for file in usr/bin/quillaby usr/share/man/man1/quillaby.1 usr/share/quillaby/RECIPE.DBF \
+for file in usr/bin/quillaby usr/share/man/man1/quillaby.1.gz usr/share/quillaby/RECIPE.DBF \
             usr/share/quillaby/TEMPDIR.DBF usr/share/quillaby/RECIPE.FRM \
             usr/share/doc/quillaby/README.md usr/share/doc/quillaby/LICENSE \
             usr/share/doc/quillaby/CHANGELOG.md; do
