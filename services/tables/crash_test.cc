@@ -2,7 +2,10 @@
 // packs; it announces each operation before it starts and acknowledges it
 // when it returns. After each kill the table must open and hold exactly the
 // acknowledged records, or those with the one unacknowledged operation done
-// (an append may also stop after its blank record).
+// (an append may also stop after its blank record). A record written in
+// place is one write, which the kernel copies a page at a time and which a
+// kill can stop between two pages: the record in flight may then hold its
+// new bytes up to a page boundary of the file and its old ones after it.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -101,6 +104,21 @@ void Send(int fd, const Message& m) {
   }
 }
 
+// Where TEXT of record `recno` starts in the file: a 65-byte header (one
+// field), then records of a deletion mark and the text.
+uint64_t TextOffset(uint32_t recno) { return 65 + uint64_t{recno - 1} * (kTextWidth + 1) + 1; }
+
+// Whether `seen` is `after` cut short at a page boundary of the file, with
+// `before` from there on: an in-place write stopped between two pages.
+bool StoppedAtAPage(uint32_t recno, const std::string& before, const std::string& after,
+                    const std::string& seen) {
+  constexpr uint64_t kPage = 4096;
+  const uint64_t start = TextOffset(recno);
+  const uint64_t boundary = (start / kPage + 1) * kPage;
+  const size_t cut = static_cast<size_t>(boundary - start);
+  return cut < after.size() && seen == after.substr(0, cut) + before.substr(cut);
+}
+
 Status ReadTable(Rows* rows) {
   FileLocator locator{TestFiles()};
   WorkArea area(locator);
@@ -120,7 +138,7 @@ TEST(CrashTest, KilledAtAnyInstantTheTableKeepsEveryAcknowledgedRecord) {
       DbfTable::Create(TestFiles(), "CRASH.DBF", "CRASH.DBF", {{"TEXT", 'C', kTextWidth, 0}}, {}));
   std::mt19937 rng(20260101);
   Rows acknowledged;
-  int kills = 0, pending_seen = 0;
+  int kills = 0, pending_seen = 0, stopped_at_a_page = 0;
   auto start = std::chrono::steady_clock::now();
   while (std::chrono::steady_clock::now() - start < std::chrono::seconds(8)) {
     int fds[2];
@@ -184,6 +202,19 @@ TEST(CrashTest, KilledAtAnyInstantTheTableKeepsEveryAcknowledgedRecord) {
       Rows blank_appended = acknowledged;
       blank_appended.push_back({std::string(kTextWidth, ' '), false});
       matches = on_disk == done || (pending->op == 'A' && on_disk == blank_appended);
+      // The replaced or appended record's text stopped at a page boundary,
+      // every other record as acknowledged.
+      const uint32_t recno =
+          pending->op == 'A' ? static_cast<uint32_t>(done.size()) : pending->recno;
+      const Rows& before = pending->op == 'A' ? blank_appended : acknowledged;
+      if (!matches && (pending->op == 'R' || pending->op == 'A') && on_disk.size() == done.size() &&
+          recno >= 1) {
+        Rows torn = done;
+        torn[recno - 1].text = on_disk[recno - 1].text;
+        matches = on_disk == torn && StoppedAtAPage(recno, before[recno - 1].text,
+                                                    done[recno - 1].text, on_disk[recno - 1].text);
+        if (matches) ++stopped_at_a_page;
+      }
     }
     ASSERT_TRUE(matches) << "after kill " << kills << ": " << on_disk.size() << " records, "
                          << acknowledged.size() << " acknowledged, pending "
@@ -192,8 +223,8 @@ TEST(CrashTest, KilledAtAnyInstantTheTableKeepsEveryAcknowledgedRecord) {
   }
   EXPECT_GT(kills, 20);
   EXPECT_GT(acknowledged.size(), 0u);
-  std::printf("%d kills, %d with an operation in flight, %zu records left\n", kills, pending_seen,
-              acknowledged.size());
+  std::printf("%d kills, %d with an operation in flight (%d stopped at a page), %zu records left\n",
+              kills, pending_seen, stopped_at_a_page, acknowledged.size());
 }
 
 }  // namespace
