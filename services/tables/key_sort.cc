@@ -12,6 +12,49 @@ struct Item {
   uint32_t index;  // the record number less one
 };
 
+// Above this many distinct heads the items are radix sorted instead.
+constexpr size_t kFewHeads = 16384;
+
+// Sorts by head, keeping the order of equal heads, when there are few
+// distinct heads (categories, codes): each head is replaced by its rank
+// among them, and one counting pass puts the items in order. Returns false,
+// with the items untouched, when there are more than kFewHeads.
+bool SortByFewHeads(std::vector<Item>* items) {
+  constexpr size_t kSlots = 2 * kFewHeads;  // a power of two
+  std::vector<uint64_t> slot_head(kSlots);
+  std::vector<uint32_t> slot_id(kSlots, UINT32_MAX);
+  std::vector<uint64_t> heads;  // by id
+  std::vector<uint32_t> ids(items->size());
+  for (size_t i = 0; i < items->size(); ++i) {
+    const uint64_t head = (*items)[i].head;
+    size_t slot = (head * 0x9E3779B97F4A7C15ull) >> 49;  // 15 bits: kSlots
+    while (slot_id[slot] != UINT32_MAX && slot_head[slot] != head) slot = (slot + 1) % kSlots;
+    if (slot_id[slot] == UINT32_MAX) {
+      if (heads.size() == kFewHeads) return false;
+      slot_head[slot] = head;
+      slot_id[slot] = static_cast<uint32_t>(heads.size());
+      heads.push_back(head);
+    }
+    ids[i] = slot_id[slot];
+  }
+  std::vector<uint32_t> by_rank(heads.size());
+  for (uint32_t id = 0; id < by_rank.size(); ++id) by_rank[id] = id;
+  std::sort(by_rank.begin(), by_rank.end(),
+            [&heads](uint32_t a, uint32_t b) { return heads[a] < heads[b]; });
+  std::vector<uint32_t> start(heads.size() + 1, 0);  // first position of each id
+  for (uint32_t id : ids) ++start[id];
+  uint32_t at = 0;
+  for (uint32_t id : by_rank) {
+    const uint32_t count = start[id];
+    start[id] = at;
+    at += count;
+  }
+  std::vector<Item> sorted(items->size());
+  for (size_t i = 0; i < items->size(); ++i) sorted[start[ids[i]]++] = (*items)[i];
+  items->swap(sorted);
+  return true;
+}
+
 // Sorts by head, keeping the order of equal heads: one pass counts every
 // byte of every head, then one pass per byte moves the items, skipped for a
 // byte that every head has the same.
@@ -37,6 +80,80 @@ void RadixSortByHead(std::vector<Item>* items) {
   }
 }
 
+// Within a run of equal heads the keys are usually equal through and
+// through (many records share a category); only runs that are not are
+// sorted again on the rest of the key. Returns at least the number of
+// distinct keys.
+size_t SortTails(std::vector<Item>* order, const char* base, size_t width) {
+  const size_t rest = width - 8;
+  auto tail = [base, width](const Item& item) { return base + size_t{item.index} * width + 8; };
+  size_t distinct = 0;
+  for (size_t start = 0; start < order->size();) {
+    size_t end = start + 1;
+    bool same = true;
+    while (end < order->size() && (*order)[end].head == (*order)[start].head) {
+      same = same && std::memcmp(tail((*order)[end]), tail((*order)[start]), rest) == 0;
+      ++end;
+    }
+    if (same) {
+      ++distinct;
+    } else {
+      std::sort(order->begin() + static_cast<std::ptrdiff_t>(start),
+                order->begin() + static_cast<std::ptrdiff_t>(end),
+                [&tail, rest](const Item& a, const Item& b) {
+                  int c = std::memcmp(tail(a), tail(b), rest);
+                  return c != 0 ? c < 0 : a.index < b.index;
+                });
+      distinct += end - start;
+    }
+    start = end;
+  }
+  return distinct;
+}
+
+// Puts the keys in the items' order where they are: each key moves along
+// its cycle of the permutation, so that no key is ever held twice.
+void PermuteKeys(std::vector<Item>* order, char* base, size_t width) {
+  std::string held(width, '\0');
+  for (size_t start = 0; start < order->size(); ++start) {
+    if ((*order)[start].index == start) continue;
+    std::memcpy(held.data(), base + start * width, width);
+    size_t to = start;
+    while ((*order)[to].index != start) {
+      const size_t from = (*order)[to].index;
+      std::memcpy(base + to * width, base + from * width, width);
+      (*order)[to].index = static_cast<uint32_t>(to);  // moved: points at itself
+      to = from;
+    }
+    std::memcpy(base + to * width, held.data(), width);
+    (*order)[to].index = static_cast<uint32_t>(to);
+  }
+}
+
+// Puts the keys in the items' order when they are few and distinct: one
+// copy of each run of equal keys is set aside, then the keys are written out
+// in order, front to back.
+void WriteKeysFromCopies(const std::vector<Item>& order, char* base, size_t width) {
+  std::string copies;
+  std::vector<size_t> lengths;
+  for (size_t i = 0; i < order.size(); ++i) {
+    const char* key = base + size_t{order[i].index} * width;
+    if (i > 0 && order[i].head == order[i - 1].head &&
+        (width <= 8 || std::memcmp(key, copies.data() + copies.size() - width, width) == 0)) {
+      ++lengths.back();
+    } else {
+      copies.append(key, width);
+      lengths.push_back(1);
+    }
+  }
+  char* to = base;
+  for (size_t run = 0; run < lengths.size(); ++run) {
+    for (size_t k = 0; k < lengths[run]; ++k, to += width) {
+      std::memcpy(to, copies.data() + run * width, width);
+    }
+  }
+}
+
 }  // namespace
 
 void SortKeys(std::string* keys, size_t width, std::vector<uint32_t>* recnos) {
@@ -45,55 +162,22 @@ void SortKeys(std::string* keys, size_t width, std::vector<uint32_t>* recnos) {
   const size_t head_bytes = std::min<size_t>(8, width);
   std::vector<Item> order(n);
   for (size_t i = 0; i < n; ++i) {
+    unsigned char bytes[8] = {};
+    std::memcpy(bytes, base + i * width, head_bytes);
     uint64_t head = 0;
-    for (size_t b = 0; b < 8; ++b) {
-      head = head << 8 | (b < head_bytes ? static_cast<unsigned char>(base[i * width + b]) : 0);
-    }
+    for (unsigned char b : bytes) head = head << 8 | b;
     order[i] = {head, static_cast<uint32_t>(i)};
   }
-  RadixSortByHead(&order);
-  // Within a run of equal heads the keys are usually equal through and
-  // through (many records share a category); only runs that are not are
-  // sorted again on the rest of the key.
-  const size_t rest = width - head_bytes;
-  auto tail = [base, width, head_bytes](const Item& item) {
-    return base + size_t{item.index} * width + head_bytes;
-  };
-  for (size_t start = 0; rest > 0 && start < n;) {
-    size_t end = start + 1;
-    bool same = true;
-    while (end < n && order[end].head == order[start].head) {
-      same = same && std::memcmp(tail(order[end]), tail(order[start]), rest) == 0;
-      ++end;
-    }
-    if (!same) {
-      std::sort(order.begin() + static_cast<std::ptrdiff_t>(start),
-                order.begin() + static_cast<std::ptrdiff_t>(end),
-                [&tail, rest](const Item& a, const Item& b) {
-                  int c = std::memcmp(tail(a), tail(b), rest);
-                  return c != 0 ? c < 0 : a.index < b.index;
-                });
-    }
-    start = end;
-  }
+  const bool few_heads = SortByFewHeads(&order);
+  if (!few_heads) RadixSortByHead(&order);
+  const size_t distinct = width > 8 ? SortTails(&order, base, width) : few_heads ? kFewHeads : n;
   recnos->resize(n);
   for (size_t i = 0; i < n; ++i) (*recnos)[i] = order[i].index + 1;
-  // The keys move along each cycle of the permutation, so that they are
-  // never held twice; a moved-to position is marked by pointing at itself.
-  std::string held(width, '\0');
-  for (size_t start = 0; start < n; ++start) {
-    if (order[start].index == start) continue;
-    std::memcpy(held.data(), base + start * width, width);
-    size_t to = start;
-    while (order[to].index != start) {
-      const size_t from = order[to].index;
-      std::memcpy(base + to * width, base + from * width, width);
-      order[to].index = static_cast<uint32_t>(to);
-      to = from;
-    }
-    std::memcpy(base + to * width, held.data(), width);
-    order[to].index = static_cast<uint32_t>(to);
+  if (distinct > kFewHeads) {
+    PermuteKeys(&order, base, width);
+    return;
   }
+  WriteKeysFromCopies(order, base, width);
 }
 
 }  // namespace quillaby
