@@ -198,7 +198,10 @@ bool LinuxTerminal::Start(std::string* error) {
     if (error) *error = "Quillaby must run in a terminal";
     return false;
   }
-  std::setlocale(LC_ALL, "");
+  // Only the character set is taken from the user's locale: numbers are
+  // written into tables and printouts with a decimal point whatever the
+  // locale, and the other categories would cost start-up time to load.
+  std::setlocale(LC_CTYPE, "");
   // The glyphs need UTF-8; a C or POSIX locale (common where LANG is unset)
   // would show them as question marks.
   if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
