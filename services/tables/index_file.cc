@@ -204,11 +204,7 @@ void IndexFile::Remove(std::string_view k, uint32_t recno) {
   dirty_ = true;
 }
 
-Status IndexFile::WriteFile() {
-  if (file_ && !file_->writable()) return Status::Dos(kDosAccessDenied, name_);
-  std::unique_ptr<LockedFile> replacement;
-  Status s = LockedFile::CreateReplacement(*fs_, path_, name_, file_ != nullptr, &replacement);
-  if (!s.ok()) return s;
+std::string IndexFile::Header() const {
   std::string bytes(kHeaderSize, '\0');
   std::memcpy(bytes.data(), kMagic, 4);
   bytes[4] = static_cast<char>(kFormatVersion & 0xFF);
@@ -218,22 +214,67 @@ Status IndexFile::WriteFile() {
   Put32(&bytes, 12, static_cast<uint32_t>(size()));
   Put32(&bytes, 16, static_cast<uint32_t>(key_expression_.size()));
   std::memcpy(&bytes[kExpressionOffset], key_expression_.data(), key_expression_.size());
+  return bytes;
+}
+
+size_t IndexFile::Entries(size_t first, std::string* bytes) const {
+  const size_t w = static_cast<size_t>(width_);
+  const size_t end = std::min(size(), first + std::max<size_t>(1, kReadPiece / (w + 4)));
+  bytes->clear();
+  char recno[4];
+  for (size_t i = first; i < end; ++i) {
+    bytes->append(keys_, i * w, w);
+    for (int b = 0; b < 4; ++b) recno[b] = static_cast<char>((recnos_[i] >> (8 * b)) & 0xFF);
+    bytes->append(recno, 4);
+  }
+  return end;
+}
+
+bool IndexFile::KeepUnchangedFile() {
+  std::unique_ptr<LockedFile> file;
+  uint64_t size = 0;
+  const size_t entry = static_cast<size_t>(width_) + 4;
+  if (!LockedFile::Open(*fs_, path_, name_, &file).ok() || !file->writable() ||
+      !file->Size(&size).ok() || size != kHeaderSize + this->size() * entry) {
+    return false;
+  }
+  std::string expected = Header();
+  std::string found;
+  uint64_t at = 0;
+  for (size_t next = 0;;) {
+    size_t got = 0;
+    found.resize(expected.size());
+    if (!file->ReadAt(at, found.data(), found.size(), &got).ok() || got != found.size() ||
+        found != expected) {
+      return false;
+    }
+    at += expected.size();
+    if (next == this->size()) break;
+    next = Entries(next, &expected);
+  }
+  file_ = std::move(file);
+  return true;
+}
+
+Status IndexFile::WriteFile() {
+  if (file_ && !file_->writable()) return Status::Dos(kDosAccessDenied, name_);
+  if (!file_ && KeepUnchangedFile()) {
+    dirty_ = false;
+    return Status();
+  }
+  std::unique_ptr<LockedFile> replacement;
+  Status s = LockedFile::CreateReplacement(*fs_, path_, name_, file_ != nullptr, &replacement);
+  if (!s.ok()) return s;
   // Written a piece at a time, so that the file's bytes are never held
   // beside the entries.
-  size_t w = static_cast<size_t>(width_);
+  std::string bytes = Header();
   uint64_t at = 0;
-  char recno[4];
-  for (size_t i = 0; i < size(); ++i) {
-    bytes.append(keys_, i * w, w);
-    for (int b = 0; b < 4; ++b) recno[b] = static_cast<char>((recnos_[i] >> (8 * b)) & 0xFF);
-    bytes.append(recno, 4);
-    if (bytes.size() >= kReadPiece) {
-      if (!(s = replacement->WriteAt(at, bytes.data(), bytes.size())).ok()) return s;
-      at += bytes.size();
-      bytes.clear();
-    }
+  for (size_t next = 0;;) {
+    if (!(s = replacement->WriteAt(at, bytes.data(), bytes.size())).ok()) return s;
+    at += bytes.size();
+    if (next == size()) break;
+    next = Entries(next, &bytes);
   }
-  if (!(s = replacement->WriteAt(at, bytes.data(), bytes.size())).ok()) return s;
   s = replacement->Commit();
   if (!replacement->committed()) return s;
   Status closed = file_ ? file_->Close() : Status();

@@ -82,6 +82,15 @@ class IndexFile {
   IndexFile() = default;
   // Position of the first entry not less than (key, recno).
   size_t Position(std::string_view key, uint32_t recno) const;
+  // The file's first bytes, before the entries.
+  std::string Header() const;
+  // The file's bytes for the entries from `first` on, a piece of them;
+  // returns the entry after the last one put in `*bytes`.
+  size_t Entries(size_t first, std::string* bytes) const;
+  // A file already at the path that holds exactly the bytes this index
+  // would write (an INDEX ON of a table unchanged since its last one) is
+  // kept, locked, as this index's file instead of being written again.
+  bool KeepUnchangedFile();
   Status WriteFile();
   Status Bad() const { return Status::Index("ntx header"); }
 
