@@ -74,6 +74,9 @@ class FileSystem {
   // One name for an existing file however the path reaches it (links, "..",
   // relative or absolute), so that two paths can be told to be one file.
   virtual int CanonicalPath(const std::string& path, std::string* canonical) = 0;
+  // How many threads may usefully read one file at once, each with ReadAt
+  // on its own part. One unless a file system's reads may run together.
+  virtual unsigned ConcurrentReaders() const { return 1; }
 };
 
 }  // namespace quillaby

@@ -2,10 +2,12 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -175,6 +177,12 @@ int LinuxFileSystem::CanonicalPath(const std::string& path, std::string* canonic
   *canonical = resolved;
   std::free(resolved);
   return 0;
+}
+
+unsigned LinuxFileSystem::ConcurrentReaders() const {
+  cpu_set_t cpus;
+  if (sched_getaffinity(0, sizeof cpus, &cpus) != 0) return 1;
+  return static_cast<unsigned>(std::max(1, CPU_COUNT(&cpus)));
 }
 
 }  // namespace quillaby

@@ -21,6 +21,8 @@ class LinuxFileSystem : public FileSystem {
   int LockDirectory(const std::string& directory, LockMode mode, bool wait,
                     std::unique_ptr<DirectoryLock>* held) override;
   int CanonicalPath(const std::string& path, std::string* canonical) override;
+  // The processors this process may run on.
+  unsigned ConcurrentReaders() const override;
 };
 
 }  // namespace quillaby

@@ -11,6 +11,7 @@
 #include "services/base/byte_order.h"
 #include "services/base/civil_date.h"
 #include "services/base/text.h"
+#include "services/tables/run_together.h"
 
 namespace quillaby {
 
@@ -24,6 +25,9 @@ constexpr size_t kWriteBlock = 1024 * 1024;
 // Whole-table passes read this much at a time: small enough to stay in the
 // processor cache between the read and the copy out.
 constexpr size_t kReadRun = 128 * 1024;
+// A table is read in parts at once when each part has at least this many bytes.
+constexpr size_t kPartBytes = 16 * 1024 * 1024;
+constexpr unsigned kMostParts = 4;
 
 void PutDate(std::string* header, DbfDate date) {
   (*header)[1] = static_cast<char>(date.year - 1900);
@@ -276,7 +280,7 @@ Status DbfTable::ReadColumn(int field, std::string* texts) {
   std::string run(size_t{RunRecords()} * record_length_, '\0');
   for (uint32_t r = 1; r <= count_;) {
     uint32_t n = 0;
-    Status s = ReadRun(r, run.data(), &n);
+    Status s = ReadRun(r, count_, run.data(), &n);
     if (!s.ok()) return s;
     for (uint32_t i = 0; i < n; ++i, end += width) {
       std::memcpy(texts->data() + end, run.data() + size_t{i} * record_length_ + at, width);
@@ -305,8 +309,8 @@ uint32_t DbfTable::RunRecords() const {
   return static_cast<uint32_t>(std::max<size_t>(1, kReadRun / record_length_));
 }
 
-Status DbfTable::ReadRun(uint32_t first, char* data, uint32_t* n) {
-  *n = std::min(RunRecords(), count_ - first + 1);
+Status DbfTable::ReadRun(uint32_t first, uint32_t last, char* data, uint32_t* n) const {
+  *n = std::min(RunRecords(), last - first + 1);
   const size_t size = size_t{*n} * record_length_;
   size_t got = 0;
   Status s = file_->ReadAt(RecordOffset(first), data, size, &got);
@@ -331,19 +335,33 @@ Status DbfTable::ReadColumns(const std::vector<int>& fields, std::vector<std::st
     ats.push_back(static_cast<size_t>(offsets_[static_cast<size_t>(fields[i])]));
     (*texts)[i].resize(size_t{count_} * widths[i]);
   }
-  // One pass over the records, a run at a time, each field copied out.
-  std::string run(size_t{RunRecords()} * record_length_, '\0');
-  for (uint32_t r = 1; r <= count_;) {
-    uint32_t n = 0;
-    Status s = ReadRun(r, run.data(), &n);
-    if (!s.ok()) return s;
-    for (uint32_t k = 0; k < n; ++k) {
-      const char* record = run.data() + size_t{k} * record_length_;
-      for (size_t i = 0; i < fields.size(); ++i) {
-        std::memcpy((*texts)[i].data() + size_t{r - 1 + k} * widths[i], record + ats[i], widths[i]);
+  // Most of the work is the kernel's copying of the file: a large table is
+  // read in parts at once where several processors can share it.
+  const size_t table_bytes = size_t{count_} * record_length_;
+  const uint32_t parts = table_bytes < kPartBytes
+                             ? 1
+                             : std::min({file_->file_system().ConcurrentReaders(), kMostParts,
+                                         static_cast<unsigned>(table_bytes / kPartBytes)});
+  std::vector<Status> results(parts);
+  RunTogether(parts, [&](size_t part) {
+    const uint32_t first = static_cast<uint32_t>(uint64_t{count_} * part / parts) + 1;
+    const uint32_t last = static_cast<uint32_t>(uint64_t{count_} * (part + 1) / parts);
+    std::string run(size_t{RunRecords()} * record_length_, '\0');
+    for (uint32_t r = first; r <= last;) {
+      uint32_t n = 0;
+      if (!(results[part] = ReadRun(r, last, run.data(), &n)).ok()) return;
+      for (uint32_t k = 0; k < n; ++k) {
+        const char* record = run.data() + size_t{k} * record_length_;
+        for (size_t i = 0; i < fields.size(); ++i) {
+          std::memcpy((*texts)[i].data() + size_t{r - 1 + k} * widths[i], record + ats[i],
+                      widths[i]);
+        }
       }
+      r += n;
     }
-    r += n;
+  });
+  for (const Status& s : results) {
+    if (!s.ok()) return s;
   }
   return Status();
 }
@@ -447,7 +465,7 @@ Status DbfTable::BeginReplacement(const std::function<bool(const char* record)>&
     const size_t base = pending_.size();
     pending_.resize(base + run);
     uint32_t n = 0;
-    if (!(s = ReadRun(r, pending_.data() + base, &n)).ok()) break;
+    if (!(s = ReadRun(r, count_, pending_.data() + base, &n)).ok()) break;
     r += n;
     size_t end = base + size_t{n} * record_length_;
     replacement_count_ += KeepRecords(keep, pending_.data(), base, &end);

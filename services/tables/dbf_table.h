@@ -138,10 +138,11 @@ class DbfTable {
   // The records one read run holds (at least one).
   uint32_t RunRecords() const;
   // Reads records `first` on into `data` (room for RunRecords() records),
-  // as many as one read run holds and the table has, straight from the
+  // as many as one read run holds, up to record `last`, straight from the
   // file; *n says how many. The buffer is the caller's, reused from run to
-  // run, so that no run's bytes are cleared before they are read.
-  Status ReadRun(uint32_t first, char* data, uint32_t* n);
+  // run, so that no run's bytes are cleared before they are read. Runs of
+  // one table may be read on several threads at once.
+  Status ReadRun(uint32_t first, uint32_t last, char* data, uint32_t* n) const;
   // Moves the records in data[from, *end) that `keep` accepts down over
   // those it does not; *end becomes the end of the kept ones. Returns how
   // many it kept.

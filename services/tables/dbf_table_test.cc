@@ -237,6 +237,38 @@ TEST(DbfTableTest, ATableCutShortByAnotherProgramIsAReadFault) {
   }
 }
 
+// A large table is read in parts at once (on a machine with more than one
+// processor); the columns are the same as a read front to back, and a table
+// cut short in a later part is still the read fault.
+TEST(DbfTableTest, ALargeTableReadInPartsGivesEveryColumnInOrder) {
+  ScratchDirectory dir;
+  const std::string text(250, 'x');
+  const std::vector<FieldInfo> wide = {{"NUMBER", 'N', 6, 0}, {"CAT", 'C', 5, 0},
+                                       {"A", 'C', 250, 0},    {"B", 'C', 250, 0},
+                                       {"C", 'C', 250, 0},    {"D", 'C', 250, 0}};
+  const uint32_t n = 50001;  // about 50 MB: three parts
+  ASSERT_OK(DbfTable::Create(TestFiles(), "T.DBF", "T.DBF", wide, {}));
+  std::unique_ptr<DbfTable> t;
+  ASSERT_OK(DbfTable::Open(TestFiles(), "T.DBF", "T.DBF", &t));
+  for (uint32_t i = 1; i <= n; ++i) {
+    char number[7];
+    std::snprintf(number, sizeof number, "%6u", i);
+    ASSERT_OK(t->Append(std::string(" ") + number + "C" + std::to_string(i % 7) + "   " + text +
+                        text + text + text));
+  }
+  std::vector<std::string> columns;
+  ASSERT_OK(t->ReadColumns({1, 0}, &columns));
+  for (int field : {1, 0}) {
+    std::string column;
+    ASSERT_OK(t->ReadColumn(field, &column));
+    EXPECT_TRUE(columns[field == 1 ? 0 : 1] == column) << "field " << field;
+  }
+  const off_t cut =
+      static_cast<off_t>(32 + 32 * wide.size() + 1 + size_t{n - 10} * t->record_length());
+  ASSERT_EQ(truncate("T.DBF", cut), 0);
+  EXPECT_EQ(t->ReadColumns({0, 1}, &columns).Message(), "  DOS error 30 T.DBF");
+}
+
 TEST(DbfTableTest, AFailedWriteIsAWriteFault) {
   ScratchDirectory dir;
   ASSERT_OK(DbfTable::Create(TestFiles(), "T.DBF", "T.DBF", kFields, {}));
