@@ -74,9 +74,10 @@ class FileSystem {
   // One name for an existing file however the path reaches it (links, "..",
   // relative or absolute), so that two paths can be told to be one file.
   virtual int CanonicalPath(const std::string& path, std::string* canonical) = 0;
-  // How many threads may usefully read one file at once, each with ReadAt
-  // on its own part. One unless a file system's reads may run together.
-  virtual unsigned ConcurrentReaders() const { return 1; }
+  // How many threads may usefully work at once on the contents of one
+  // file (reading parts of it with ReadAt, sorting its keys). One unless a
+  // file system's calls may run together.
+  virtual unsigned Workers() const { return 1; }
 };
 
 }  // namespace quillaby

@@ -179,7 +179,7 @@ int LinuxFileSystem::CanonicalPath(const std::string& path, std::string* canonic
   return 0;
 }
 
-unsigned LinuxFileSystem::ConcurrentReaders() const {
+unsigned LinuxFileSystem::Workers() const {
   cpu_set_t cpus;
   if (sched_getaffinity(0, sizeof cpus, &cpus) != 0) return 1;
   return static_cast<unsigned>(std::max(1, CPU_COUNT(&cpus)));

@@ -22,7 +22,7 @@ class LinuxFileSystem : public FileSystem {
                     std::unique_ptr<DirectoryLock>* held) override;
   int CanonicalPath(const std::string& path, std::string* canonical) override;
   // The processors this process may run on.
-  unsigned ConcurrentReaders() const override;
+  unsigned Workers() const override;
 };
 
 }  // namespace quillaby

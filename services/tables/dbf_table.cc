@@ -340,10 +340,10 @@ Status DbfTable::ReadColumns(const std::vector<int>& fields, std::vector<std::st
   const size_t table_bytes = size_t{count_} * record_length_;
   const uint32_t parts = table_bytes < kPartBytes
                              ? 1
-                             : std::min({file_->file_system().ConcurrentReaders(), kMostParts,
+                             : std::min({file_->file_system().Workers(), kMostParts,
                                          static_cast<unsigned>(table_bytes / kPartBytes)});
   std::vector<Status> results(parts);
-  RunTogether(parts, [&](size_t part) {
+  RunTogether(parts, parts, [&](size_t part) {
     const uint32_t first = static_cast<uint32_t>(uint64_t{count_} * part / parts) + 1;
     const uint32_t last = static_cast<uint32_t>(uint64_t{count_} * (part + 1) / parts);
     std::string run(size_t{RunRecords()} * record_length_, '\0');

@@ -81,6 +81,7 @@ class DbfTable {
   int FieldIndex(std::string_view name) const;  // -1 when there is none
   uint32_t record_count() const { return count_; }
   uint32_t record_length() const { return record_length_; }
+  FileSystem& file_system() const { return file_->file_system(); }
   const std::string& name() const { return file_->name(); }
   const std::string& path() const { return file_->path(); }
 

@@ -7,7 +7,7 @@
 
 namespace quillaby {
 
-void RunTogether(size_t n, const std::function<void(size_t)>& task) {
+void RunTogether(size_t n, unsigned workers, const std::function<void(size_t)>& task) {
   std::vector<std::exception_ptr> thrown(n);
   auto guarded = [&](size_t i) {
     try {
@@ -19,6 +19,10 @@ void RunTogether(size_t n, const std::function<void(size_t)>& task) {
   std::vector<std::thread> threads;
   std::vector<size_t> here;
   for (size_t i = 1; i < n; ++i) {
+    if (workers < 2) {
+      here.push_back(i);
+      continue;
+    }
     try {
       threads.emplace_back(guarded, i);
     } catch (const std::system_error&) {

@@ -8,12 +8,13 @@
 
 namespace quillaby {
 
-// Runs task(0) .. task(n - 1), each but the first on a thread of its own,
-// and returns when all have ended. A task whose thread cannot be started
+// Runs task(0) .. task(n - 1), each but the first on a thread of its own
+// (all here, in turn, when there are not two `workers` to share them), and
+// returns when all have ended. A task whose thread cannot be started
 // runs here, after the first. What a task throws (out of memory) is thrown
 // again here, once all have ended, where the program's own handler sees it
 // as it would without threads.
-void RunTogether(size_t n, const std::function<void(size_t)>& task);
+void RunTogether(size_t n, unsigned workers, const std::function<void(size_t)>& task);
 
 }  // namespace quillaby
 

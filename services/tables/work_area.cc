@@ -587,7 +587,7 @@ static Status RewriteTable(WorkArea::State& st, bool (*keep)(const char* record)
     return true;
   });
   if (!s.ok()) return s;
-  RunTogether(n, [&](size_t i) {
+  RunTogether(n, st.table->file_system().Workers(), [&](size_t i) {
     if (renumbered[i]) {
       st.indexes[i].file->Renumber(new_number);
     } else {
