@@ -12,25 +12,29 @@ struct Item {
   uint32_t index;  // the record number less one
 };
 
-// Above this many distinct heads the items are radix sorted instead.
-constexpr size_t kFewHeads = 16384;
+// The most distinct values counted as few among n keys: a small share of
+// the keys, and never so many that their table leaves the cache.
+size_t FewValues(size_t n) { return std::clamp<size_t>(n / 8, 16, 4096); }
 
 // Sorts by head, keeping the order of equal heads, when there are few
 // distinct heads (categories, codes): each head is replaced by its rank
 // among them, and one counting pass puts the items in order. Returns false,
-// with the items untouched, when there are more than kFewHeads.
+// with the items untouched, when there are more than FewValues().
 bool SortByFewHeads(std::vector<Item>* items) {
-  constexpr size_t kSlots = 2 * kFewHeads;  // a power of two
-  std::vector<uint64_t> slot_head(kSlots);
-  std::vector<uint32_t> slot_id(kSlots, UINT32_MAX);
+  const size_t most = FewValues(items->size());
+  int slot_bits = 1;
+  while ((size_t{1} << slot_bits) < 2 * most) ++slot_bits;
+  const size_t slots = size_t{1} << slot_bits;
+  std::vector<uint64_t> slot_head(slots);
+  std::vector<uint32_t> slot_id(slots, UINT32_MAX);
   std::vector<uint64_t> heads;  // by id
   std::vector<uint32_t> ids(items->size());
   for (size_t i = 0; i < items->size(); ++i) {
     const uint64_t head = (*items)[i].head;
-    size_t slot = (head * 0x9E3779B97F4A7C15ull) >> 49;  // 15 bits: kSlots
-    while (slot_id[slot] != UINT32_MAX && slot_head[slot] != head) slot = (slot + 1) % kSlots;
+    size_t slot = (head * 0x9E3779B97F4A7C15ull) >> (64 - slot_bits);
+    while (slot_id[slot] != UINT32_MAX && slot_head[slot] != head) slot = (slot + 1) & (slots - 1);
     if (slot_id[slot] == UINT32_MAX) {
-      if (heads.size() == kFewHeads) return false;
+      if (heads.size() == most) return false;
       slot_head[slot] = head;
       slot_id[slot] = static_cast<uint32_t>(heads.size());
       heads.push_back(head);
@@ -170,10 +174,10 @@ void SortKeys(std::string* keys, size_t width, std::vector<uint32_t>* recnos) {
   }
   const bool few_heads = SortByFewHeads(&order);
   if (!few_heads) RadixSortByHead(&order);
-  const size_t distinct = width > 8 ? SortTails(&order, base, width) : few_heads ? kFewHeads : n;
+  const size_t distinct = width > 8 ? SortTails(&order, base, width) : few_heads ? 0 : n;
   recnos->resize(n);
   for (size_t i = 0; i < n; ++i) (*recnos)[i] = order[i].index + 1;
-  if (distinct > kFewHeads) {
+  if (distinct > FewValues(n)) {
     PermuteKeys(&order, base, width);
     return;
   }
