@@ -13,7 +13,9 @@ best wall time of each side counts, and the ratio of the two bests is
 printed with the median of the R paired ratios. The peak resident size
 (which counts the pages of a mapped table file) comes from /usr/bin/time
 -v. Tables and databases are copied fresh before each run that changes
-them; copying is not timed. Last, tools/startup_bench.sh measures start-up
+them, and index builds start without index files, as CREATE INDEX does
+(one row also times the build over index files already current, the
+start-up's case); copying is not timed. Last, tools/startup_bench.sh measures start-up
 with 9,999 recipes, using the quillaby program beside QBENCH.
 """
 import argparse
@@ -113,10 +115,22 @@ def main():
     remove = "DELETE FROM recipe WHERE rowid % 10 = 0; VACUUM;"
 
     def cat(cpus):
-        return Side("cat", ["sh", "-c", "cat '%s' >/dev/null" % table], cpus)
+        # A fresh copy, as the index build reads: the kernel's first read of
+        # newly written pages costs more than a read of pages read before.
+        return Side("cat", ["sh", "-c", "cat '%s' >/dev/null" % table], cpus,
+                    copy(pristine, table))
 
-    def index(cpus, mode="index"):
-        return Side(mode, [qbench, mode, table], cpus, copy(pristine, table))
+    def fresh_copy():
+        # As CREATE INDEX makes new indexes, each build starts without index
+        # files: an index file that already holds the bytes is kept unwritten.
+        shutil.copy(pristine, table)
+        for name in ("REC-NO.NTX", "REC-SORT.NTX"):
+            path = os.path.join(work, name)
+            if os.path.exists(path):
+                os.remove(path)
+
+    def index(cpus, mode="index", prepare=fresh_copy):
+        return Side(mode, [qbench, mode, table], cpus, prepare)
 
     def sqlite(name, sql, source, cpus):
         return Side(name, ["sqlite3", db, sql], cpus, copy(source, db))
@@ -129,6 +143,9 @@ def main():
         ("index 2 CPUs", index(cpus2),
          sqlite("sqlite 2x CREATE INDEX", create, base_db, cpus2), "<= 0.2"),
     ]
+    # The start-up case: the table unchanged since its index files were written.
+    comparisons.append(("index (files already current)",
+                        index(cpu, prepare=lambda: None), cat(cpu), ""))
     usage = subprocess.run([qbench], capture_output=True, text=True).stderr
     if "index1" in usage:  # a qbench that also builds each index on its own
         comparisons += [
