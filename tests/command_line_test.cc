@@ -1,11 +1,12 @@
-// The command line of the real program, without a terminal: what it says
-// and which directory it works in.
+// The command line of the real program, without a terminal: what it says,
+// which directory it works in and where it finds its PDF module.
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "gtest/gtest.h"
 
@@ -109,6 +110,45 @@ TEST_F(ProgramCommandLineTest, ARecipeDirectoryIsWorkedInAsBefore) {
   EXPECT_EQ(run.output, "quillaby: Quillaby must run in a terminal\n");
   EXPECT_FALSE(fs::exists(root_ / "home"));
   EXPECT_EQ(fs::file_size(root_ / "mine/config.mem"), 0u);
+}
+
+// The PDF module is looked for beside the program, then in the module
+// directory under its prefix; a copy in the working directory or on
+// LD_LIBRARY_PATH is never loaded. Without one, render fails and says
+// where it looked.
+TEST_F(ProgramCommandLineTest, ThePdfModuleIsLoadedFromBesideTheProgramOrUnderItsPrefix) {
+  const fs::path bin = root_ / "usr/bin";
+  const fs::path installed = (bin / QUILLABY_PDF_MODULE_INSTALLED).lexically_normal();
+  const fs::path mine = root_ / "mine";
+  for (const fs::path& directory : {bin, installed, mine}) fs::create_directories(directory);
+  fs::copy_file(QUILLABY_BINARY, bin / "quillaby");
+  fs::copy_file(QUILLABY_PDF_MODULE, mine / "quillaby-pdf.so");
+  for (const auto& [name, bytes] : {std::pair{"config.mem", ""}, {"in.prn", "hello\r\n"}}) {
+    std::FILE* f = std::fopen((mine / name).c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs(bytes, f);
+    std::fclose(f);
+  }
+  const std::string render = "cd '" + mine.string() + "' && LD_LIBRARY_PATH=. '" +
+                             (bin / "quillaby").string() +
+                             "' render --printer EPSONFX in.prn out.pdf < /dev/null";
+  const std::string no_file = ": cannot open shared object file: No such file or directory";
+  Outcome missing = Shell(render);
+  EXPECT_EQ(missing.output, "quillaby render: cannot render out.pdf: DOS error 2 PDF module " +
+                                (bin / "quillaby-pdf.so").string() + no_file + "; " +
+                                (installed / "quillaby-pdf.so").string() + no_file + "\n");
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_FALSE(fs::exists(mine / "out.pdf"));
+
+  fs::copy_file(QUILLABY_PDF_MODULE, installed / "quillaby-pdf.so");
+  Outcome found = Shell(render);
+  EXPECT_EQ(found.status, 0) << found.output;  // a sanitizer build adds its leak report to it
+  std::FILE* pdf = std::fopen((mine / "out.pdf").c_str(), "r");
+  ASSERT_NE(pdf, nullptr);
+  char head[6] = {};
+  EXPECT_EQ(std::fread(head, 1, 5, pdf), 5u);
+  std::fclose(pdf);
+  EXPECT_STREQ(head, "%PDF-");
 }
 
 }  // namespace

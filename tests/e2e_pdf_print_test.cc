@@ -1,7 +1,8 @@
 // End to end in tmux: the real program printing to PDF. QUILLABY_PRINTER
 // names cards.pdf; task 5 prints the cards of two recipes, a second task 5
 // the 12-CPI printout, and each job becomes a PDF of its own whose text
-// layer gives back the printed lines.
+// layer gives back the printed lines. A copy of the program without its PDF
+// module keeps the job's bytes instead.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -144,6 +145,47 @@ TEST_F(PdfPrintE2eTest, EachPrintTaskBecomesAPdfWithThePrintedLines) {
   EXPECT_EQ(ReadPdfInfo(dir_ + "/cards.pdf").page_sizes, std::vector<std::string>{"612 x 792 pts"});
   EXPECT_FALSE(fs::exists(dir_ + "/cards-3.pdf"));
   EXPECT_FALSE(fs::exists(dir_ + "/PRINTER.LOG"));  // nothing went wrong
+}
+
+// A copy of the program without its PDF module cannot render the job: it
+// is kept, the log says why, and the printer fails as the task ends.
+TEST_F(PdfPrintE2eTest, WithoutThePdfModuleTheJobIsKept) {
+  const fs::path bin = fs::path(dir_) / "bin";
+  fs::create_directories(bin);
+  fs::copy_file(QUILLABY_BINARY, bin / "quillaby");
+  TmuxOptions options;
+  options.working_directory = dir_;
+  options.environment["QUILLABY_PRINTER"] = dir_ + "/cards.pdf";
+  TmuxSession tmux({(bin / "quillaby").string()}, options);
+  ASSERT_TRUE(tmux.ok());
+  ASSERT_TRUE(tmux.WaitFor("RECIPE FILE MANAGEMENT"));
+  tmux.SendKeys({"Enter"});
+  ASSERT_TRUE(tmux.WaitFor("-- Confiquration Menu --"));
+  tmux.SendText("A");
+  ASSERT_TRUE(tmux.WaitFor("Are You Sure The Configuration is Set Correct"));
+  tmux.SendText("Y");
+  ASSERT_TRUE(tmux.WaitFor("*** RECIPE MANAGEMENT PROGRAM ***"));
+
+  tmux.SendText("5");
+  ASSERT_TRUE(tmux.WaitFor("Ready the Printer and press any key to continue,"));
+  tmux.SendText("x");
+  ASSERT_TRUE(tmux.WaitFor("********* REPORT PRINTING MENU ************"));
+  tmux.SendText("1");
+  ASSERT_TRUE(tmux.WaitFor("Select Records For Printing"));
+  tmux.SendKeys({"NPage"});
+  ASSERT_TRUE(tmux.WaitFor("Align Paper in printer to the top"));
+  tmux.SendText("x");
+  // As for any printer that fails as the job ends: the error question.
+  ASSERT_TRUE(tmux.WaitFor("DOS error 29 PRN"));
+  tmux.SendText("Q");
+  const std::string no_file = ": cannot open shared object file: No such file or directory";
+  const fs::path installed = (bin / QUILLABY_PDF_MODULE_INSTALLED).lexically_normal();
+  EXPECT_EQ(ReadFileBytes(dir_ + "/PRINTER.LOG"),
+            "print job not rendered: DOS error 2 PDF module " + (bin / "quillaby-pdf.so").string() +
+                no_file + "; " + (installed / "quillaby-pdf.so").string() + no_file +
+                "; its bytes are kept in UNPRINTED.PRN\n");
+  EXPECT_FALSE(fs::exists(dir_ + "/cards.pdf"));
+  EXPECT_NE(ReadFileBytes(dir_ + "/UNPRINTED.PRN").find("Pot roast"), std::string::npos);
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 # hidden from the build in a mount namespace to show it is not needed), packs
 # it with cpack -G DEB, and checks the package: its fields, that apt would
 # install it here, and that the program unpacked from it into a scratch root
-# answers --version and makes a recipe box from its own templates.
+# answers --version, makes a recipe box from its own templates and renders a
+# PDF with the PDF module from its own prefix.
 # Usage: tools/deb_test.sh [build-dir]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -38,15 +39,15 @@ field() { dpkg-deb --field "$deb" "$1"; }
   fail "version $(field Version)"
 depends=$(field Depends)
 echo "Depends: $depends"
-for needed in libc6 libncursesw6 fonts-dejavu-core; do
+for needed in libc6 libncursesw6 libcairo2 libfontconfig1 fonts-dejavu-core; do
   [[ "$depends" == *"$needed"* ]] || fail "Depends lacks $needed"
 done
 # apt's own check that everything it depends on can be installed here.
 apt-get install --simulate -qq "$deb" >/dev/null || fail "apt-get would not install it"
 
 dpkg -x "$deb" "$scratch/root"
-for file in usr/bin/quillaby usr/share/man/man1/quillaby.1.gz usr/share/quillaby/RECIPE.DBF \
-            usr/share/quillaby/TEMPDIR.DBF usr/share/quillaby/RECIPE.FRM \
+for file in usr/bin/quillaby usr/lib/quillaby/quillaby-pdf.so usr/share/man/man1/quillaby.1.gz \
+            usr/share/quillaby/RECIPE.DBF usr/share/quillaby/TEMPDIR.DBF usr/share/quillaby/RECIPE.FRM \
             usr/share/doc/quillaby/README.md usr/share/doc/quillaby/LICENSE \
             usr/share/doc/quillaby/CHANGELOG.md; do
   [[ -f "$scratch/root/$file" ]] || fail "missing $file"
@@ -61,4 +62,8 @@ box="$scratch/home/.local/share/quillaby"
 [[ "$said" == "quillaby: new recipe box $box, made from $scratch/root/usr/share/quillaby"* ]] ||
   fail "first start said: $said"
 cmp -s "$box/RECIPE.DBF" "$scratch/root/usr/share/quillaby/RECIPE.DBF" || fail "recipe box not made"
+printf 'hello\r\n' >"$box/in.prn"
+said=$(cd "$box" && "$quillaby" render --printer EPSONFX in.prn x.pdf 2>&1) || fail "render said: $said"
+[[ "$(head -c 5 "$box/x.pdf")" == "%PDF-" && "$(tail -c 6 "$box/x.pdf")" == "%%EOF"* ]] ||
+  fail "render made no PDF"
 echo "deb_test passed"

@@ -1,11 +1,5 @@
-// The PDF writer: one page per sheet of a printed job, drawn with Cairo in
-// DejaVu Sans Mono (found through fontconfig; Cairo embeds a subset of it
-// with its Unicode map, so the text layer reads back). Every character sits
-// in its printer cell: the font is as tall as the line pitch and its glyphs
-// are scaled to the character advance, so columns line up and box and rule
-// characters join at every pitch and line spacing. Letter-quality characters
-// sit in the same cells, drawn slightly bolder: the print quality changed the
-// head's passes, not the layout.
+// WritePdf: a printed job as a PDF document, drawn by the PDF module
+// (pdf_module.h), which is loaded on the first call.
 #ifndef QUILLABY_SERVICES_PRINTER_PDF_WRITER_H_
 #define QUILLABY_SERVICES_PRINTER_PDF_WRITER_H_
 
@@ -17,11 +11,10 @@
 
 namespace quillaby {
 
-inline constexpr char kPrinterFont[] = "DejaVu Sans Mono";
-
-// The whole PDF document in `pdf`. Fails when the font is not installed
-// (detail names it) or Cairo cannot write the document; a job with no
-// sheets gives one blank page.
+// The whole PDF document in `pdf`, one page per sheet (pdf_drawing.h). Fails
+// when the PDF module cannot be loaded (a later call tries again), when the
+// font is not installed (detail names it) or Cairo cannot write the
+// document; a job with no sheets gives one blank page.
 Status WritePdf(const PrintedJob& job, const Paper& paper, std::string* pdf);
 
 }  // namespace quillaby

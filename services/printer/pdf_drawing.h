@@ -1,0 +1,32 @@
+// The PDF drawing: one page per sheet of a printed job, drawn with Cairo in
+// DejaVu Sans Mono (found through fontconfig; Cairo embeds a subset of it
+// with its Unicode map, so the text layer reads back). Every character sits
+// in its printer cell: the font is as tall as the line pitch and its glyphs
+// are scaled to the character advance, so columns line up and box and rule
+// characters join at every pitch and line spacing. Letter-quality characters
+// sit in the same cells, drawn slightly bolder: the print quality changed the
+// head's passes, not the layout.
+//
+// Only the PDF module (pdf_module.h) links this, so that Cairo and fontconfig
+// are loaded by a program that makes a PDF and by no other.
+#ifndef QUILLABY_SERVICES_PRINTER_PDF_DRAWING_H_
+#define QUILLABY_SERVICES_PRINTER_PDF_DRAWING_H_
+
+#include <string>
+
+#include "services/base/status.h"
+#include "services/printer/paper.h"
+#include "services/printer/printed_job.h"
+
+namespace quillaby {
+
+inline constexpr char kPrinterFont[] = "DejaVu Sans Mono";
+
+// The whole PDF document in `pdf`. Fails when the font is not installed
+// (detail names it) or Cairo cannot write the document; a job with no
+// sheets gives one blank page.
+Status DrawPdf(const PrintedJob& job, const Paper& paper, std::string* pdf);
+
+}  // namespace quillaby
+
+#endif  // QUILLABY_SERVICES_PRINTER_PDF_DRAWING_H_

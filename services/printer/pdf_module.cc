@@ -1,0 +1,67 @@
+#include "services/printer/pdf_module.h"
+
+#include <dlfcn.h>
+
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+namespace quillaby {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The module at `path` when it loads, has the entry point and is of this
+// build; else nullptr, with what is wrong in `problem`.
+const PdfModule* OpenModule(const std::string& path, std::string* problem) {
+  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (handle == nullptr) {
+    *problem = dlerror();
+    return nullptr;
+  }
+  const auto entry = reinterpret_cast<PdfModuleEntry>(dlsym(handle, kPdfModuleEntry));
+  const PdfModule* module = entry != nullptr ? entry() : nullptr;
+  if (entry == nullptr) {
+    *problem = path + ": no entry point " + kPdfModuleEntry;
+  } else if (module == nullptr || module->marker == nullptr ||
+             std::strcmp(module->marker, PdfModuleMarker()) != 0 || module->draw_pdf == nullptr) {
+    const std::string built_for = module != nullptr && module->marker != nullptr
+                                      ? module->marker
+                                      : std::string("another build");
+    *problem = path + ": built for " + built_for + ", not " + PdfModuleMarker();
+  } else {
+    return module;
+  }
+  dlclose(handle);
+  return nullptr;
+}
+
+}  // namespace
+
+const char* PdfModuleMarker() { return QUILLABY_PDF_MODULE_MARKER; }
+
+std::vector<std::string> PdfModuleDirectories() {
+  std::error_code ec;
+  const fs::path program = fs::read_symlink("/proc/self/exe", ec);
+  if (ec || !program.is_absolute()) return {};
+  const fs::path directory = program.parent_path();
+  return {directory.string(),
+          (directory / QUILLABY_PDF_MODULE_INSTALLED).lexically_normal().string()};
+}
+
+Status LoadPdfModule(const std::vector<std::string>& directories, const PdfModule** module) {
+  std::string problems;
+  for (const std::string& directory : directories) {
+    std::string problem;
+    if (const PdfModule* found =
+            OpenModule((fs::path(directory) / kPdfModuleFile).string(), &problem)) {
+      *module = found;
+      return Status();
+    }
+    problems += (problems.empty() ? "" : "; ") + problem;
+  }
+  if (problems.empty()) problems = "nowhere to look: the program's own path is unknown";
+  return Status::Dos(kDosFileNotFound, "PDF module " + problems);
+}
+
+}  // namespace quillaby

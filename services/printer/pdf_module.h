@@ -1,0 +1,48 @@
+// The PDF module: the PDF drawing (pdf_drawing.h) built as a shared object of
+// its own, quillaby-pdf.so, which the program loads the first time it makes
+// a PDF, so that Cairo, fontconfig and the libraries under them are not
+// loaded at every start. The module's one entry point, kPdfModuleEntry,
+// returns its PdfModule; the marker says which build of the program the
+// module belongs to, and a module of another build is refused rather than
+// called, since the types it shares with the program may have changed.
+#ifndef QUILLABY_SERVICES_PRINTER_PDF_MODULE_H_
+#define QUILLABY_SERVICES_PRINTER_PDF_MODULE_H_
+
+#include <string>
+#include <vector>
+
+#include "services/base/status.h"
+#include "services/printer/paper.h"
+#include "services/printer/printed_job.h"
+
+namespace quillaby {
+
+struct PdfModule {
+  const char* marker;  // always the first member, in every build
+  Status (*draw_pdf)(const PrintedJob& job, const Paper& paper, std::string* pdf);
+};
+
+inline constexpr char kPdfModuleFile[] = "quillaby-pdf.so";
+inline constexpr char kPdfModuleEntry[] = "quillaby_pdf_module";
+using PdfModuleEntry = const PdfModule* (*)();
+
+// The marker of this build: its version and a digest of the headers whose
+// types cross into the module.
+const char* PdfModuleMarker();
+
+// Where the program looks for its module, in this order: the directory of
+// the running program (in a build tree the module is built beside it), then
+// the module directory of the install prefix the program runs from. Both
+// come from /proc/self/exe, never from the working directory or the
+// environment; the list is empty when /proc/self/exe cannot be read.
+std::vector<std::string> PdfModuleDirectories();
+
+// Loads kPdfModuleFile from the first of `directories` that holds a module
+// of this build and sets `*module`; it stays loaded for the rest of the run.
+// Fails with DOS error 2, "PDF module" and each directory's problem (the
+// loader's message, or a missing entry point or another build's marker).
+Status LoadPdfModule(const std::vector<std::string>& directories, const PdfModule** module);
+
+}  // namespace quillaby
+
+#endif  // QUILLABY_SERVICES_PRINTER_PDF_MODULE_H_
