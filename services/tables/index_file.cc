@@ -59,7 +59,7 @@ Status IndexFile::Build(FileSystem& fs, const std::string& path, std::string_vie
                         std::unique_ptr<IndexFile>* out) {
   std::unique_ptr<IndexFile> index;
   Status s = Prepare(fs, path, name, key_expression, type, width, std::move(keys), &index);
-  if (s.ok()) s = index->WriteFile();
+  if (s.ok()) s = index->Flush();
   if (!s.ok()) return s;
   *out = std::move(index);
   return Status();
@@ -79,7 +79,7 @@ Status IndexFile::Prepare(FileSystem& fs, const std::string& path, std::string_v
   index->key_expression_ = std::string(key_expression);
   index->type_ = type;
   index->width_ = width;
-  index->Reset(std::move(keys));
+  if (!index->KeepCurrentFile(&keys)) index->Reset(std::move(keys));
   *out = std::move(index);
   return Status();
 }
@@ -230,38 +230,54 @@ size_t IndexFile::Entries(size_t first, std::string* bytes) const {
   return end;
 }
 
-bool IndexFile::KeepUnchangedFile() {
+bool IndexFile::KeepCurrentFile(std::string* keys) {
+  const size_t w = static_cast<size_t>(width_), entry = w + 4, n = keys->size() / w;
   std::unique_ptr<LockedFile> file;
   uint64_t size = 0;
-  const size_t entry = static_cast<size_t>(width_) + 4;
   if (!LockedFile::Open(*fs_, path_, name_, &file).ok() || !file->writable() ||
-      !file->Size(&size).ok() || size != kHeaderSize + this->size() * entry) {
+      !file->Size(&size).ok() || size != kHeaderSize + n * entry) {
     return false;
   }
-  std::string expected = Header();
-  std::string found;
-  uint64_t at = 0;
-  for (size_t next = 0;;) {
-    size_t got = 0;
-    found.resize(expected.size());
-    if (!file->ReadAt(at, found.data(), found.size(), &got).ok() || got != found.size() ||
-        found != expected) {
-      return false;
+  recnos_.assign(n, 0);
+  std::string expected = Header(), piece(expected.size(), '\0');
+  size_t got = 0;
+  bool current = file->ReadAt(0, piece.data(), piece.size(), &got).ok() && got == piece.size() &&
+                 piece == expected;
+  // Each entry must be its record's key, every entry after the one before
+  // it (by key, then record number), so no record twice: n of them are
+  // every record once, the entries a sort of the keys gives.
+  auto key_of = [&](uint32_t recno) { return std::string_view(*keys).substr((recno - 1) * w, w); };
+  const size_t per_piece = std::max<size_t>(1, kReadPiece / entry);
+  piece.resize(per_piece * entry);
+  for (size_t first = 0; current && first < n; first += per_piece) {
+    const size_t count = std::min(per_piece, n - first);
+    current = file->ReadAt(kHeaderSize + first * entry, piece.data(), count * entry, &got).ok() &&
+              got == count * entry;
+    for (size_t j = 0; current && j < count; ++j) {
+      const char* e = piece.data() + j * entry;
+      const uint32_t recno = Get32(std::string_view(e + w, 4), 0);
+      current = recno >= 1 && recno <= n && key_of(recno) == std::string_view(e, w);
+      if (current && first + j > 0) {
+        const uint32_t before = recnos_[first + j - 1];
+        const int c = CompareBytes(key_of(before), key_of(recno));
+        current = c < 0 || (c == 0 && before < recno);
+      }
+      if (current) recnos_[first + j] = recno;
     }
-    at += expected.size();
-    if (next == this->size()) break;
-    next = Entries(next, &expected);
   }
+  if (!current) {
+    recnos_.clear();
+    return false;
+  }
+  ArrangeKeys(keys, w, recnos_);
+  keys_ = std::move(*keys);
   file_ = std::move(file);
+  dirty_ = false;
   return true;
 }
 
 Status IndexFile::WriteFile() {
   if (file_ && !file_->writable()) return Status::Dos(kDosAccessDenied, name_);
-  if (!file_ && KeepUnchangedFile()) {
-    dirty_ = false;
-    return Status();
-  }
   std::unique_ptr<LockedFile> replacement;
   Status s = LockedFile::CreateReplacement(*fs_, path_, name_, file_ != nullptr, &replacement);
   if (!s.ok()) return s;

@@ -39,7 +39,8 @@ class IndexFile {
                       std::string_view key_expression, char type, int width, std::string keys,
                       std::unique_ptr<IndexFile>* out);
   // The same index as Build, with its entries sorted but its file not yet
-  // written: Flush() writes it.
+  // written: Flush() writes it. A file at the path that already holds
+  // these entries is kept instead, and nothing is left to write.
   static Status Prepare(FileSystem& fs, const std::string& path, std::string_view name,
                         std::string_view key_expression, char type, int width, std::string keys,
                         std::unique_ptr<IndexFile>* out);
@@ -87,10 +88,12 @@ class IndexFile {
   // The file's bytes for the entries from `first` on, a piece of them;
   // returns the entry after the last one put in `*bytes`.
   size_t Entries(size_t first, std::string* bytes) const;
-  // A file already at the path that holds exactly the bytes this index
-  // would write (an INDEX ON of a table unchanged since its last one) is
-  // kept, locked, as this index's file instead of being written again.
-  bool KeepUnchangedFile();
+  // When the file already at the path holds exactly the index of `*keys`
+  // (given in record order: a table unchanged since the file was written),
+  // takes its entries and keeps it, locked, as this index's file, so that
+  // the keys need neither a sort nor a write; false, with nothing taken,
+  // otherwise.
+  bool KeepCurrentFile(std::string* keys);
   Status WriteFile();
   Status Bad() const { return Status::Index("ntx header"); }
 

@@ -184,4 +184,10 @@ void SortKeys(std::string* keys, size_t width, std::vector<uint32_t>* recnos) {
   WriteKeysFromCopies(order, base, width);
 }
 
+void ArrangeKeys(std::string* keys, size_t width, const std::vector<uint32_t>& recnos) {
+  std::vector<Item> order(recnos.size());
+  for (size_t i = 0; i < recnos.size(); ++i) order[i] = {0, recnos[i] - 1};
+  PermuteKeys(&order, keys->data(), width);
+}
+
 }  // namespace quillaby

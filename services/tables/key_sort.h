@@ -19,6 +19,10 @@ namespace quillaby {
 // the record number of each.
 void SortKeys(std::string* keys, size_t width, std::vector<uint32_t>* recnos);
 
+// `*keys` holds the keys of records 1..n in record order; they are put in
+// the order of `recnos` (each of 1..n once) where they are.
+void ArrangeKeys(std::string* keys, size_t width, const std::vector<uint32_t>& recnos);
+
 }  // namespace quillaby
 
 #endif  // QUILLABY_SERVICES_TABLES_KEY_SORT_H_
