@@ -4,9 +4,13 @@
 # ended by a key; prints the CPU time from launch to the main menu, the peak
 # resident size, and the bytes sent to the terminal for each key typed into
 # an input field of the entry screen. The program runs pinned to one CPU
-# (default 2). The CPU figure above is the main thread's; where perf is
-# installed, a last start under `perf stat` gives the CPU of every thread,
-# from launch to the exit that SIGTERM at the main menu makes.
+# (default 2). The CPU figure is the main thread's, counted from the
+# program's exec: a small launcher pins it and spawns it (vfork and exec),
+# so that no launcher's work is counted in its process. For comparison, the
+# starts are repeated the plain way, tmux running sh running taskset, which
+# exec the program in a process that has already spent their CPU. Where
+# perf is installed, a last start under `perf stat` gives the CPU of every
+# thread, from the exec to the exit that SIGTERM at the main menu makes.
 # Usage: tools/startup_bench.sh BUILD_DIR [N] [CPU]
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -30,10 +34,42 @@ waitfor() {
   exit 1
 }
 
+spawn='import os, sys
+os.sched_setaffinity(0, {int(sys.argv[1])})
+child = os.posix_spawnp(sys.argv[2], sys.argv[2:], os.environ)
+sys.exit(os.waitstatus_to_exitcode(os.waitpid(child, 0)[1]))'
+
+# The process running the program, below the pane's.
+program_pid() {
+  local p=$1 comm child
+  for _ in $(seq 1 500); do
+    comm=$(cat /proc/$p/comm 2>/dev/null || true)
+    [ "$comm" = quillaby ] && { echo "$p"; return; }
+    child=$(pgrep -P "$p" | head -1 || true)
+    if [ -n "$child" ]; then
+      p=$child
+    else
+      [ -n "$comm" ] || p=$1  # a process that has gone: look again from the top
+      sleep 0.01
+    fi
+  done
+  echo "no program process below $1" >&2
+  exit 1
+}
+
+# start [COMMAND...]: the program, after COMMAND (perf stat ... --), spawned pinned.
 start() {
-  $T new-session -d -x 80 -y 25 -c "$dir" -e LANG=C.UTF-8 taskset -c "$cpu" "$@" "$build/quillaby"
+  $T new-session -d -x 80 -y 25 -c "$dir" -e LANG=C.UTF-8 \
+    python3 -c "$spawn" "$cpu" "$@" "$build/quillaby"
   $T set -s escape-time 0
-  pid=$($T display -p '#{pane_pid}')
+  pid=$(program_pid "$($T display -p '#{pane_pid}')")
+}
+
+# The plain way: the pane's own process, through sh and taskset.
+start_plain() {
+  $T new-session -d -x 80 -y 25 -c "$dir" -e LANG=C.UTF-8 taskset -c "$cpu" "$build/quillaby"
+  $T set -s escape-time 0
+  pid=$(program_pid "$($T display -p '#{pane_pid}')")
 }
 
 # A first start writes CONFIG.MEM through the configuration menu.
@@ -45,14 +81,33 @@ $T send-keys -l Y; waitfor "Enter Your Choice"
 $T send-keys -l A; sleep 0.3
 $T kill-server 2>/dev/null || true
 
+# CPU to the main menu, in ms, of the program started by `$1`.
+menu_cpu() {
+  "$1"
+  waitfor "QUILLABY -- RECIPE FILE MANAGEMENT"
+  $T send-keys -l x
+  waitfor "Enter Your Choice"
+  awk '{printf "%.1f", $1 / 1e6}' /proc/$pid/schedstat
+  $T kill-server 2>/dev/null || true
+}
+
+# Nine starts each way; the best counts.
+spawned=() plain=()
+for _ in 1 2 3 4 5 6 7 8 9; do
+  spawned+=("$(menu_cpu start)")
+  plain+=("$(menu_cpu start_plain)")
+done
+best() { printf '%s\n' "$@" | sort -n | head -1; }
+echo "records: $records"
+echo "CPU from the program's exec to the main menu: $(best "${spawned[@]}") ms" \
+  "(nine starts: ${spawned[*]})"
+echo "the same, started by tmux through sh and taskset (their CPU before the exec counted):" \
+  "$(best "${plain[@]}") ms (nine starts: ${plain[*]})"
+
 start
 waitfor "QUILLABY -- RECIPE FILE MANAGEMENT"
 $T send-keys -l x
 waitfor "Enter Your Choice"
-read -r utime stime <<<"$(awk '{print $14, $15}' /proc/$pid/stat)"
-echo "records: $records"
-echo "CPU from launch to the main menu: $(awk '{printf "%.1f ms", $1 / 1e6}' /proc/$pid/schedstat)" \
-  "(user+sys ticks: $((utime + stime)))"
 grep -E 'VmHWM' /proc/$pid/status
 
 $T send-keys -l 1; waitfor "Enter Recipe no."
@@ -77,11 +132,10 @@ if command -v perf >/dev/null; then
   waitfor "QUILLABY -- RECIPE FILE MANAGEMENT"
   $T send-keys -l x
   waitfor "Enter Your Choice"
-  program=$(pgrep -P "$pid")
-  kill -TERM "$program"
+  kill -TERM "$pid"
   for _ in $(seq 1 500); do
     grep -q task-clock "$dir/cpu.csv" 2>/dev/null && break
     sleep 0.01
   done
-  echo "CPU of every thread, launch to exit at the main menu: $(awk -F, '/task-clock/ {printf "%.1f ms", $1}' "$dir/cpu.csv")"
+  echo "CPU of every thread, exec to exit at the main menu: $(awk -F, '/task-clock/ {printf "%.1f ms", $1}' "$dir/cpu.csv")"
 fi
