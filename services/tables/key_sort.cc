@@ -12,50 +12,77 @@ struct Item {
   uint32_t index;  // the record number less one
 };
 
-// The most distinct values counted as few among n keys: a small share of
-// the keys, and never so many that their table leaves the cache.
-size_t FewValues(size_t n) { return std::clamp<size_t>(n / 8, 16, 4096); }
+// The most distinct keys counted as few among n: a small share of the
+// keys, and never so many that their table leaves the cache.
+size_t FewKeys(size_t n) { return std::clamp<size_t>(n / 8, 16, 4096); }
 
-// Sorts by head, keeping the order of equal heads, when there are few
-// distinct heads (categories, codes): each head is replaced by its rank
-// among them, and one counting pass puts the items in order. Returns false,
-// with the items untouched, when there are more than FewValues().
-bool SortByFewHeads(std::vector<Item>* items) {
-  const size_t most = FewValues(items->size());
+uint64_t HashKey(const char* key, size_t width) {
+  uint64_t h = 0x9E3779B97F4A7C15ull ^ width;
+  size_t at = 0;
+  for (; at + 8 <= width; at += 8) {
+    uint64_t word;
+    std::memcpy(&word, key + at, 8);
+    h = (h ^ word) * 0xFF51AFD7ED558CCDull;
+    h ^= h >> 32;
+  }
+  uint64_t last = 0;
+  std::memcpy(&last, key + at, width - at);
+  h = (h ^ last) * 0xC4CEB9FE1A85EC53ull;
+  return h ^ (h >> 29);
+}
+
+// Sorts when the keys take few distinct values (categories, codes): one
+// pass front to back finds each key's value in a small table of them, the
+// values are sorted, one counting pass puts the records in order, and the
+// keys are written out from one copy of each value. Returns false, with
+// nothing changed, when there are more than FewKeys().
+bool SortFewKeys(std::string* keys, size_t width, std::vector<uint32_t>* recnos) {
+  const size_t n = keys->size() / width, most = FewKeys(n);
   int slot_bits = 1;
   while ((size_t{1} << slot_bits) < 2 * most) ++slot_bits;
   const size_t slots = size_t{1} << slot_bits;
-  std::vector<uint64_t> slot_head(slots);
-  std::vector<uint32_t> slot_id(slots, UINT32_MAX);
-  std::vector<uint64_t> heads;  // by id
-  std::vector<uint32_t> ids(items->size());
-  for (size_t i = 0; i < items->size(); ++i) {
-    const uint64_t head = (*items)[i].head;
-    size_t slot = (head * 0x9E3779B97F4A7C15ull) >> (64 - slot_bits);
-    while (slot_id[slot] != UINT32_MAX && slot_head[slot] != head) slot = (slot + 1) & (slots - 1);
-    if (slot_id[slot] == UINT32_MAX) {
-      if (heads.size() == most) return false;
-      slot_head[slot] = head;
-      slot_id[slot] = static_cast<uint32_t>(heads.size());
-      heads.push_back(head);
+  std::vector<uint32_t> slot_value(slots, UINT32_MAX);
+  std::string values;  // one copy of each, in the order first met
+  std::vector<uint32_t> value_of(n);
+  const char* base = keys->data();
+  for (size_t i = 0; i < n; ++i) {
+    const char* key = base + i * width;
+    size_t slot = HashKey(key, width) >> (64 - slot_bits);
+    uint32_t v;
+    while ((v = slot_value[slot]) != UINT32_MAX &&
+           std::memcmp(values.data() + size_t{v} * width, key, width) != 0) {
+      slot = (slot + 1) & (slots - 1);
     }
-    ids[i] = slot_id[slot];
+    if (v == UINT32_MAX) {
+      v = static_cast<uint32_t>(values.size() / width);
+      if (v == most) return false;
+      slot_value[slot] = v;
+      values.append(key, width);
+    }
+    value_of[i] = v;
   }
-  std::vector<uint32_t> by_rank(heads.size());
-  for (uint32_t id = 0; id < by_rank.size(); ++id) by_rank[id] = id;
-  std::sort(by_rank.begin(), by_rank.end(),
-            [&heads](uint32_t a, uint32_t b) { return heads[a] < heads[b]; });
-  std::vector<uint32_t> start(heads.size() + 1, 0);  // first position of each id
-  for (uint32_t id : ids) ++start[id];
+  const size_t count = values.size() / width;
+  std::vector<uint32_t> in_order(count);
+  for (uint32_t v = 0; v < count; ++v) in_order[v] = v;
+  std::sort(in_order.begin(), in_order.end(), [&values, width](uint32_t a, uint32_t b) {
+    return std::memcmp(values.data() + a * width, values.data() + b * width, width) < 0;
+  });
+  std::vector<uint32_t> start(count, 0);  // first position of each value
+  for (uint32_t v : value_of) ++start[v];
   uint32_t at = 0;
-  for (uint32_t id : by_rank) {
-    const uint32_t count = start[id];
-    start[id] = at;
-    at += count;
+  for (uint32_t v : in_order) {
+    const uint32_t c = start[v];
+    start[v] = at;
+    at += c;
   }
-  std::vector<Item> sorted(items->size());
-  for (size_t i = 0; i < items->size(); ++i) sorted[start[ids[i]]++] = (*items)[i];
-  items->swap(sorted);
+  recnos->resize(n);
+  for (size_t i = 0; i < n; ++i) (*recnos)[start[value_of[i]]++] = static_cast<uint32_t>(i + 1);
+  char* to = keys->data();
+  for (size_t r = 0, placed = 0; r < count; ++r) {
+    const uint32_t v = in_order[r];
+    const char* value = values.data() + size_t{v} * width;
+    for (; placed < start[v]; ++placed, to += width) std::memcpy(to, value, width);
+  }
   return true;
 }
 
@@ -84,14 +111,11 @@ void RadixSortByHead(std::vector<Item>* items) {
   }
 }
 
-// Within a run of equal heads the keys are usually equal through and
-// through (many records share a category); only runs that are not are
-// sorted again on the rest of the key. Returns at least the number of
-// distinct keys.
-size_t SortTails(std::vector<Item>* order, const char* base, size_t width) {
+// Within a run of equal heads the keys are often equal through and through;
+// only runs that are not are sorted again on the rest of the key.
+void SortTails(std::vector<Item>* order, const char* base, size_t width) {
   const size_t rest = width - 8;
   auto tail = [base, width](const Item& item) { return base + size_t{item.index} * width + 8; };
-  size_t distinct = 0;
   for (size_t start = 0; start < order->size();) {
     size_t end = start + 1;
     bool same = true;
@@ -99,20 +123,16 @@ size_t SortTails(std::vector<Item>* order, const char* base, size_t width) {
       same = same && std::memcmp(tail((*order)[end]), tail((*order)[start]), rest) == 0;
       ++end;
     }
-    if (same) {
-      ++distinct;
-    } else {
+    if (!same) {
       std::sort(order->begin() + static_cast<std::ptrdiff_t>(start),
                 order->begin() + static_cast<std::ptrdiff_t>(end),
                 [&tail, rest](const Item& a, const Item& b) {
                   int c = std::memcmp(tail(a), tail(b), rest);
                   return c != 0 ? c < 0 : a.index < b.index;
                 });
-      distinct += end - start;
     }
     start = end;
   }
-  return distinct;
 }
 
 // Puts the keys in the items' order where they are: each key moves along
@@ -134,34 +154,15 @@ void PermuteKeys(std::vector<Item>* order, char* base, size_t width) {
   }
 }
 
-// Puts the keys in the items' order when they are few and distinct: one
-// copy of each run of equal keys is set aside, then the keys are written out
-// in order, front to back.
-void WriteKeysFromCopies(const std::vector<Item>& order, char* base, size_t width) {
-  std::string copies;
-  std::vector<size_t> lengths;
-  for (size_t i = 0; i < order.size(); ++i) {
-    const char* key = base + size_t{order[i].index} * width;
-    if (i > 0 && order[i].head == order[i - 1].head &&
-        (width <= 8 || std::memcmp(key, copies.data() + copies.size() - width, width) == 0)) {
-      ++lengths.back();
-    } else {
-      copies.append(key, width);
-      lengths.push_back(1);
-    }
-  }
-  char* to = base;
-  for (size_t run = 0; run < lengths.size(); ++run) {
-    for (size_t k = 0; k < lengths[run]; ++k, to += width) {
-      std::memcpy(to, copies.data() + run * width, width);
-    }
-  }
-}
-
 }  // namespace
 
 void SortKeys(std::string* keys, size_t width, std::vector<uint32_t>* recnos) {
   const size_t n = width == 0 ? 0 : keys->size() / width;
+  if (n == 0) {
+    recnos->clear();
+    return;
+  }
+  if (SortFewKeys(keys, width, recnos)) return;
   char* base = keys->data();
   const size_t head_bytes = std::min<size_t>(8, width);
   std::vector<Item> order(n);
@@ -172,16 +173,11 @@ void SortKeys(std::string* keys, size_t width, std::vector<uint32_t>* recnos) {
     for (unsigned char b : bytes) head = head << 8 | b;
     order[i] = {head, static_cast<uint32_t>(i)};
   }
-  const bool few_heads = SortByFewHeads(&order);
-  if (!few_heads) RadixSortByHead(&order);
-  const size_t distinct = width > 8 ? SortTails(&order, base, width) : few_heads ? 0 : n;
+  RadixSortByHead(&order);
+  if (width > 8) SortTails(&order, base, width);
   recnos->resize(n);
   for (size_t i = 0; i < n; ++i) (*recnos)[i] = order[i].index + 1;
-  if (distinct > FewValues(n)) {
-    PermuteKeys(&order, base, width);
-    return;
-  }
-  WriteKeysFromCopies(order, base, width);
+  PermuteKeys(&order, base, width);
 }
 
 void ArrangeKeys(std::string* keys, size_t width, const std::vector<uint32_t>& recnos) {
