@@ -12,9 +12,12 @@ struct Item {
   uint32_t index;  // the record number less one
 };
 
-// The most distinct keys counted as few among n: a small share of the
-// keys, and never so many that their table leaves the cache.
-size_t FewKeys(size_t n) { return std::clamp<size_t>(n / 8, 16, 4096); }
+// The most distinct keys counted as few among n keys of `width` bytes: a
+// small share of the keys, and never so many that one copy of each, and
+// their table, leave the processor's cache.
+size_t FewKeys(size_t n, size_t width) {
+  return std::clamp<size_t>(n / 8, 16, std::min<size_t>(16384, (size_t{1} << 20) / width));
+}
 
 uint64_t HashKey(const char* key, size_t width) {
   uint64_t h = 0x9E3779B97F4A7C15ull ^ width;
@@ -37,7 +40,7 @@ uint64_t HashKey(const char* key, size_t width) {
 // keys are written out from one copy of each value. Returns false, with
 // nothing changed, when there are more than FewKeys().
 bool SortFewKeys(std::string* keys, size_t width, std::vector<uint32_t>* recnos) {
-  const size_t n = keys->size() / width, most = FewKeys(n);
+  const size_t n = keys->size() / width, most = FewKeys(n, width);
   int slot_bits = 1;
   while ((size_t{1} << slot_bits) < 2 * most) ++slot_bits;
   const size_t slots = size_t{1} << slot_bits;
