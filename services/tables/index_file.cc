@@ -218,14 +218,13 @@ std::string IndexFile::Header() const {
 }
 
 size_t IndexFile::Entries(size_t first, std::string* bytes) const {
-  const size_t w = static_cast<size_t>(width_);
-  const size_t end = std::min(size(), first + std::max<size_t>(1, kReadPiece / (w + 4)));
-  bytes->clear();
-  char recno[4];
-  for (size_t i = first; i < end; ++i) {
-    bytes->append(keys_, i * w, w);
-    for (int b = 0; b < 4; ++b) recno[b] = static_cast<char>((recnos_[i] >> (8 * b)) & 0xFF);
-    bytes->append(recno, 4);
+  const size_t w = static_cast<size_t>(width_), entry = w + 4;
+  const size_t end = std::min(size(), first + std::max<size_t>(1, kReadPiece / entry));
+  bytes->resize((end - first) * entry);
+  char* to = bytes->data();
+  for (size_t i = first; i < end; ++i, to += entry) {
+    std::memcpy(to, keys_.data() + i * w, w);
+    for (size_t b = 0; b < 4; ++b) to[w + b] = static_cast<char>((recnos_[i] >> (8 * b)) & 0xFF);
   }
   return end;
 }
