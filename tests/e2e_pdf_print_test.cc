@@ -86,8 +86,21 @@ class PdfPrintE2eTest : public ::testing::Test {
     if (!dir_.empty()) fs::remove_all(dir_, ignored);
   }
 
-  // Task 5 with print-menu `choice`, every recipe, back at the main menu.
-  void PrintTask(TmuxSession& tmux, const std::string& choice) {
+  // The first start (no CONFIG.MEM): the configuration accepted as it is
+  // (TOSHIBA), on to the main menu.
+  void FirstStart(TmuxSession& tmux) {
+    ASSERT_TRUE(tmux.WaitFor("RECIPE FILE MANAGEMENT"));
+    tmux.SendKeys({"Enter"});
+    ASSERT_TRUE(tmux.WaitFor("-- Confiquration Menu --"));
+    tmux.SendText("A");
+    ASSERT_TRUE(tmux.WaitFor("Are You Sure The Configuration is Set Correct"));
+    tmux.SendText("Y");
+    ASSERT_TRUE(tmux.WaitFor("*** RECIPE MANAGEMENT PROGRAM ***"));
+  }
+
+  // Task 5 with print-menu `choice`, every recipe, up to the last key that
+  // sends the job.
+  void StartPrintTask(TmuxSession& tmux, const std::string& choice) {
     tmux.SendText("5");
     ASSERT_TRUE(tmux.WaitFor("Ready the Printer and press any key to continue,"));
     tmux.SendText("x");
@@ -96,6 +109,11 @@ class PdfPrintE2eTest : public ::testing::Test {
     ASSERT_TRUE(tmux.WaitFor("Select Records For Printing"));
     tmux.SendKeys({"NPage"});
     ASSERT_TRUE(tmux.WaitFor("Align Paper in printer to the top"));
+  }
+
+  // The whole task, back at the main menu.
+  void PrintTask(TmuxSession& tmux, const std::string& choice) {
+    StartPrintTask(tmux, choice);
     tmux.SendText("x");
     ASSERT_TRUE(tmux.WaitFor("*** RECIPE MANAGEMENT PROGRAM ***"));
   }
@@ -119,13 +137,7 @@ TEST_F(PdfPrintE2eTest, EachPrintTaskBecomesAPdfWithThePrintedLines) {
   options.environment["QUILLABY_PAPER"] = "letter";
   TmuxSession tmux({QUILLABY_BINARY}, options);
   ASSERT_TRUE(tmux.ok());
-  ASSERT_TRUE(tmux.WaitFor("RECIPE FILE MANAGEMENT"));
-  tmux.SendKeys({"Enter"});
-  ASSERT_TRUE(tmux.WaitFor("-- Confiquration Menu --"));  // the first run: TOSHIBA
-  tmux.SendText("A");
-  ASSERT_TRUE(tmux.WaitFor("Are You Sure The Configuration is Set Correct"));
-  tmux.SendText("Y");
-  ASSERT_TRUE(tmux.WaitFor("*** RECIPE MANAGEMENT PROGRAM ***"));
+  FirstStart(tmux);
 
   PrintTask(tmux, "1");
   ASSERT_TRUE(AppearsSoon(dir_ + "/cards.pdf"));
@@ -158,22 +170,9 @@ TEST_F(PdfPrintE2eTest, WithoutThePdfModuleTheJobIsKept) {
   options.environment["QUILLABY_PRINTER"] = dir_ + "/cards.pdf";
   TmuxSession tmux({(bin / "quillaby").string()}, options);
   ASSERT_TRUE(tmux.ok());
-  ASSERT_TRUE(tmux.WaitFor("RECIPE FILE MANAGEMENT"));
-  tmux.SendKeys({"Enter"});
-  ASSERT_TRUE(tmux.WaitFor("-- Confiquration Menu --"));
-  tmux.SendText("A");
-  ASSERT_TRUE(tmux.WaitFor("Are You Sure The Configuration is Set Correct"));
-  tmux.SendText("Y");
-  ASSERT_TRUE(tmux.WaitFor("*** RECIPE MANAGEMENT PROGRAM ***"));
+  FirstStart(tmux);
 
-  tmux.SendText("5");
-  ASSERT_TRUE(tmux.WaitFor("Ready the Printer and press any key to continue,"));
-  tmux.SendText("x");
-  ASSERT_TRUE(tmux.WaitFor("********* REPORT PRINTING MENU ************"));
-  tmux.SendText("1");
-  ASSERT_TRUE(tmux.WaitFor("Select Records For Printing"));
-  tmux.SendKeys({"NPage"});
-  ASSERT_TRUE(tmux.WaitFor("Align Paper in printer to the top"));
+  StartPrintTask(tmux, "1");
   tmux.SendText("x");
   // As for any printer that fails as the job ends: the error question.
   ASSERT_TRUE(tmux.WaitFor("DOS error 29 PRN"));
