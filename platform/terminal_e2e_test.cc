@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "gtest/gtest.h"
-#include "platform/cp437.h"
+#include "services/base/cp437.h"
 #include "platform/terminal_linux.h"
 #include "tests/lib/scratch_directory.h"
 #include "tests/lib/tmux_session.h"

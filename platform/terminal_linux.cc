@@ -16,7 +16,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "platform/cp437.h"
+#include "services/base/cp437.h"
 #include "platform/keys.h"
 #include "platform/transliteration.h"
 

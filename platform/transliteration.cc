@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-#include "platform/cp437.h"
+#include "services/base/cp437.h"
 
 namespace quillaby {
 namespace cp437 {

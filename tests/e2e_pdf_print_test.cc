@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp437.h"
+#include "services/base/cp437.h"
 #include "services/tables/file_locator.h"
 #include "services/tables/work_area.h"
 #include "tests/lib/pdf_tools.h"

@@ -17,7 +17,7 @@
 
 #include "app/exchange/export_command.h"
 #include "app/exchange/import_command.h"
-#include "app/recipes/recipe.h"
+#include "app/model/recipe.h"
 #include "services/tables/dbf_table.h"
 #include "services/tables/file_lock.h"
 #include "services/tables/index_file.h"

@@ -10,7 +10,7 @@
 #include "app/config/printer_codes.h"
 #include "app/printing/print_menu.h"
 #include "app/printing/report_form.h"
-#include "app/recipes/selection_dialog.h"
+#include "app/screens/selection_dialog.h"
 #include "platform/keys.h"
 #include "services/tables/frm_file.h"
 #include "services/tables/work_area.h"

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/recipes/selection_dialog.h"
+#include "app/screens/selection_dialog.h"
 #include "gtest/gtest.h"
 #include "platform/keys.h"
 #include "services/tables/expression.h"

@@ -16,7 +16,7 @@
 #include "app/config/printer_codes.h"
 #include "app/printing/print_menu.h"
 #include "app/printing/render_command.h"
-#include "platform/cp437.h"
+#include "services/base/cp437.h"
 #include "platform/keys.h"
 #include "tests/lib/config_store.h"
 #include "tests/lib/pdf_tools.h"

@@ -7,7 +7,7 @@
 #include "app/config/output_capture.h"
 #include "app/config/printer_codes.h"
 #include "app/config/status_log.h"
-#include "app/shell/frames.h"
+#include "app/screens/frames.h"
 #include "services/base/text.h"
 #include "services/console/machine.h"
 #include "services/tables/value.h"

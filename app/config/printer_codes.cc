@@ -1,6 +1,6 @@
 #include "app/config/printer_codes.h"
 
-#include "app/shell/frames.h"
+#include "app/screens/frames.h"
 #include "services/tables/value.h"
 
 namespace quillaby {

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "app/config/output_capture.h"
-#include "app/shell/frames.h"
+#include "app/screens/frames.h"
 #include "services/base/text.h"
 #include "services/console/machine.h"
 

@@ -20,7 +20,7 @@
 
 #include "app/exchange/read_error.h"
 #include "app/exchange/recipe_fitting.h"
-#include "app/recipes/recipe.h"
+#include "app/model/recipe.h"
 
 namespace quillaby {
 

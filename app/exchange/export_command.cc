@@ -11,7 +11,7 @@
 #include "app/exchange/jsonld.h"
 #include "app/exchange/mealmaster_writer.h"
 #include "app/exchange/text_encoding.h"
-#include "app/recipes/recipe.h"
+#include "app/model/recipe.h"
 #include "services/base/text.h"
 #include "services/tables/dbf_table.h"
 #include "services/tables/file_locator.h"

@@ -16,7 +16,7 @@
 #include "app/exchange/recipe_fitting.h"
 #include "app/exchange/recipe_numbers.h"
 #include "app/exchange/text_encoding.h"
-#include "app/recipes/recipe.h"
+#include "app/model/recipe.h"
 #include "services/base/text.h"
 #include "services/tables/dbf_table.h"
 #include "services/tables/file_locator.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/exchange/import_command.h"
-#include "app/recipes/recipe.h"
+#include "app/model/recipe.h"
 #include "platform/file_system_fake.h"
 #include "services/tables/dbf_table.h"
 #include "services/tables/index_file.h"

@@ -6,7 +6,7 @@
 
 #include "app/exchange/recipe_fitting.h"
 #include "app/exchange/text_encoding.h"
-#include "platform/cp437.h"
+#include "services/base/cp437.h"
 
 namespace quillaby {
 

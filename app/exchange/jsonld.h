@@ -21,7 +21,7 @@
 
 #include "app/exchange/exchange_recipe.h"
 #include "app/exchange/read_error.h"
-#include "app/recipes/recipe.h"
+#include "app/model/recipe.h"
 
 namespace quillaby {
 

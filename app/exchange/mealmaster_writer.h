@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/recipes/recipe.h"
+#include "app/model/recipe.h"
 
 namespace quillaby {
 

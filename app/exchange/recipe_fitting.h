@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/exchange/exchange_recipe.h"
-#include "app/recipes/recipe.h"
+#include "app/model/recipe.h"
 
 namespace quillaby {
 

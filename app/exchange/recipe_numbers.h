@@ -6,7 +6,7 @@
 
 #include <bitset>
 
-#include "app/recipes/recipe.h"
+#include "app/model/recipe.h"
 
 namespace quillaby {
 

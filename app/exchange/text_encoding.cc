@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/cp437.h"
+#include "services/base/cp437.h"
 #include "platform/transliteration.h"
 
 namespace quillaby {

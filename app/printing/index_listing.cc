@@ -2,7 +2,7 @@
 
 #include "app/printing/recipe_printout.h"
 #include "app/printing/report_form.h"
-#include "app/shell/frames.h"
+#include "app/screens/frames.h"
 
 namespace quillaby {
 

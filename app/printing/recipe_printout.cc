@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/shell/frames.h"
+#include "app/screens/frames.h"
 #include "services/tables/value.h"
 
 namespace quillaby {

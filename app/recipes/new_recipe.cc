@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/recipes/recipe_form.h"
-#include "app/shell/frames.h"
+#include "app/screens/frames.h"
 #include "platform/keys.h"
 
 namespace quillaby {

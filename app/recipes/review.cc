@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/recipes/recipe_form.h"
-#include "app/recipes/selection_dialog.h"
+#include "app/screens/selection_dialog.h"
 #include "platform/keys.h"
 #include "services/base/text.h"
 

@@ -9,7 +9,7 @@
 #include "app/recipes/deletion.h"
 #include "app/recipes/new_recipe.h"
 #include "app/recipes/review.h"
-#include "app/shell/frames.h"
+#include "app/screens/frames.h"
 #include "app/shell/help.h"
 #include "app/shell/list_of_codes.h"
 #include "services/base/text.h"

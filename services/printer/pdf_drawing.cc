@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/cp437.h"
+#include "services/base/cp437.h"
 
 namespace quillaby {
 namespace {

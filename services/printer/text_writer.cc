@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/cp437.h"
+#include "services/base/cp437.h"
 
 namespace quillaby {
 

@@ -1,4 +1,4 @@
-// The structure of TEMPDIR.DBF (RECIPE.DBF's is in app/recipes/recipe.h)
+// The structure of TEMPDIR.DBF (RECIPE.DBF's is in app/model/recipe.h)
 // and the writer of an empty table of a given structure.
 #ifndef QUILLABY_TOOLS_LIB_RECIPE_SCHEMA_H_
 #define QUILLABY_TOOLS_LIB_RECIPE_SCHEMA_H_
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/recipes/recipe.h"
+#include "app/model/recipe.h"
 #include "platform/file_system.h"
 #include "services/base/status.h"
 #include "services/tables/dbf_table.h"

@@ -1,4 +1,4 @@
-#include "app/recipes/recipe.h"
+#include "app/model/recipe.h"
 
 #include "services/base/text.h"
 

@@ -8,8 +8,8 @@
 //
 // The keyboard direction maps a Unicode character to its byte, or to nothing
 // when the character has no code page 437 form.
-#ifndef QUILLABY_PLATFORM_CP437_H_
-#define QUILLABY_PLATFORM_CP437_H_
+#ifndef QUILLABY_SERVICES_BASE_CP437_H_
+#define QUILLABY_SERVICES_BASE_CP437_H_
 
 #include <cstdint>
 #include <optional>
@@ -37,4 +37,4 @@ std::string ToUtf8(std::string_view bytes);
 }  // namespace cp437
 }  // namespace quillaby
 
-#endif  // QUILLABY_PLATFORM_CP437_H_
+#endif  // QUILLABY_SERVICES_BASE_CP437_H_

@@ -1,4 +1,4 @@
-#include "platform/cp437.h"
+#include "services/base/cp437.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "app/shell/frames.h"
+#include "app/screens/frames.h"
 
 namespace quillaby {
 namespace {

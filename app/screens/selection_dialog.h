@@ -2,8 +2,8 @@
 // printing: it builds CONDIT from fixed templates, installs the record filter
 // and chooses the order. Its variables are privates of the running procedure
 // (the caller's), so the filter can read them while the selection is in use.
-#ifndef QUILLABY_APP_RECIPES_SELECTION_DIALOG_H_
-#define QUILLABY_APP_RECIPES_SELECTION_DIALOG_H_
+#ifndef QUILLABY_APP_SCREENS_SELECTION_DIALOG_H_
+#define QUILLABY_APP_SCREENS_SELECTION_DIALOG_H_
 
 #include "services/runtime/runtime.h"
 
@@ -17,4 +17,4 @@ SelectionOutcome SelectRecords(Runtime& rt, SelectionUse use);
 
 }  // namespace quillaby
 
-#endif  // QUILLABY_APP_RECIPES_SELECTION_DIALOG_H_
+#endif  // QUILLABY_APP_SCREENS_SELECTION_DIALOG_H_

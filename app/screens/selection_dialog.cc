@@ -3,11 +3,11 @@
 // typed ever becomes part of CONDIT), the record filter over CONDIT and the
 // choice of order. It runs inside the caller's procedure frame: its variables
 // are the caller's privates and stay alive for the loops that use the filter.
-#include "app/recipes/selection_dialog.h"
+#include "app/screens/selection_dialog.h"
 
 #include <string>
 
-#include "app/shell/frames.h"
+#include "app/screens/frames.h"
 #include "platform/keys.h"
 #include "services/base/text.h"
 

@@ -2,8 +2,8 @@
 // and from a table record. The field widths are those every screen and
 // printout relies on; texts are held without their trailing blanks, and
 // RecipeToRecord pads (or cuts) each one to its field.
-#ifndef QUILLABY_APP_RECIPES_RECIPE_H_
-#define QUILLABY_APP_RECIPES_RECIPE_H_
+#ifndef QUILLABY_APP_MODEL_RECIPE_H_
+#define QUILLABY_APP_MODEL_RECIPE_H_
 
 #include <array>
 #include <string>
@@ -68,4 +68,4 @@ class RecipeLayout {
 
 }  // namespace quillaby
 
-#endif  // QUILLABY_APP_RECIPES_RECIPE_H_
+#endif  // QUILLABY_APP_MODEL_RECIPE_H_
