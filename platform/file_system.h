@@ -54,9 +54,12 @@ class FileSystem {
   virtual ~FileSystem() = default;
   // An existing regular file (a directory or other kind: EISDIR).
   virtual int Open(const std::string& path, Access access, std::unique_ptr<FileHandle>* out) = 0;
-  // A new, empty file named `prefix` followed by a point and six letters or
-  // digits that no file has yet; *path is its name.
-  virtual int CreateUnique(const std::string& prefix, std::unique_ptr<FileHandle>* out,
+  // A new, empty file beside `target`, under a temporary name that no file
+  // has yet (temporary_name.h: ".quillaby-NAME.XXXXXX"), made by this call
+  // alone (never through an existing name or link); *path is its name. Its
+  // permission bits are those any new file of the user's gets (0666 less
+  // the umask).
+  virtual int CreateUnique(const std::string& target, std::unique_ptr<FileHandle>* out,
                            std::string* path) = 0;
   virtual int Rename(const std::string& from, const std::string& to) = 0;
   virtual int Remove(const std::string& path) = 0;

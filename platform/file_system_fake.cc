@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/temporary_name.h"
+
 namespace quillaby {
 
 namespace {
@@ -166,16 +168,16 @@ int FakeFileSystem::Open(const std::string& path, Access access, std::unique_ptr
   return 0;
 }
 
-int FakeFileSystem::CreateUnique(const std::string& prefix, std::unique_ptr<FileHandle>* out,
+int FakeFileSystem::CreateUnique(const std::string& target, std::unique_ptr<FileHandle>* out,
                                  std::string* path) {
-  const std::string p = Normal(prefix);
+  const std::string p = Normal(target);
   if (int err = Call(Kind::kCreate, p)) return err;
   if (!directories_.count(DirectoryOf(p))) return ENOENT;
   std::string name;
   do {
     char suffix[16];
     std::snprintf(suffix, sizeof suffix, ".T%05d", ++unique_ % 100000);
-    name = p + suffix;
+    name = TemporaryPrefix(p) + suffix;
   } while (files_.count(name));
   auto node = std::make_shared<Node>();
   files_[name] = node;

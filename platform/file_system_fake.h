@@ -43,7 +43,7 @@ class FakeFileSystem : public FileSystem {
   enum class Fault { kNoSpace, kIo, kShortWrite };
 
   int Open(const std::string& path, Access access, std::unique_ptr<FileHandle>* out) override;
-  int CreateUnique(const std::string& prefix, std::unique_ptr<FileHandle>* out,
+  int CreateUnique(const std::string& target, std::unique_ptr<FileHandle>* out,
                    std::string* path) override;
   int Rename(const std::string& from, const std::string& to) override;
   int Remove(const std::string& path) override;

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +12,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+
+#include "platform/temporary_name.h"
 
 namespace quillaby {
 
@@ -105,15 +108,26 @@ int LinuxFileSystem::Open(const std::string& path, Access access,
   return 0;
 }
 
-int LinuxFileSystem::CreateUnique(const std::string& prefix, std::unique_ptr<FileHandle>* out,
+int LinuxFileSystem::CreateUnique(const std::string& target, std::unique_ptr<FileHandle>* out,
                                   std::string* path) {
-  std::string pattern = prefix + ".XXXXXX";
-  int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-  if (fd < 0) return errno;
-  ::fchmod(fd, 0644);
-  *out = std::make_unique<LinuxFile>(fd);
-  *path = pattern;
-  return 0;
+  static constexpr char kLetters[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  const std::string prefix = TemporaryPrefix(target) + ".";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    unsigned char random[kTemporaryLetters];
+    if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) return EIO;
+    std::string name = prefix;
+    for (unsigned char r : random) name += kLetters[r % (sizeof kLetters - 1)];
+    // O_EXCL with O_NOFOLLOW: a name planted beforehand, file or link, fails.
+    int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0 && errno == EINTR) continue;
+    if (fd < 0 && errno == EEXIST) continue;
+    if (fd < 0) return errno;
+    *out = std::make_unique<LinuxFile>(fd);
+    *path = name;
+    return 0;
+  }
+  return EEXIST;
 }
 
 int LinuxFileSystem::Rename(const std::string& from, const std::string& to) {

@@ -1,6 +1,7 @@
 // LinuxFileSystem: the FileSystem on the real files, through the POSIX
-// calls (pread and pwrite at offsets, flock for the locks, on files and on directories opened for
-// reading, mkostemp for unique names). Interrupted calls are retried.
+// calls (pread and pwrite at offsets, flock for the locks, on files and on
+// directories opened for reading, open with O_EXCL for temporary files).
+// Interrupted calls are retried.
 #ifndef QUILLABY_PLATFORM_FILE_SYSTEM_LINUX_H_
 #define QUILLABY_PLATFORM_FILE_SYSTEM_LINUX_H_
 
@@ -11,7 +12,7 @@ namespace quillaby {
 class LinuxFileSystem : public FileSystem {
  public:
   int Open(const std::string& path, Access access, std::unique_ptr<FileHandle>* out) override;
-  int CreateUnique(const std::string& prefix, std::unique_ptr<FileHandle>* out,
+  int CreateUnique(const std::string& target, std::unique_ptr<FileHandle>* out,
                    std::string* path) override;
   int Rename(const std::string& from, const std::string& to) override;
   int Remove(const std::string& path) override;

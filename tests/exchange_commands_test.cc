@@ -309,12 +309,12 @@ TEST(ExchangeCommandsTest, AKilledImportLeavesACopyThatStartUpRemoves) {
   std::string copy;
   for (int i = 0; i < 500 && copy.empty(); ++i, usleep(10000)) {
     for (const auto& [name, bytes] : Files()) {
-      if (name.starts_with("RECIPE.DBF.")) copy = name;
+      if (name.starts_with(".quillaby-RECIPE.DBF.")) copy = name;
     }
   }
   kill(pid, SIGKILL);
   waitpid(pid, nullptr, 0);
-  ASSERT_EQ(copy.size(), std::string("RECIPE.DBF.").size() + 6) << copy;
+  ASSERT_EQ(copy.size(), std::string(".quillaby-RECIPE.DBF.").size() + 6) << copy;
   EXPECT_TRUE(ReadFileBytes("RECIPE.DBF") == table);
   // What the program's start-up does first.
   RemoveLeftoverReplacements(TestFiles(), ".");

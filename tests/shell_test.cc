@@ -14,6 +14,7 @@
 #include "tests/lib/config_store.h"
 #include "tests/lib/recipe_table.h"
 #include "tests/lib/scenario.h"
+#include "tests/lib/scratch_directory.h"
 #include "tests/lib/status_matchers.h"
 #include "tests/lib/test_files.h"
 
@@ -274,17 +275,20 @@ TEST_F(ShellTest, StartUpRemovesLeftoverReplacements) {
   std::filesystem::create_directory(s.Path("recipes"));
   std::filesystem::remove(s.Path("CONFIG.MEM"));
   WriteConfigStore(s, "W/N", s.Path("recipes"));
-  for (const char* f : {"RECIPE.DBF.x1Y2z3", "REC-NO.NTX.AbCdEf", "recipes/RECIPE.DBF.000aaa",
-                        "NOTES.TXT.x1Y2z3"}) {
+  for (const char* f :
+       {".quillaby-RECIPE.DBF.x1Y2z3", ".quillaby-REC-NO.NTX.AbCdEf",
+        "recipes/.quillaby-RECIPE.DBF.000aaa", "RECIPE.DBF.backup", "recipes/RECIPE.DBF.x1Y2z3"}) {
     std::ofstream(s.Path(f)) << "left";
   }
   s.terminal.Type("x");
   s.terminal.Type("a");
   EXPECT_EQ(s.Run(Recipe1), 0);
-  EXPECT_FALSE(std::filesystem::exists(s.Path("RECIPE.DBF.x1Y2z3")));
-  EXPECT_FALSE(std::filesystem::exists(s.Path("REC-NO.NTX.AbCdEf")));
-  EXPECT_FALSE(std::filesystem::exists(s.Path("recipes/RECIPE.DBF.000aaa")));
-  EXPECT_TRUE(std::filesystem::exists(s.Path("NOTES.TXT.x1Y2z3")));
+  EXPECT_FALSE(std::filesystem::exists(s.Path(".quillaby-RECIPE.DBF.x1Y2z3")));
+  EXPECT_FALSE(std::filesystem::exists(s.Path(".quillaby-REC-NO.NTX.AbCdEf")));
+  EXPECT_FALSE(std::filesystem::exists(s.Path("recipes/.quillaby-RECIPE.DBF.000aaa")));
+  // The user's copies, and what earlier versions may have left, stay.
+  EXPECT_EQ(ReadFileBytes(s.Path("RECIPE.DBF.backup")), "left");
+  EXPECT_EQ(ReadFileBytes(s.Path("recipes/RECIPE.DBF.x1Y2z3")), "left");
   EXPECT_TRUE(std::filesystem::exists(s.Path("RECIPE.DBF")));
 }
 

@@ -1,13 +1,12 @@
 #include "services/tables/file_lock.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-#include "services/base/text.h"
+#include "platform/temporary_name.h"
 
 namespace quillaby {
 
@@ -21,24 +20,6 @@ int OpenAndLock(FileSystem& fs, const std::string& path, FileSystem::Access acce
   if (int err = file->Lock()) return err;
   *out = std::move(file);
   return 0;
-}
-
-constexpr size_t kReplacementLetters = 6;
-
-// Whether `name` is the name of a replacement for one of the program's files
-// (FileSystem::CreateUnique's pattern after the target's name).
-bool IsReplacementName(std::string_view name) {
-  if (name.size() < kReplacementLetters + 1) return false;
-  const size_t dot = name.size() - kReplacementLetters - 1;
-  if (name[dot] != '.') return false;
-  for (char c : name.substr(dot + 1)) {
-    if (!std::isalnum(static_cast<unsigned char>(c))) return false;
-  }
-  const std::string target = UpperText(name.substr(0, dot));
-  for (std::string_view extension : {".DBF", ".NTX", ".MEM", ".FRM"}) {
-    if (target.size() > extension.size() && target.ends_with(extension)) return true;
-  }
-  return false;
 }
 
 std::string DirectoryOf(const std::string& path) {
@@ -191,7 +172,7 @@ void RemoveLeftoverReplacements(FileSystem& fs, const std::string& directory) {
   std::vector<std::string> names;
   if (fs.List(dir, &names) != 0) return;
   for (const std::string& name : names) {
-    if (!IsReplacementName(name)) continue;
+    if (!IsTemporaryName(name)) continue;
     const std::string path = dir == "." ? name : dir + "/" + name;
     // A copy of the program at work holds its replacement locked.
     std::unique_ptr<FileHandle> file;

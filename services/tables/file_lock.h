@@ -82,10 +82,10 @@ Status ReplaceFile(FileSystem& fs, const std::string& path, std::string_view nam
 Status ReadFileStart(FileSystem& fs, const std::string& path, std::string_view name, size_t most,
                      std::string* bytes);
 
-// Removes from `directory` the replacements a copy of the program stopped
-// part-way left behind: files named like a table, index, MEM or FRM file
-// followed by a point and six letters or digits (RECIPE.DBF.a1B2c3), that no
-// other copy holds locked. Anything else is left alone; failures are ignored.
+// Removes from `directory` the temporary files a copy of the program stopped
+// part-way left behind (platform/temporary_name.h: .quillaby-RECIPE.DBF.a1B2c3)
+// that no other copy holds locked. Anything else is left alone, the user's
+// RECIPE.DBF.backup too; failures are ignored.
 void RemoveLeftoverReplacements(FileSystem& fs, const std::string& directory);
 
 }  // namespace quillaby

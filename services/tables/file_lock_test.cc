@@ -22,19 +22,23 @@ std::set<std::string> FilesIn(const std::string& dir) {
 TEST(FileLockTest, LeftoverReplacementsGoOnlyWhenTheyAreOursAndUnheld) {
   ScratchDirectory dir;
   std::filesystem::create_directory("sub");
-  const std::vector<std::string> leftovers = {"RECIPE.DBF.a1B2c3", "REC-NO.NTX.000000",
-                                              "recipe.frm.zZ9yY8", "sub/CONFIG.MEM.Qw3rty"};
+  const std::vector<std::string> leftovers = {
+      ".quillaby-RECIPE.DBF.a1B2c3", ".quillaby-REC-NO.NTX.000000", ".quillaby-recipe.frm.zZ9yY8",
+      "sub/.quillaby-CONFIG.MEM.Qw3rty", ".quillaby-cards.pdf.T00001"};
   const std::vector<std::string> others = {
-      "RECIPE.DBF",          // the table itself
-      "RECIPE.DBF.abc",      // not six characters
-      "RECIPE.DBF.abc-12",   // not letters and digits
-      "NOTES.TXT.a1B2c3",    // not one of the program's files
-      ".DBF.a1B2c3",         // no name before the extension
-      "sub/RECIPE.DBF.tmp",  // not the pattern
+      "RECIPE.DBF",                   // the table itself
+      "RECIPE.DBF.a1B2c3",            // the pattern of earlier versions: maybe the user's
+      "RECIPE.DBF.backup",            // the user's own copy
+      "recipes.dbf.2024ok",           // the user's own copy
+      ".quillaby-RECIPE.DBF.abc",     // not six characters
+      ".quillaby-RECIPE.DBF.abc-12",  // not letters and digits
+      ".quillaby-.a1B2c3",            // no name
+      "quillaby-RECIPE.DBF.a1B2c3",   // not the marker
+      "sub/.quillaby-RECIPE.DBF",     // no letters
   };
   for (const std::string& f : leftovers) WriteFileBytes(f, "x");
   for (const std::string& f : others) WriteFileBytes(f, "x");
-  std::filesystem::create_directory("DIR.DBF.abcdef");  // not a file
+  std::filesystem::create_directory(".quillaby-DIR.DBF.abcdef");  // not a file
   // One being written by another copy of the program: held, so it stays.
   WriteFileBytes("REC-SORT.NTX", "x");
   std::unique_ptr<LockedFile> busy;
@@ -48,7 +52,7 @@ TEST(FileLockTest, LeftoverReplacementsGoOnlyWhenTheyAreOursAndUnheld) {
   std::set<std::string> expected_here = before_here;
   for (const std::string& f : leftovers) expected_here.erase(f);
   EXPECT_EQ(FilesIn("."), expected_here);
-  EXPECT_EQ(FilesIn("sub"), (std::set<std::string>{"RECIPE.DBF.tmp"}));
+  EXPECT_EQ(FilesIn("sub"), (std::set<std::string>{".quillaby-RECIPE.DBF"}));
   // The held replacement still commits.
   ASSERT_OK(busy->WriteAt(0, "new", 3));
   ASSERT_OK(busy->Commit());
