@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "gtest/gtest.h"
-#include "services/base/cp437.h"
 #include "platform/terminal_linux.h"
+#include "services/base/cp437.h"
 #include "tests/lib/scratch_directory.h"
 #include "tests/lib/tmux_session.h"
 

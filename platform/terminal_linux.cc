@@ -16,9 +16,9 @@
 #include <cstring>
 #include <string_view>
 
-#include "services/base/cp437.h"
 #include "platform/keys.h"
 #include "platform/transliteration.h"
+#include "services/base/cp437.h"
 
 namespace quillaby {
 namespace {

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "services/base/cp437.h"
 #include "platform/transliteration.h"
+#include "services/base/cp437.h"
 
 namespace quillaby {
 

@@ -2,8 +2,8 @@
 
 #include "app/printing/index_listing.h"
 #include "app/printing/recipe_printout.h"
-#include "app/screens/selection_dialog.h"
 #include "app/screens/frames.h"
+#include "app/screens/selection_dialog.h"
 #include "services/console/machine.h"
 
 namespace quillaby {

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "app/recipes/recipe_form.h"
-#include "app/screens/selection_dialog.h"
 #include "app/screens/frames.h"
+#include "app/screens/selection_dialog.h"
 #include "platform/keys.h"
 #include "services/base/text.h"
 
