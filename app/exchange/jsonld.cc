@@ -1,5 +1,6 @@
 #include "app/exchange/jsonld.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
@@ -39,10 +40,25 @@ OrderedJson RecipeObject(const Recipe& r) {
 
 int LineAt(std::string_view bytes, size_t offset) {
   offset = std::min(offset, bytes.size());
-  int line = 1;
-  for (size_t i = 0; i < offset; ++i) line += bytes[i] == '\n';
-  return line;
+  return 1 + static_cast<int>(std::count(bytes.begin(), bytes.begin() + offset, '\n'));
 }
+
+// Line numbers of offsets met in increasing order, counting each byte once.
+class LineCounter {
+ public:
+  explicit LineCounter(std::string_view bytes) : bytes_(bytes) {}
+  int At(size_t offset) {
+    offset = std::min(offset, bytes_.size());
+    line_ += static_cast<int>(std::count(bytes_.begin() + counted_, bytes_.begin() + offset, '\n'));
+    counted_ = offset;
+    return line_;
+  }
+
+ private:
+  std::string_view bytes_;
+  size_t counted_ = 0;
+  int line_ = 1;
+};
 
 size_t FindNoCase(std::string_view hay, std::string_view needle, size_t from) {
   for (size_t i = from; i + needle.size() <= hay.size(); ++i) {
@@ -69,21 +85,27 @@ std::string_view NamedEntity(std::string_view name) {
   return {};
 }
 
-// HTML entities decoded, tags dropped, blanks collapsed; still UTF-8.
+constexpr size_t kLongestEntity = 10;  // from the '&' to the ';'
+
+// HTML entities decoded, tags dropped, blanks collapsed; still UTF-8. One
+// pass: the next '>' is looked for only once the last one found is behind,
+// and a ';' only within an entity's length, so no byte is read more than
+// a few times.
 std::string PlainText(std::string_view html) {
   std::string out;
+  size_t next_close = 0;  // the first '>' after the last tag seen, or npos
   for (size_t i = 0; i < html.size(); ++i) {
     char c = html[i];
     if (c == '<' && i + 1 < html.size() &&
         (std::isalpha(static_cast<unsigned char>(html[i + 1])) || html[i + 1] == '/')) {
-      size_t end = html.find('>', i);
-      if (end != std::string_view::npos) {
-        i = end;
+      if (next_close != std::string_view::npos && next_close <= i) next_close = html.find('>', i);
+      if (next_close != std::string_view::npos) {
+        i = next_close;
         c = ' ';
       }
     } else if (c == '&') {
-      size_t end = html.find(';', i);
-      if (end != std::string_view::npos && end - i <= 10) {
+      size_t end = html.substr(0, i + kLongestEntity + 1).find(';', i);
+      if (end != std::string_view::npos) {
         std::string_view name = html.substr(i + 1, end - i - 1);
         std::string decoded;
         if (name.size() > 1 && name[0] == '#') {
@@ -165,9 +187,9 @@ class RecipeCollector {
     while (start <= text.size()) {
       size_t comma = split_commas ? text.find(',', start) : std::string::npos;
       std::string part = text.substr(start, comma == std::string::npos ? comma : comma - start);
-      while (!part.empty() && part.front() == ' ') part.erase(0, 1);
-      while (!part.empty() && part.back() == ' ') part.pop_back();
-      if (!part.empty()) out.push_back(part);
+      size_t first = part.find_first_not_of(' ');
+      if (first != std::string::npos)
+        out.push_back(part.substr(first, part.find_last_not_of(' ') + 1 - first));
       if (comma == std::string::npos) break;
       start = comma + 1;
     }
@@ -284,6 +306,7 @@ bool ReadJsonLd(std::string_view bytes, std::vector<ExchangeRecipe>* recipes, in
   if (!LooksLikeHtml(bytes)) return ReadDocument(bytes, 1, recipes, transliterated, error);
   size_t pos = 0;
   int scripts = 0;
+  LineCounter lines(bytes);
   while ((pos = FindNoCase(bytes, "<script", pos)) != std::string_view::npos) {
     size_t tag_end = bytes.find('>', pos);
     if (tag_end == std::string_view::npos) break;
@@ -293,7 +316,7 @@ bool ReadJsonLd(std::string_view bytes, std::vector<ExchangeRecipe>* recipes, in
     if (FindNoCase(tag, "application/ld+json", 0) != std::string_view::npos) {
       ++scripts;
       std::string_view body = bytes.substr(tag_end + 1, close - tag_end - 1);
-      if (!ReadDocument(body, LineAt(bytes, tag_end + 1), recipes, transliterated, error)) {
+      if (!ReadDocument(body, lines.At(tag_end + 1), recipes, transliterated, error)) {
         return false;
       }
     }

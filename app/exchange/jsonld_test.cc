@@ -120,6 +120,50 @@ TEST(JsonLdTest, ReadsTheFormsWebPagesUse) {
   EXPECT_EQ(r.recipes[0].paragraphs, std::vector<std::string>{"Just cook it."});
 }
 
+// The shapes that once made the reader rescan to the end for every '&',
+// '<' or script, at a size where that showed; read once, they must still
+// give the texts and lines they always gave.
+TEST(JsonLdTest, ReadsTheLongShapesAsTheShortOnes) {
+  const size_t n = 200000;
+  auto recipe = [](const std::string& instructions) {
+    return "{\"@type\": \"Recipe\", \"name\": \"R\", \"recipeInstructions\": \"" + instructions +
+           "\"}";
+  };
+  struct Case {
+    std::string instructions;
+    std::string read;
+  } cases[] = {
+      {std::string(n, '&'), std::string(n, '&')},
+      {std::string(n, '&') + "amp;", std::string(n - 1, '&') + "&"},
+      {"<a" + std::string(n, 'a'), "<a" + std::string(n, 'a')},
+      {std::string(n, '<') + "b", std::string(n, '<') + "b"},
+      {"<b>one</b> &amp two &amp; <i>three<a<a", "one &amp two & three<a<a"},
+      {"<a<a<a>x<b y", "x<b y"},
+  };
+  for (const Case& c : cases) {
+    JsonResult r = Read(recipe(c.instructions));
+    ASSERT_TRUE(r.ok) << r.error.message;
+    ASSERT_EQ(r.recipes.size(), 1u);
+    EXPECT_EQ(r.recipes[0].paragraphs, std::vector<std::string>{c.read})
+        << c.instructions.substr(0, 40);
+  }
+
+  std::string page = "<html><head>\n";
+  std::string filler;
+  for (int i = 0; i < 3000; ++i) filler += "<script type=\"application/ld+json\">{}</script>\n";
+  page += filler + "<script type=\"application/ld+json\">\n" + recipe("One") + "</script>\n";
+  page += filler + "<SCRIPT type=\"application/ld+json\">" + recipe("Two") + "</SCRIPT>\n";
+  JsonResult r = Read(page);
+  ASSERT_TRUE(r.ok) << r.error.message;
+  ASSERT_EQ(r.recipes.size(), 2u);
+  EXPECT_EQ(r.recipes[0].line, 3002);
+  EXPECT_EQ(r.recipes[1].line, 6004);
+  EXPECT_EQ(r.recipes[1].paragraphs, std::vector<std::string>{"Two"});
+  JsonResult bad = Read(page + "<script type=\"application/ld+json\">\n\n{]</script>");
+  EXPECT_FALSE(bad.ok);
+  EXPECT_EQ(bad.error.line, 6007);
+}
+
 TEST(JsonLdTest, BadDocumentsAreErrorsNamingTheLine) {
   struct Case {
     std::string text;
