@@ -62,10 +62,15 @@ class FileSystem {
   virtual int CreateUnique(const std::string& target, std::unique_ptr<FileHandle>* out,
                            std::string* path) = 0;
   virtual int Rename(const std::string& from, const std::string& to) = 0;
+  // Gives the file `from` the second name `to`, which must not exist (a
+  // file or link there: EEXIST), so nothing is ever replaced.
+  virtual int Link(const std::string& from, const std::string& to) = 0;
   virtual int Remove(const std::string& path) = 0;
   // Makes the directory's entries (a rename into it) durable.
   virtual int SyncDirectory(const std::string& directory) = 0;
   virtual int Stat(const std::string& path, FileStatus* status) = 0;
+  // 0 when this process may make and remove files in the directory.
+  virtual int CheckWritable(const std::string& directory) = 0;
   // The names in a directory, "." and ".." left out.
   virtual int List(const std::string& directory, std::vector<std::string>* names) = 0;
   // Locks the directory itself (nothing is made in it) until *held is

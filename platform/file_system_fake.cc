@@ -42,6 +42,8 @@ const char* KindName(FakeFileSystem::Kind kind) {
       return "create";
     case Kind::kRename:
       return "rename";
+    case Kind::kLink:
+      return "link";
     case Kind::kRemove:
       return "remove";
     case Kind::kSyncDirectory:
@@ -56,7 +58,7 @@ bool IsChange(FakeFileSystem::Kind kind) {
   using Kind = FakeFileSystem::Kind;
   return kind == Kind::kWrite || kind == Kind::kTruncate || kind == Kind::kPermissions ||
          kind == Kind::kSync || kind == Kind::kCreate || kind == Kind::kRename ||
-         kind == Kind::kRemove || kind == Kind::kSyncDirectory;
+         kind == Kind::kLink || kind == Kind::kRemove || kind == Kind::kSyncDirectory;
 }
 
 class FakeFile : public FileHandle {
@@ -197,6 +199,17 @@ int FakeFileSystem::Rename(const std::string& from, const std::string& to) {
   return 0;
 }
 
+int FakeFileSystem::Link(const std::string& from, const std::string& to) {
+  const std::string f = Normal(from), t = Normal(to);
+  if (int err = Call(Kind::kLink, f + " " + t)) return err;
+  auto it = files_.find(f);
+  if (it == files_.end()) return ENOENT;
+  if (files_.count(t) || directories_.count(t)) return EEXIST;
+  if (!directories_.count(DirectoryOf(t))) return ENOENT;
+  files_[t] = it->second;
+  return 0;
+}
+
 int FakeFileSystem::Remove(const std::string& path) {
   const std::string p = Normal(path);
   if (int err = Call(Kind::kRemove, p)) return err;
@@ -217,6 +230,10 @@ int FakeFileSystem::Stat(const std::string& path, FileStatus* status) {
   if (it == files_.end()) return ENOENT;
   *status = FileStatus{false, it->second->bytes.size(), it->second->permissions};
   return 0;
+}
+
+int FakeFileSystem::CheckWritable(const std::string& directory) {
+  return directories_.count(directory.empty() ? "." : Normal(directory)) ? 0 : ENOENT;
 }
 
 int FakeFileSystem::List(const std::string& directory, std::vector<std::string>* names) {

@@ -36,9 +36,10 @@ class FakeFileSystem : public FileSystem {
     kLock,
     kCreate,
     kRename,
+    kLink,
     kRemove,
     kSyncDirectory,
-    kChange,  // write, truncate, permissions, sync, create, rename, remove, directory sync
+    kChange,  // write, truncate, permissions, sync, create, rename, link, remove, directory sync
   };
   enum class Fault { kNoSpace, kIo, kShortWrite };
 
@@ -46,9 +47,11 @@ class FakeFileSystem : public FileSystem {
   int CreateUnique(const std::string& target, std::unique_ptr<FileHandle>* out,
                    std::string* path) override;
   int Rename(const std::string& from, const std::string& to) override;
+  int Link(const std::string& from, const std::string& to) override;
   int Remove(const std::string& path) override;
   int SyncDirectory(const std::string& directory) override;
   int Stat(const std::string& path, FileStatus* status) override;
+  int CheckWritable(const std::string& directory) override;
   int List(const std::string& directory, std::vector<std::string>* names) override;
   int LockDirectory(const std::string& directory, LockMode mode, bool wait,
                     std::unique_ptr<DirectoryLock>* held) override;

@@ -134,6 +134,10 @@ int LinuxFileSystem::Rename(const std::string& from, const std::string& to) {
   return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
+int LinuxFileSystem::Link(const std::string& from, const std::string& to) {
+  return ::link(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
 int LinuxFileSystem::Remove(const std::string& path) {
   return ::unlink(path.c_str()) == 0 ? 0 : errno;
 }
@@ -153,6 +157,10 @@ int LinuxFileSystem::Stat(const std::string& path, FileStatus* status) {
   status->size = static_cast<uint64_t>(st.st_size);
   status->permissions = static_cast<uint32_t>(st.st_mode & 07777);
   return 0;
+}
+
+int LinuxFileSystem::CheckWritable(const std::string& directory) {
+  return ::access(directory.c_str(), W_OK | X_OK) == 0 ? 0 : errno;
 }
 
 int LinuxFileSystem::List(const std::string& directory, std::vector<std::string>* names) {

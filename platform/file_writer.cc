@@ -1,0 +1,116 @@
+#include "platform/file_writer.h"
+
+#include <cerrno>
+#include <utility>
+
+namespace quillaby {
+namespace {
+
+constexpr size_t kBuffered = 64 * 1024;
+
+// Some file systems cannot flush a directory; what was renamed there is there.
+int SyncDirectoryOf(FileSystem& fs, const std::string& path) {
+  const int err = fs.SyncDirectory(DirectoryOfPath(path));
+  return err == EINVAL || err == EROFS ? 0 : err;
+}
+
+}  // namespace
+
+std::string DirectoryOfPath(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+FileWriter::FileWriter(FileSystem& fs, std::string path, std::unique_ptr<FileHandle> file,
+                       std::string temp)
+    : fs_(fs), path_(std::move(path)), file_(std::move(file)), temp_(std::move(temp)) {}
+
+FileWriter::~FileWriter() {
+  file_.reset();
+  if (!temp_.empty()) static_cast<void>(fs_.Remove(temp_));
+}
+
+int FileWriter::Begin(FileSystem& fs, const std::string& path, std::unique_ptr<FileWriter>* out) {
+  std::string target = path;
+  FileStatus status;
+  if (fs.Stat(path, &status) == 0) {
+    if (status.is_directory) return EISDIR;
+    if (int err = fs.CanonicalPath(path, &target)) return err;
+  }
+  std::unique_ptr<FileHandle> file;
+  std::string temp;
+  if (int err = fs.CreateUnique(target, &file, &temp)) return err;
+  out->reset(new FileWriter(fs, std::move(target), std::move(file), std::move(temp)));
+  return 0;
+}
+
+int FileWriter::Append(std::string_view bytes) {
+  buffer_.append(bytes);
+  if (buffer_.size() < kBuffered) return 0;
+  size_t done = 0;
+  const int err = file_->WriteAt(written_, buffer_.data(), buffer_.size(), &done);
+  written_ += done;
+  buffer_.clear();
+  return err;
+}
+
+int FileWriter::Finish() {
+  if (finished_) return 0;
+  if (!buffer_.empty()) {
+    size_t done = 0;
+    if (int err = file_->WriteAt(written_, buffer_.data(), buffer_.size(), &done)) return err;
+    written_ += done;
+    buffer_.clear();
+  }
+  if (int err = file_->Sync()) return err;
+  finished_ = true;
+  return 0;
+}
+
+int FileWriter::Replace() {
+  FileStatus old;
+  if (fs_.Stat(path_, &old) == 0) {
+    if (int err = file_->SetPermissions(old.permissions)) return err;
+  }
+  if (int err = Finish()) return err;
+  if (int err = fs_.Rename(temp_, path_)) return err;
+  temp_.clear();
+  return SyncDirectoryOf(fs_, path_);
+}
+
+int FileWriter::Publish(const std::string& name) {
+  if (int err = Finish()) return err;
+  if (int err = fs_.Link(temp_, name)) return err;
+  static_cast<void>(fs_.Remove(temp_));
+  temp_.clear();
+  return SyncDirectoryOf(fs_, name);
+}
+
+int AppendWhole(FileSystem& fs, const std::string& path, std::string_view bytes) {
+  // Made by another meanwhile: appended to at the second try. (A link that
+  // leads nowhere stays EEXIST.)
+  for (int attempt = 0;; ++attempt) {
+    std::unique_ptr<FileHandle> file;
+    int err = fs.Open(path, FileSystem::Access::kReadWrite, &file);
+    if (err == ENOENT) {
+      std::unique_ptr<FileWriter> writer;
+      err = FileWriter::Begin(fs, path, &writer);
+      if (err == 0) err = writer->Append(bytes);
+      if (err == 0) err = writer->Publish(path);
+      if (err == EEXIST && attempt == 0) continue;
+      return err;
+    }
+    if (err != 0) return err;
+    uint64_t size = 0;
+    if (int e = file->Size(&size)) return e;
+    size_t written = 0;
+    err = file->WriteAt(size, bytes.data(), bytes.size(), &written);
+    if (err == 0) err = file->Sync();
+    if (err != 0) static_cast<void>(file->Truncate(size));
+    return err;
+  }
+}
+
+}  // namespace quillaby

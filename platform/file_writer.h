@@ -1,0 +1,68 @@
+// FileWriter: an output file that appears whole or not at all. Its bytes go
+// to a temporary file beside it (temporary_name.h), which is flushed to
+// disk and only then put in place: renamed over the name (Replace), or
+// linked under a name that must be free (Publish), so an existing file is
+// never replaced; the directory is flushed after. Until then, and if
+// anything fails, the name holds what it held before (nothing, or the old
+// file whole), and the temporary file is removed when the writer goes.
+//
+// Every call returns 0 or the errno of the failure.
+#ifndef QUILLABY_PLATFORM_FILE_WRITER_H_
+#define QUILLABY_PLATFORM_FILE_WRITER_H_
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/file_system.h"
+
+namespace quillaby {
+
+class FileWriter {
+ public:
+  ~FileWriter();
+  FileWriter(const FileWriter&) = delete;
+  FileWriter& operator=(const FileWriter&) = delete;
+
+  // A writer for the file `path`. A link at `path` is followed: the file
+  // it leads to is the one replaced, in its own directory.
+  static int Begin(FileSystem& fs, const std::string& path, std::unique_ptr<FileWriter>* out);
+
+  int Append(std::string_view bytes);
+  // Puts the bytes in place of the file at the path (its permission bits
+  // are kept).
+  int Replace();
+  // Puts the bytes under `name` (in any directory of the same file system),
+  // which must be free: EEXIST when a file or link is there, and the writer
+  // may try another name.
+  int Publish(const std::string& name);
+
+  // Where the file goes: the path given, or the file its link leads to.
+  const std::string& path() const { return path_; }
+
+ private:
+  FileWriter(FileSystem& fs, std::string path, std::unique_ptr<FileHandle> file, std::string temp);
+  // Writes what is buffered and flushes the file to disk (once).
+  int Finish();
+
+  FileSystem& fs_;
+  std::string path_;
+  std::unique_ptr<FileHandle> file_;
+  std::string temp_;  // the temporary file; empty once it is gone
+  std::string buffer_;
+  uint64_t written_ = 0;
+  bool finished_ = false;
+};
+
+// Appends `bytes` to the file at `path` (made, whole, when there is none)
+// so that they are there whole or not at all: a write that fails part-way
+// is cut back off, leaving the file as it was.
+int AppendWhole(FileSystem& fs, const std::string& path, std::string_view bytes);
+
+// The directory part of `path` ("." when it has none).
+std::string DirectoryOfPath(const std::string& path);
+
+}  // namespace quillaby
+
+#endif  // QUILLABY_PLATFORM_FILE_WRITER_H_
