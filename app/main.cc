@@ -131,7 +131,8 @@ int RunProgram() {
   std::unique_ptr<quillaby::DirectoryLock> in_use = HoldRecipeBox(files);
   std::string error;
   std::unique_ptr<quillaby::LinuxPlatform> machine = quillaby::LinuxPlatform::Open(
-      &error, quillaby::OpenPrinterPort(quillaby::LinuxPrinterPort::DestinationFromEnvironment()));
+      &error,
+      quillaby::OpenPrinterPort(files, quillaby::LinuxPrinterPort::DestinationFromEnvironment()));
   if (!machine) {
     std::fprintf(stderr, "quillaby: %s\n", error.c_str());
     return 1;

@@ -11,6 +11,7 @@
 #include "tests/lib/config_store.h"
 #include "tests/lib/pdf_tools.h"
 #include "tests/lib/scenario.h"
+#include "tests/lib/test_files.h"
 
 namespace quillaby {
 namespace {
@@ -30,7 +31,7 @@ TEST(PrinterChoice, DestinationsAndTheirJobs) {
       "\x1B\x1A"
       "I\r\nA card\x0C";
   auto print_twice = [&](const std::string& destination) {
-    std::unique_ptr<PrinterPort> port = OpenPrinterPort(destination);
+    std::unique_ptr<PrinterPort> port = OpenPrinterPort(TestFiles(), destination);
     EXPECT_EQ(port->Status(), kPrinterReady) << destination;
     for (int i = 0; i < 2; ++i) {
       EXPECT_EQ(port->Write(job), 0) << destination;
@@ -60,7 +61,7 @@ TEST(PrinterChoice, DestinationsAndTheirJobs) {
 
   // A PDF into a directory that is not there: not ready, and the job fails
   // (were it printed all the same).
-  std::unique_ptr<PrinterPort> nowhere = OpenPrinterPort("missing/cards.pdf");
+  std::unique_ptr<PrinterPort> nowhere = OpenPrinterPort(TestFiles(), "missing/cards.pdf");
   EXPECT_NE(nowhere->Status(), kPrinterReady);
   EXPECT_EQ(nowhere->Write(job), 0);
   EXPECT_EQ(nowhere->EndJob(), EIO);

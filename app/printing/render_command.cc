@@ -159,7 +159,7 @@ int RunRenderCommand(FileSystem& fs, const std::vector<std::string>& args) {
   } else if (Status s = WritePdf(job, paper, &rendered); !s.ok()) {
     return Fail("cannot render " + out + ": " + Detail(s));
   }
-  if (Status s = WriteWholeFile(out, rendered); !s.ok()) {
+  if (Status s = WriteWholeFile(fs, out, rendered); !s.ok()) {
     return Fail("cannot write " + out + ": " + Detail(s));
   }
   return 0;

@@ -1,18 +1,14 @@
 #include "services/printer/numbered_file_port.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 
+#include "platform/file_writer.h"
 #include "services/printer/output_file.h"
 
 namespace quillaby {
 
 uint8_t NumberedFilePort::Status() {
-  const size_t slash = path_.rfind('/');
-  const std::string dir =
-      slash == std::string::npos ? "." : (slash == 0 ? "/" : path_.substr(0, slash));
-  return access(dir.c_str(), W_OK | X_OK) == 0 ? kPrinterReady : kNumberedFileNotReady;
+  return fs_.CheckWritable(DirectoryOfPath(path_)) == 0 ? kPrinterReady : kNumberedFileNotReady;
 }
 
 int NumberedFilePort::Write(std::string_view bytes) {
@@ -24,7 +20,8 @@ int NumberedFilePort::EndJob() {
   if (job_.empty()) return 0;
   std::string job = std::move(job_);
   job_.clear();
-  return WriteNumberedFile(path_, job, &last_written_).ok() ? 0 : EIO;
+  std::string written;
+  return WriteNumberedFile(fs_, path_, job, &written).ok() ? 0 : EIO;
 }
 
 }  // namespace quillaby

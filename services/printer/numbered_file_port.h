@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "platform/file_system.h"
 #include "platform/printer_port.h"
 
 namespace quillaby {
@@ -16,20 +17,18 @@ inline constexpr uint8_t kNumberedFileNotReady = 0x08;  // I/O error, not select
 
 class NumberedFilePort : public PrinterPort {
  public:
-  explicit NumberedFilePort(std::string path) : path_(std::move(path)) {}
+  // `fs` holds the files and outlives the port.
+  NumberedFilePort(FileSystem& fs, std::string path) : fs_(fs), path_(std::move(path)) {}
 
   uint8_t Status() override;
   int Write(std::string_view bytes) override;
   // Writes the job's file (none for a job without bytes); 0, or EIO.
   int EndJob() override;
 
-  // The file the last job went to.
-  const std::string& last_written() const { return last_written_; }
-
  private:
+  FileSystem& fs_;
   std::string path_;
   std::string job_;
-  std::string last_written_;
 };
 
 }  // namespace quillaby

@@ -1,11 +1,9 @@
 #include "services/printer/output_file.h"
 
-#include <fcntl.h>
-#include <stdio.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
+#include <memory>
+
+#include "platform/file_writer.h"
 
 namespace quillaby {
 namespace {
@@ -17,43 +15,6 @@ std::string BaseName(const std::string& path) {
 
 Status Failure(int err, const std::string& path) {
   return Status::Dos(DosCodeFromErrno(err), BaseName(path));
-}
-
-// A flushed temporary file beside `path` holding `bytes`; its name in `temp`.
-Status WriteTemporary(const std::string& path, std::string_view bytes, std::string* temp) {
-  const size_t slash = path.rfind('/');
-  const std::string dir = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-  std::string name = dir + "." + BaseName(path) + ".XXXXXX";
-  const int fd = mkostemp(name.data(), O_CLOEXEC);
-  if (fd < 0) return Failure(errno, path);
-  // mkostemp makes the file private; a printout gets the mode any new file of
-  // the user's gets, so it can be shared as a file written by cp would be.
-  const mode_t mask = umask(0);
-  umask(mask);
-  if (fchmod(fd, 0666 & ~mask) != 0) {
-    const int err = errno;
-    close(fd);
-    unlink(name.c_str());
-    return Failure(err, path);
-  }
-  while (!bytes.empty()) {
-    const ssize_t n = write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      const int err = n < 0 ? errno : EIO;
-      close(fd);
-      unlink(name.c_str());
-      return Failure(err, path);
-    }
-    bytes.remove_prefix(static_cast<size_t>(n));
-  }
-  if (fsync(fd) != 0 || close(fd) != 0) {
-    const int err = errno;
-    unlink(name.c_str());
-    return Failure(err, path);
-  }
-  *temp = std::move(name);
-  return Status();
 }
 
 std::string NumberedName(const std::string& path, int number) {
@@ -69,35 +30,31 @@ std::string NumberedName(const std::string& path, int number) {
 
 }  // namespace
 
-Status WriteWholeFile(const std::string& path, std::string_view bytes) {
-  std::string temp;
-  if (Status s = WriteTemporary(path, bytes, &temp); !s.ok()) return s;
-  if (rename(temp.c_str(), path.c_str()) != 0) {
-    const int err = errno;
-    unlink(temp.c_str());
-    return Failure(err, path);
-  }
-  return Status();
+Status WriteWholeFile(FileSystem& fs, const std::string& path, std::string_view bytes) {
+  std::unique_ptr<FileWriter> writer;
+  int err = FileWriter::Begin(fs, path, &writer);
+  if (err == 0) err = writer->Append(bytes);
+  if (err == 0) err = writer->Replace();
+  return err == 0 ? Status() : Failure(err, path);
 }
 
-Status WriteNumberedFile(const std::string& path, std::string_view bytes, std::string* written) {
-  std::string temp;
-  if (Status s = WriteTemporary(path, bytes, &temp); !s.ok()) return s;
-  for (int number = 1;; ++number) {
+Status WriteNumberedFile(FileSystem& fs, const std::string& path, std::string_view bytes,
+                         std::string* written) {
+  std::unique_ptr<FileWriter> writer;
+  int err = FileWriter::Begin(fs, path, &writer);
+  if (err == 0) err = writer->Append(bytes);
+  // A link fails on a name that exists, so no printout replaces another,
+  // even one another program writes at the same moment.
+  for (int number = 1; err == 0; ++number) {
     const std::string name = NumberedName(path, number);
-    // A link fails on a name that exists, so no printout replaces another,
-    // even one another program writes at the same moment.
-    if (link(temp.c_str(), name.c_str()) == 0) {
-      unlink(temp.c_str());
+    err = writer->Publish(name);
+    if (err == 0) {
       *written = name;
       return Status();
     }
-    if (errno != EEXIST) {
-      const int err = errno;
-      unlink(temp.c_str());
-      return Failure(err, path);
-    }
+    if (err == EEXIST) err = 0;
   }
+  return Failure(err, path);
 }
 
 }  // namespace quillaby

@@ -1,23 +1,25 @@
-// Finished printouts appear whole: each is written to a temporary file in the
-// same directory, flushed, and only then renamed to its name, so no reader
-// ever sees half a PDF.
+// Finished printouts and rendered files appear whole: each is written
+// through a FileWriter (platform/file_writer.h), so no reader ever sees half
+// a PDF and a failure leaves what was there before.
 #ifndef QUILLABY_SERVICES_PRINTER_OUTPUT_FILE_H_
 #define QUILLABY_SERVICES_PRINTER_OUTPUT_FILE_H_
 
 #include <string>
 #include <string_view>
 
+#include "platform/file_system.h"
 #include "services/base/status.h"
 
 namespace quillaby {
 
 // Writes `bytes` as the file `path`, replacing what was there.
-Status WriteWholeFile(const std::string& path, std::string_view bytes);
+Status WriteWholeFile(FileSystem& fs, const std::string& path, std::string_view bytes);
 
 // Writes `bytes` under the first free name of `path`, `path` with "-2",
 // "-3", ... before its extension (cards.pdf, cards-2.pdf, ...), never
 // replacing a file; `written` is the name taken.
-Status WriteNumberedFile(const std::string& path, std::string_view bytes, std::string* written);
+Status WriteNumberedFile(FileSystem& fs, const std::string& path, std::string_view bytes,
+                         std::string* written);
 
 }  // namespace quillaby
 

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "tests/lib/status_matchers.h"
+#include "tests/lib/test_files.h"
 
 namespace quillaby {
 namespace {
@@ -43,7 +44,7 @@ TEST_F(OutputFileTest, NumberedFilesNeverReplaceOneAnother) {
   const std::string path = dir_ / "cards.pdf";
   std::string written;
   for (const char* job : {"one", "two", "three"}) {
-    ASSERT_OK(WriteNumberedFile(path, job, &written));
+    ASSERT_OK(WriteNumberedFile(TestFiles(), path, job, &written));
   }
   EXPECT_EQ(written, dir_ / "cards-3.pdf");
   EXPECT_EQ(Names(), (std::vector<std::string>{"cards-2.pdf", "cards-3.pdf", "cards.pdf"}));
@@ -51,15 +52,15 @@ TEST_F(OutputFileTest, NumberedFilesNeverReplaceOneAnother) {
   EXPECT_EQ(Contents(dir_ / "cards-2.pdf"), "two");
 
   // A name without an extension gets its number at the end.
-  ASSERT_OK(WriteNumberedFile(dir_ / "out", "a", &written));
-  ASSERT_OK(WriteNumberedFile(dir_ / "out", "b", &written));
+  ASSERT_OK(WriteNumberedFile(TestFiles(), dir_ / "out", "a", &written));
+  ASSERT_OK(WriteNumberedFile(TestFiles(), dir_ / "out", "b", &written));
   EXPECT_EQ(written, dir_ / "out-2");
 }
 
 TEST_F(OutputFileTest, WholeFileReplacesAndLeavesNoTemporary) {
   const std::string path = dir_ / "out.txt";
-  ASSERT_OK(WriteWholeFile(path, "first"));
-  ASSERT_OK(WriteWholeFile(path, "second"));
+  ASSERT_OK(WriteWholeFile(TestFiles(), path, "first"));
+  ASSERT_OK(WriteWholeFile(TestFiles(), path, "second"));
   EXPECT_EQ(Contents(path), "second");
   EXPECT_EQ(Names(), std::vector<std::string>{"out.txt"});
 }
@@ -67,8 +68,8 @@ TEST_F(OutputFileTest, WholeFileReplacesAndLeavesNoTemporary) {
 TEST_F(OutputFileTest, PrintoutsTakeTheModeOfTheUsersNewFiles) {
   const mode_t saved = umask(022);
   std::string written;
-  Status numbered = WriteNumberedFile(dir_ / "cards.pdf", "x", &written);
-  Status whole = WriteWholeFile(dir_ / "out.txt", "x");
+  Status numbered = WriteNumberedFile(TestFiles(), dir_ / "cards.pdf", "x", &written);
+  Status whole = WriteWholeFile(TestFiles(), dir_ / "out.txt", "x");
   umask(saved);
   ASSERT_OK(numbered);
   ASSERT_OK(whole);
@@ -81,9 +82,9 @@ TEST_F(OutputFileTest, PrintoutsTakeTheModeOfTheUsersNewFiles) {
 
 TEST_F(OutputFileTest, UnwritableDirectoryIsAnErrorNamingTheFile) {
   std::string written;
-  Status status = WriteNumberedFile(dir_ / "missing" / "cards.pdf", "x", &written);
+  Status status = WriteNumberedFile(TestFiles(), dir_ / "missing" / "cards.pdf", "x", &written);
   EXPECT_EQ(status.Message(), "  DOS error 2 cards.pdf");
-  status = WriteWholeFile(dir_ / "missing" / "cards.pdf", "x");
+  status = WriteWholeFile(TestFiles(), dir_ / "missing" / "cards.pdf", "x");
   EXPECT_EQ(status.Message(), "  DOS error 2 cards.pdf");
 }
 

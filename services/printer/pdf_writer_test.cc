@@ -10,6 +10,7 @@
 #include "services/printer/stream_interpreter.h"
 #include "tests/lib/pdf_tools.h"
 #include "tests/lib/status_matchers.h"
+#include "tests/lib/test_files.h"
 
 namespace quillaby {
 namespace {
@@ -31,7 +32,7 @@ class PdfWriterTest : public testing::Test {
     std::string pdf;
     EXPECT_OK(WritePdf(job, paper, &pdf));
     const std::string path = dir_ + "/out.pdf";
-    EXPECT_OK(WriteWholeFile(path, pdf));
+    EXPECT_OK(WriteWholeFile(TestFiles(), path, pdf));
     return path;
   }
 

@@ -1,6 +1,6 @@
 // The printer port for a QUILLABY_PRINTER destination:
 //   "*.pdf"        each job rendered to a PDF file of its own (NumberedFilePort);
-//   "*.txt"        each job rendered to plain text, appended to that file;
+//   "*.txt"        each job rendered to plain text, appended whole to that file;
 //   "pdf|command"  each job rendered to PDF and piped to the command;
 //   anything else  the raw byte stream, as LinuxPrinterPort describes.
 // Rendered jobs use the default paper (paper.h) and the code set of
@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/file_system.h"
 #include "platform/printer_port.h"
 
 namespace quillaby {
@@ -20,7 +21,8 @@ namespace quillaby {
 inline constexpr char kPrinterLog[] = "PRINTER.LOG";
 inline constexpr char kUnprintedJob[] = "UNPRINTED.PRN";
 
-std::unique_ptr<PrinterPort> OpenPrinterPort(const std::string& destination);
+// `fs` holds the printouts, the log and CONFIG.MEM, and outlives the port.
+std::unique_ptr<PrinterPort> OpenPrinterPort(FileSystem& fs, const std::string& destination);
 
 }  // namespace quillaby
 

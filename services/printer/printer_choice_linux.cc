@@ -1,6 +1,6 @@
-#include "platform/file_system_linux.h"
 #include "platform/printer_port_linux.h"
 #include "services/base/text.h"
+#include "services/printer/appended_file_port.h"
 #include "services/printer/code_set_file.h"
 #include "services/printer/numbered_file_port.h"
 #include "services/printer/printer_choice.h"
@@ -13,13 +13,11 @@ bool EndsWithNoCase(const std::string& text, std::string_view tail) {
   return text.size() > tail.size() && UpperText(text.substr(text.size() - tail.size())) == tail;
 }
 
-std::unique_ptr<PrinterPort> Rendering(RenderFormat format, std::unique_ptr<PrinterPort> output) {
-  auto code_set = [](CodeSet* codes) {
-    static LinuxFileSystem files;
-    return ReadWorkingCodeSet(files, codes);
-  };
-  return std::make_unique<RenderingPrinterPort>(format, DefaultPaper(), code_set, std::move(output),
-                                                kPrinterLog, kUnprintedJob);
+std::unique_ptr<PrinterPort> Rendering(FileSystem& fs, RenderFormat format,
+                                       std::unique_ptr<PrinterPort> output) {
+  auto code_set = [&fs](CodeSet* codes) { return ReadWorkingCodeSet(fs, codes); };
+  return std::make_unique<RenderingPrinterPort>(fs, format, DefaultPaper(), code_set,
+                                                std::move(output), kPrinterLog, kUnprintedJob);
 }
 
 std::unique_ptr<LinuxPrinterPort> RawPort(const std::string& destination) {
@@ -30,16 +28,17 @@ std::unique_ptr<LinuxPrinterPort> RawPort(const std::string& destination) {
 
 }  // namespace
 
-std::unique_ptr<PrinterPort> OpenPrinterPort(const std::string& destination) {
+std::unique_ptr<PrinterPort> OpenPrinterPort(FileSystem& fs, const std::string& destination) {
   constexpr std::string_view kPdfCommand = "pdf|";
   if (destination.rfind(kPdfCommand, 0) == 0) {
-    return Rendering(RenderFormat::kPdf, RawPort(destination.substr(kPdfCommand.size() - 1)));
+    return Rendering(fs, RenderFormat::kPdf, RawPort(destination.substr(kPdfCommand.size() - 1)));
   }
   if (EndsWithNoCase(destination, ".PDF")) {
-    return Rendering(RenderFormat::kPdf, std::make_unique<NumberedFilePort>(destination));
+    return Rendering(fs, RenderFormat::kPdf, std::make_unique<NumberedFilePort>(fs, destination));
   }
-  if (EndsWithNoCase(destination, ".TXT"))
-    return Rendering(RenderFormat::kText, RawPort(destination));
+  if (EndsWithNoCase(destination, ".TXT")) {
+    return Rendering(fs, RenderFormat::kText, std::make_unique<AppendedFilePort>(fs, destination));
+  }
   return RawPort(destination);
 }
 

@@ -2,8 +2,8 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 
+#include "platform/file_writer.h"
 #include "services/printer/output_file.h"
 #include "services/printer/pdf_writer.h"
 #include "services/printer/stream_interpreter.h"
@@ -19,10 +19,12 @@ std::string Detail(const Status& status) {
 
 }  // namespace
 
-RenderingPrinterPort::RenderingPrinterPort(RenderFormat format, Paper paper, CodeSetSource code_set,
+RenderingPrinterPort::RenderingPrinterPort(FileSystem& fs, RenderFormat format, Paper paper,
+                                           CodeSetSource code_set,
                                            std::unique_ptr<PrinterPort> output,
                                            std::string log_path, std::string unprinted_path)
-    : format_(format),
+    : fs_(fs),
+      format_(format),
       paper_(std::move(paper)),
       code_set_(std::move(code_set)),
       output_(std::move(output)),
@@ -38,13 +40,13 @@ int RenderingPrinterPort::Write(std::string_view bytes) {
 
 void RenderingPrinterPort::Log(const std::string& line) const {
   if (log_path_.empty()) return;
-  std::ofstream(log_path_, std::ios::app) << line << "\n";
+  static_cast<void>(AppendWhole(fs_, log_path_, line + "\n"));
 }
 
 int RenderingPrinterPort::Fail(const std::string& problem, const std::string& stream,
                                int err) const {
   std::string kept;
-  if (!unprinted_path_.empty() && WriteNumberedFile(unprinted_path_, stream, &kept).ok()) {
+  if (!unprinted_path_.empty() && WriteNumberedFile(fs_, unprinted_path_, stream, &kept).ok()) {
     Log(problem + "; its bytes are kept in " + kept);
   } else {
     Log(problem);

@@ -21,6 +21,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/file_system.h"
 #include "platform/printer_port.h"
 #include "services/base/status.h"
 #include "services/printer/code_sets.h"
@@ -34,7 +35,8 @@ using CodeSetSource = std::function<quillaby::Status(CodeSet*)>;
 
 class RenderingPrinterPort : public PrinterPort {
  public:
-  RenderingPrinterPort(RenderFormat format, Paper paper, CodeSetSource code_set,
+  // `fs` holds the log and the kept jobs and outlives the port.
+  RenderingPrinterPort(FileSystem& fs, RenderFormat format, Paper paper, CodeSetSource code_set,
                        std::unique_ptr<PrinterPort> output, std::string log_path,
                        std::string unprinted_path);
 
@@ -48,6 +50,7 @@ class RenderingPrinterPort : public PrinterPort {
   // Logs `problem`, keeps `stream` and returns `err`.
   int Fail(const std::string& problem, const std::string& stream, int err) const;
 
+  FileSystem& fs_;
   RenderFormat format_;
   Paper paper_;
   CodeSetSource code_set_;

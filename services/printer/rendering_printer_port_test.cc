@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "platform/printer_port_fake.h"
+#include "tests/lib/test_files.h"
 
 namespace quillaby {
 namespace {
@@ -27,9 +28,9 @@ struct Rig {
   }) {
     auto fake = std::make_unique<FakePrinterPort>();
     output = fake.get();
-    port =
-        std::make_unique<RenderingPrinterPort>(RenderFormat::kText, *PaperNamed("letter"), source,
-                                               std::move(fake), log, dir + "/UNPRINTED.PRN");
+    port = std::make_unique<RenderingPrinterPort>(TestFiles(), RenderFormat::kText,
+                                                  *PaperNamed("letter"), source, std::move(fake),
+                                                  log, dir + "/UNPRINTED.PRN");
   }
   ~Rig() { std::filesystem::remove_all(dir); }
   static std::string UniqueDirectory() {
