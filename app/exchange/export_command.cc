@@ -11,7 +11,9 @@
 #include "app/exchange/jsonld.h"
 #include "app/exchange/mealmaster_writer.h"
 #include "app/exchange/text_encoding.h"
+#include "app/model/box_files.h"
 #include "app/model/recipe.h"
+#include "platform/file_writer.h"
 #include "services/base/text.h"
 #include "services/tables/dbf_table.h"
 #include "services/tables/file_locator.h"
@@ -109,6 +111,11 @@ int RunExportCommand(FileSystem& fs, const std::vector<std::string>& args) {
     std::fprintf(stderr, "quillaby export: %s\n", message.c_str());
     return 1;
   };
+  if (!options.output.empty()) {
+    if (std::string own = BoxFileAt(fs, options.output); !own.empty()) {
+      return fail("cannot write " + options.output + ": it is the recipe box's " + own);
+    }
+  }
   FileLocator locator(fs);
   std::optional<std::string> path = locator.Find("RECIPE.DBF");
   if (!path) return fail("RECIPE.DBF: no such table in this directory");
@@ -134,21 +141,33 @@ int RunExportCommand(FileSystem& fs, const std::vector<std::string>& args) {
   std::stable_sort(order.begin(), order.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
 
-  FILE* out = stdout;
+  // The output appears whole or not at all; until then a file of that
+  // name keeps what it held.
+  std::unique_ptr<FileWriter> file;
   if (!options.output.empty()) {
-    out = std::fopen(options.output.c_str(), "wb");
-    if (!out) return fail(options.output + ": " + std::strerror(errno));
+    if (int err = FileWriter::Begin(fs, options.output, &file)) {
+      return fail(options.output + ": " + std::strerror(err));
+    }
   }
   bool utf8 = options.encoding == "utf-8";
+  bool read_failed = false;
   auto recipe_at = [&](size_t i, Recipe* recipe) {
     const char* record = nullptr;
-    if (!table->Read(order[i].second, &record).ok()) return false;
+    read_failed = !table->Read(order[i].second, &record).ok();
+    if (read_failed) return false;
     *recipe = layout.FromRecord(record);
     return true;
   };
   bool ok = true;
+  int write_error = 0;
   auto write = [&](const std::string& text) {
-    ok = ok && std::fwrite(text.data(), 1, text.size(), out) == text.size();
+    if (!ok) return;
+    if (file) {
+      write_error = file->Append(text);
+      ok = write_error == 0;
+    } else {
+      ok = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+    }
   };
   if (options.format == "jsonld") {
     std::vector<Recipe> recipes(order.size());
@@ -168,10 +187,14 @@ int RunExportCommand(FileSystem& fs, const std::vector<std::string>& args) {
       }
     }
   }
-  if (std::fflush(out) != 0) ok = false;
-  if (out != stdout && std::fclose(out) != 0) ok = false;
-  if (!ok)
-    return fail((options.output.empty() ? "standard output" : options.output) + ": write error");
+  if (read_failed) return fail("RECIPE.DBF: read error");
+  if (ok && file) {
+    write_error = file->Replace();
+    ok = write_error == 0;
+  }
+  if (!file && std::fflush(stdout) != 0) ok = false;
+  if (!ok && file) return fail(options.output + ": " + std::strerror(write_error));
+  if (!ok) return fail("standard output: write error");
   return 0;
 }
 

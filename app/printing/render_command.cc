@@ -8,6 +8,7 @@
 #include <cstring>
 #include <optional>
 
+#include "app/model/box_files.h"
 #include "services/printer/code_set_file.h"
 #include "services/printer/code_sets.h"
 #include "services/printer/output_file.h"
@@ -135,6 +136,9 @@ int RunRenderCommand(FileSystem& fs, const std::vector<std::string>& args) {
   if (std::string problem = Parse(args, &options); !problem.empty()) return Usage(problem);
   const std::string& in = options.files[0];
   const std::string& out = options.files[1];
+  if (std::string own = BoxFileAt(fs, out); !own.empty()) {
+    return Fail("cannot write " + out + ": it is the recipe box's " + own);
+  }
 
   CodeSet codes;
   if (options.printer) {

@@ -1,0 +1,190 @@
+// What the commands that write a file do to what is there: an output that
+// names one of the recipe box's own files is refused before anything is
+// opened; a full disk or an I/O error at any call, or a SIGKILL at any
+// instant, leaves the name absent, holding the old file, or holding the
+// complete new one, and no temporary file behind.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/exchange/export_command.h"
+#include "app/printing/render_command.h"
+#include "platform/file_system_fake.h"
+#include "platform/temporary_name.h"
+#include "tests/lib/scratch_directory.h"
+#include "tests/lib/status_matchers.h"
+#include "tests/lib/test_files.h"
+#include "tools/lib/bench_table.h"
+#include "tools/lib/recipe_schema.h"
+
+namespace quillaby {
+namespace {
+
+struct CommandRun {
+  int code;
+  std::string out;
+  std::string err;
+};
+
+template <typename Command>
+CommandRun Capture(Command command, FileSystem& fs, const std::vector<std::string>& args) {
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  int code = command(fs, args);
+  return {code, testing::internal::GetCapturedStdout(), testing::internal::GetCapturedStderr()};
+}
+
+std::map<std::string, std::string> FilesHere() {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(".")) {
+    if (entry.is_regular_file()) files[entry.path().string()] = ReadFileBytes(entry.path());
+  }
+  return files;
+}
+
+TEST(OutputSafetyTest, AnOutputThatIsOneOfTheBoxsFilesIsRefused) {
+  ScratchDirectory scratch;
+  std::filesystem::create_directory("box");
+  std::filesystem::current_path("box");
+  ASSERT_OK(GenerateRecipes(TestFiles(), "RECIPE.DBF", 5));
+  WriteFileBytes("TEMPDIR.DBF", "tempdir");
+  WriteFileBytes("RECIPE.FRM", "form");
+  WriteFileBytes("CONFIG.MEM", "config");
+  WriteFileBytes("REC-NO.NTX", "index");
+  // The box's RECIPE.FRM is a link to a form kept elsewhere.
+  std::filesystem::create_directory("../forms");
+  std::filesystem::rename("RECIPE.FRM", "../forms/card.frm");
+  std::filesystem::create_symlink("../forms/card.frm", "RECIPE.FRM");
+  std::filesystem::create_symlink("box/RECIPE.DBF", "../link.mmf");
+  const std::map<std::string, std::string> before = FilesHere();
+  struct Case {
+    std::string output;
+    std::string own;
+  } cases[] = {
+      {"RECIPE.DBF", "RECIPE.DBF"},
+      {"recipe.dbf", "RECIPE.DBF"},
+      {"./REC-NO.NTX", "REC-NO.NTX"},
+      {"rec-sort.ntx", "REC-SORT.NTX"},
+      {"../box/CONFIG.MEM", "CONFIG.MEM"},
+      {"TEMPDIR.DBF", "TEMPDIR.DBF"},
+      {"../link.mmf", "RECIPE.DBF"},
+      {"../forms/card.frm", "RECIPE.FRM"},
+      {scratch.Path("box/RECIPE.DBF"), "RECIPE.DBF"},
+  };
+  for (const Case& c : cases) {
+    CommandRun exported = Capture(RunExportCommand, TestFiles(), {"--output", c.output});
+    EXPECT_EQ(exported.code, 1) << c.output;
+    EXPECT_EQ(exported.err, "quillaby export: cannot write " + c.output +
+                                ": it is the recipe box's " + c.own + "\n");
+    CommandRun rendered =
+        Capture(RunRenderCommand, TestFiles(), {"--printer", "EPSONFX", "RECIPE.FRM", c.output});
+    EXPECT_EQ(rendered.code, 1) << c.output;
+    EXPECT_EQ(rendered.err, "quillaby render: cannot write " + c.output +
+                                ": it is the recipe box's " + c.own + "\n");
+  }
+  EXPECT_EQ(FilesHere(), before);
+  // Other names are written.
+  EXPECT_EQ(Capture(RunExportCommand, TestFiles(), {"--output", "RECIPE.DBF.mmf"}).code, 0);
+  EXPECT_EQ(Capture(RunExportCommand, TestFiles(), {"--output", "../RECIPE.DBF"}).code, 0);
+}
+
+// Export to a name that holds an earlier export, with each change to the
+// disk failing in turn.
+TEST(OutputSafetyTest, AFailingExportLeavesTheEarlierFileWhole) {
+  auto set_up = [](FakeFileSystem& fs) {
+    ASSERT_OK(GenerateRecipes(fs, "RECIPE.DBF", 300));
+    fs.SetFile("out.mmf", "the earlier export");
+  };
+  FakeFileSystem clean;
+  set_up(clean);
+  const int before = clean.Count(FakeFileSystem::Kind::kChange);
+  ASSERT_EQ(Capture(RunExportCommand, clean, {"--output", "out.mmf"}).code, 0);
+  const std::string whole = clean.Files().at("out.mmf");
+  ASSERT_GT(whole.size(), 100000u);
+  const int changes = clean.Count(FakeFileSystem::Kind::kChange) - before;
+  ASSERT_GE(changes, 4);
+  int failed = 0;
+  for (auto fault : {FakeFileSystem::Fault::kNoSpace, FakeFileSystem::Fault::kIo,
+                     FakeFileSystem::Fault::kShortWrite}) {
+    for (int n = 1; n <= changes; ++n) {
+      FakeFileSystem fs;
+      set_up(fs);
+      fs.FailCall(FakeFileSystem::Kind::kChange, n, fault);
+      CommandRun run = Capture(RunExportCommand, fs, {"--output", "out.mmf"});
+      const std::string label = "change " + std::to_string(n);
+      const std::string now = fs.Files().at("out.mmf");
+      // A failure once the new file is in place (the directory flush) is
+      // reported, and the file is whole.
+      EXPECT_TRUE(now == whole || (run.code != 0 && now == "the earlier export")) << label;
+      if (run.code != 0) {
+        ++failed;
+        EXPECT_TRUE(run.err.starts_with("quillaby export: out.mmf: ")) << run.err;
+      }
+      for (const auto& [name, bytes] : fs.Files()) {
+        EXPECT_FALSE(IsTemporaryName(name)) << label << " left " << name;
+      }
+    }
+  }
+  EXPECT_GT(failed, 0);
+}
+
+// The real program, killed at instants spread over its export.
+TEST(OutputSafetyTest, AKilledExportLeavesTheOldFileOrTheWholeNewOne) {
+  ScratchDirectory scratch;
+  ASSERT_OK(GenerateRecipes(TestFiles(), "RECIPE.DBF", 4000));
+  auto export_to = [](const char* name) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      execl(QUILLABY_BINARY, QUILLABY_BINARY, "export", "--output", name,
+            static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    return pid;
+  };
+  const auto start = std::chrono::steady_clock::now();
+  int status = 0;
+  waitpid(export_to("whole.mmf"), &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  const auto took = std::chrono::steady_clock::now() - start;
+  const std::string whole = ReadFileBytes("whole.mmf");
+  std::mt19937 random(16);
+  int torn = 0, old = 0, done = 0;
+  for (int i = 0; i < 60; ++i) {
+    WriteFileBytes("out.mmf", "the earlier export");
+    const pid_t pid = export_to("out.mmf");
+    std::this_thread::sleep_for(
+        std::chrono::duration_cast<std::chrono::microseconds>(took * (random() % 1000) / 900));
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    const std::string now = ReadFileBytes("out.mmf");
+    if (now == whole) {
+      ++done;
+    } else if (now == "the earlier export") {
+      ++old;
+    } else {
+      ++torn;
+    }
+  }
+  EXPECT_EQ(torn, 0);
+  EXPECT_GT(old, 0);  // some kills came in time
+  // What is left is the program's own, for the start-up clean-up.
+  for (const auto& entry : std::filesystem::directory_iterator(".")) {
+    const std::string name = entry.path().filename();
+    EXPECT_TRUE(name == "RECIPE.DBF" || name == "whole.mmf" || name == "out.mmf" ||
+                IsTemporaryName(name))
+        << name;
+  }
+  std::printf("60 kills: %d before the new file, %d after\n", old, done);
+}
+
+}  // namespace
+}  // namespace quillaby
