@@ -1,0 +1,121 @@
+#include "app/cooking/scaling.h"
+
+#include <gtest/gtest.h>
+
+namespace quillaby {
+namespace {
+
+TEST(ScalingTest, ScalesAndConvertsLines) {
+  struct Case {
+    const char* line;
+    double factor;
+    UnitSystem units;
+    const char* scaled;
+  };
+  constexpr UnitSystem kAsWritten = UnitSystem::kAsWritten;
+  constexpr UnitSystem kMetric = UnitSystem::kMetric;
+  constexpr UnitSystem kUs = UnitSystem::kUs;
+  const Case cases[] = {
+      {"2 lb stewing beef, cubed", 2, kAsWritten, "4 lb stewing beef, cubed"},
+      {"1/2 c pearl barley", 0.5, kAsWritten, "1/4 c pearl barley"},
+      {"1 1/2 c flour", 0.75, kAsWritten, "1 1/8 c flour"},
+      {"1/3 c sugar", 2, kAsWritten, "2/3 c sugar"},
+      {"3/4 c sugar", 2, kAsWritten, "1 1/2 c sugar"},
+      {"1/2 ts pepper", 0.75, kAsWritten, "3/8 ts pepper"},
+      {"3-4 md potatoes", 2, kAsWritten, "6-8 md potatoes"},
+      {"2 to 3 cloves garlic", 0.5, kAsWritten, "1-1 1/2 cloves garlic"},
+      {"3 eggs", 0.5, kAsWritten, "1 1/2 eggs"},
+      {"1 (14 oz) can tomatoes", 2, kAsWritten, "2 (14 oz) can tomatoes"},
+      {"\xAB c sugar", 3, kAsWritten, "1 1/2 c sugar"},
+      {"\xAB c sugar", 1, kAsWritten, "\xAB c sugar"},
+      {"1.5 kg pork shoulder", 0.5, kAsWritten, "0.75 kg pork shoulder"},
+      {"250 g butter", 1.5, kAsWritten, "375 g butter"},
+      {"1 pn salt", 0.1, kAsWritten, "1/8 pn salt"},
+      {"1 pn salt", 0.05, kAsWritten, "0.05 pn salt"},
+      {"salt to taste", 2, kAsWritten, "salt to taste"},
+      // Volumes and weights converted; counts and the other units never.
+      {"2 T flour", 1, kMetric, "30 ml flour"},
+      {"1 ts salt", 1, kMetric, "4.9 ml salt"},
+      {"1 c milk", 1, kMetric, "237 ml milk"},
+      {"6 c beef stock", 1, kMetric, "1.4 l beef stock"},
+      {"2 lb potatoes", 1, kMetric, "907 g potatoes"},
+      {"3 lb potatoes", 1, kMetric, "1.4 kg potatoes"},
+      {"8 oz egg noodles", 2, kMetric, "454 g egg noodles"},
+      {"250g butter, softened", 1, kUs, "8 3/4 oz butter, softened"},
+      {"1 kg flour", 1, kUs, "2 1/4 lb flour"},
+      {"500 ml stock", 1, kUs, "2 cups stock"},
+      {"15 ml oil", 1, kUs, "1 tbsp oil"},
+      {"2 T flour", 1, kUs, "2 T flour"},
+      {"3 eggs", 2, kMetric, "6 eggs"},
+      {"1 cn tuna", 2, kMetric, "2 cn tuna"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ScaleIngredientLine(ReadIngredientLine(c.line), c.factor, c.units), c.scaled)
+        << c.line << " x" << c.factor;
+  }
+}
+
+TEST(ScalingTest, ReadsFactors) {
+  struct Case {
+    const char* text;
+    bool ok;
+    double factor;
+  };
+  const Case cases[] = {{"2", true, 2},       {"0.5", true, 0.5}, {"3/4", true, 0.75},
+                        {"1 1/2", true, 1.5}, {"0", false, 0},    {"-2", false, 0},
+                        {"2x", false, 0},     {"1-2", false, 0},  {"", false, 0},
+                        {"5000", false, 0},   {"half", false, 0}};
+  for (const Case& c : cases) {
+    double factor = 0;
+    EXPECT_EQ(ReadScaleFactor(c.text, &factor), c.ok) << c.text;
+    if (c.ok) {
+      EXPECT_DOUBLE_EQ(factor, c.factor) << c.text;
+    }
+  }
+}
+
+TEST(ScalingTest, FindsTheStatedServings) {
+  struct Case {
+    const char* instructions;
+    std::optional<double> servings;
+  };
+  const Case cases[] = {
+      {"Season and scatter with parsley. Yield: 6 Servings.", 6},
+      {"Bake. Yield: 1 Serving.", 1},
+      {"Bake. Yield: 4-6 servings", 4},
+      {"Bake. Yield: 8", 8},
+      {"Bake. Yield: 2 loaves.", std::nullopt},
+      {"Bake. Yield: 1 Recipe.", std::nullopt},
+      {"Bake for an hour.", std::nullopt},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(StatedServings(c.instructions), c.servings) << c.instructions;
+}
+
+TEST(AmountTest, WritesAmountsAsCooksDo) {
+  struct Case {
+    double low, high;
+    const char* fraction;
+    const char* decimal;
+  };
+  const Case cases[] = {
+      {1, 1, "1", "1"},
+      {0.5, 0.5, "1/2", "0.5"},
+      {1.0 / 3, 1.0 / 3, "1/3", "0.33"},
+      {2.0 / 3, 2.0 / 3, "2/3", "0.67"},
+      {1.25, 1.25, "1 1/4", "1.25"},
+      {0.125, 0.125, "1/8", "0.13"},
+      {2.99, 2.99, "3", "2.99"},
+      {0.2, 0.2, "0.2", "0.2"},
+      {3, 4, "3-4", "3-4"},
+      {250, 250, "250", "250"},
+      {1.5, 2.25, "1 1/2-2 1/4", "1.5-2.25"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FractionText(Amount{c.low, c.high}), c.fraction) << c.low;
+    EXPECT_EQ(DecimalText(Amount{c.low, c.high}), c.decimal) << c.low;
+  }
+}
+
+}  // namespace
+}  // namespace quillaby
