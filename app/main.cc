@@ -180,9 +180,11 @@ int main(int argc, char** argv) {
 
   quillaby::RecipeBox box;
   std::string error;
+  quillaby::LinuxFileSystem box_files;
   if (!quillaby::OpenRecipeBox(
-          quillaby::RecipeBoxSettingsFromEnvironment(line.dir, ExecutablePath(argv[0])), &box,
-          &error)) {
+          box_files,
+          quillaby::RecipeBoxSettingsFromEnvironment(box_files, line.dir, ExecutablePath(argv[0])),
+          &box, &error)) {
     std::fprintf(stderr, "quillaby: %s\n", error.c_str());
     return 1;
   }

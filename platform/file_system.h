@@ -27,6 +27,9 @@ class FileHandle {
   virtual int Truncate(uint64_t size) = 0;
   // Sets the permission bits (0644 and the like).
   virtual int SetPermissions(uint32_t permissions) = 0;
+  // Gives the file to that user and group (as root; EPERM otherwise, unless
+  // they are the file's already).
+  virtual int SetOwner(uint32_t owner, uint32_t group) = 0;
   virtual int Sync() = 0;
   // Takes an exclusive lock without waiting: EWOULDBLOCK when another
   // handle holds one, in this process or another.
@@ -38,6 +41,8 @@ struct FileStatus {
   bool is_directory = false;
   uint64_t size = 0;
   uint32_t permissions = 0;  // the permission bits (0644 and the like)
+  uint32_t owner = 0;        // user and group ids
+  uint32_t group = 0;
 };
 
 // An advisory lock on a directory, let go when destroyed.
@@ -66,6 +71,8 @@ class FileSystem {
   // file or link there: EEXIST), so nothing is ever replaced.
   virtual int Link(const std::string& from, const std::string& to) = 0;
   virtual int Remove(const std::string& path) = 0;
+  // A new directory (its parent must exist; EEXIST when the name is taken).
+  virtual int CreateDirectory(const std::string& path) = 0;
   // Makes the directory's entries (a rename into it) durable.
   virtual int SyncDirectory(const std::string& directory) = 0;
   virtual int Stat(const std::string& path, FileStatus* status) = 0;
@@ -82,6 +89,8 @@ class FileSystem {
   // One name for an existing file however the path reaches it (links, "..",
   // relative or absolute), so that two paths can be told to be one file.
   virtual int CanonicalPath(const std::string& path, std::string* canonical) = 0;
+  // The user this process acts as, whose files it makes.
+  virtual uint32_t UserId() const = 0;
   // How many threads may usefully work at once on the contents of one
   // file (reading parts of it with ReadAt, sorting its keys). One unless a
   // file system's calls may run together.

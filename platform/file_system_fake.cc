@@ -107,6 +107,10 @@ class FakeFile : public FileHandle {
     node_->permissions = permissions;
     return 0;
   }
+  int SetOwner(uint32_t owner, uint32_t group) override {
+    if (int err = fs_.Call(FakeFileSystem::Kind::kPermissions, path_)) return err;
+    return owner == 0 && group == 0 ? 0 : EPERM;
+  }
   int Sync() override { return fs_.Call(FakeFileSystem::Kind::kSync, path_); }
   int Lock() override {
     if (int err = fs_.Call(FakeFileSystem::Kind::kLock, path_)) return err;
@@ -216,6 +220,15 @@ int FakeFileSystem::Remove(const std::string& path) {
   return files_.erase(p) ? 0 : ENOENT;
 }
 
+int FakeFileSystem::CreateDirectory(const std::string& path) {
+  const std::string p = Normal(path);
+  if (int err = Call(Kind::kCreate, p)) return err;
+  if (directories_.count(p) || files_.count(p)) return EEXIST;
+  if (!directories_.count(DirectoryOf(p))) return ENOENT;
+  directories_.insert(p);
+  return 0;
+}
+
 int FakeFileSystem::SyncDirectory(const std::string& directory) {
   return Call(Kind::kSyncDirectory, Normal(directory));
 }
@@ -223,12 +236,12 @@ int FakeFileSystem::SyncDirectory(const std::string& directory) {
 int FakeFileSystem::Stat(const std::string& path, FileStatus* status) {
   const std::string p = Normal(path);
   if (directories_.count(p)) {
-    *status = FileStatus{true, 0, 0755};
+    *status = FileStatus{true, 0, 0755, 0, 0};
     return 0;
   }
   auto it = files_.find(p);
   if (it == files_.end()) return ENOENT;
-  *status = FileStatus{false, it->second->bytes.size(), it->second->permissions};
+  *status = FileStatus{false, it->second->bytes.size(), it->second->permissions, 0, 0};
   return 0;
 }
 

@@ -49,12 +49,16 @@ class FakeFileSystem : public FileSystem {
   int Rename(const std::string& from, const std::string& to) override;
   int Link(const std::string& from, const std::string& to) override;
   int Remove(const std::string& path) override;
+  // As MakeDirectory, once the parent is there.
+  int CreateDirectory(const std::string& path) override;
   int SyncDirectory(const std::string& directory) override;
   int Stat(const std::string& path, FileStatus* status) override;
   int CheckWritable(const std::string& directory) override;
   int List(const std::string& directory, std::vector<std::string>* names) override;
   int LockDirectory(const std::string& directory, LockMode mode, bool wait,
                     std::unique_ptr<DirectoryLock>* held) override;
+  // Every file and directory belongs to user 0, the fake's user.
+  uint32_t UserId() const override { return 0; }
   // The path without a leading "./"; ENOENT when no such file is kept.
   int CanonicalPath(const std::string& path, std::string* canonical) override;
 

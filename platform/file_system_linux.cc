@@ -67,6 +67,9 @@ class LinuxFile : public FileHandle {
   int SetPermissions(uint32_t permissions) override {
     return ::fchmod(fd_, static_cast<mode_t>(permissions)) == 0 ? 0 : errno;
   }
+  int SetOwner(uint32_t owner, uint32_t group) override {
+    return ::fchown(fd_, static_cast<uid_t>(owner), static_cast<gid_t>(group)) == 0 ? 0 : errno;
+  }
   int Sync() override { return ::fsync(fd_) == 0 ? 0 : errno; }
   int Lock() override { return ::flock(fd_, LOCK_EX | LOCK_NB) == 0 ? 0 : errno; }
 
@@ -142,6 +145,10 @@ int LinuxFileSystem::Remove(const std::string& path) {
   return ::unlink(path.c_str()) == 0 ? 0 : errno;
 }
 
+int LinuxFileSystem::CreateDirectory(const std::string& path) {
+  return ::mkdir(path.c_str(), 0777) == 0 ? 0 : errno;
+}
+
 int LinuxFileSystem::SyncDirectory(const std::string& directory) {
   int dir = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir < 0) return errno;
@@ -156,6 +163,8 @@ int LinuxFileSystem::Stat(const std::string& path, FileStatus* status) {
   status->is_directory = S_ISDIR(st.st_mode);
   status->size = static_cast<uint64_t>(st.st_size);
   status->permissions = static_cast<uint32_t>(st.st_mode & 07777);
+  status->owner = static_cast<uint32_t>(st.st_uid);
+  status->group = static_cast<uint32_t>(st.st_gid);
   return 0;
 }
 
@@ -200,6 +209,8 @@ int LinuxFileSystem::CanonicalPath(const std::string& path, std::string* canonic
   std::free(resolved);
   return 0;
 }
+
+uint32_t LinuxFileSystem::UserId() const { return static_cast<uint32_t>(::geteuid()); }
 
 unsigned LinuxFileSystem::Workers() const {
   cpu_set_t cpus;

@@ -17,6 +17,7 @@ class LinuxFileSystem : public FileSystem {
   int Rename(const std::string& from, const std::string& to) override;
   int Link(const std::string& from, const std::string& to) override;
   int Remove(const std::string& path) override;
+  int CreateDirectory(const std::string& path) override;
   int SyncDirectory(const std::string& directory) override;
   int Stat(const std::string& path, FileStatus* status) override;
   int CheckWritable(const std::string& directory) override;
@@ -24,6 +25,7 @@ class LinuxFileSystem : public FileSystem {
   int LockDirectory(const std::string& directory, LockMode mode, bool wait,
                     std::unique_ptr<DirectoryLock>* held) override;
   int CanonicalPath(const std::string& path, std::string* canonical) override;
+  uint32_t UserId() const override;
   // The processors this process may run on.
   unsigned Workers() const override;
 };

@@ -32,17 +32,23 @@ FileWriter::~FileWriter() {
   if (!temp_.empty()) static_cast<void>(fs_.Remove(temp_));
 }
 
-int FileWriter::Begin(FileSystem& fs, const std::string& path, std::unique_ptr<FileWriter>* out) {
+int FileWriter::ForReplacing(FileSystem& fs, const std::string& path,
+                             std::unique_ptr<FileWriter>* out) {
   std::string target = path;
   FileStatus status;
   if (fs.Stat(path, &status) == 0) {
     if (status.is_directory) return EISDIR;
     if (int err = fs.CanonicalPath(path, &target)) return err;
   }
+  return ForNewName(fs, target, out);
+}
+
+int FileWriter::ForNewName(FileSystem& fs, const std::string& path,
+                           std::unique_ptr<FileWriter>* out) {
   std::unique_ptr<FileHandle> file;
   std::string temp;
-  if (int err = fs.CreateUnique(target, &file, &temp)) return err;
-  out->reset(new FileWriter(fs, std::move(target), std::move(file), std::move(temp)));
+  if (int err = fs.CreateUnique(path, &file, &temp)) return err;
+  out->reset(new FileWriter(fs, path, std::move(file), std::move(temp)));
   return 0;
 }
 
@@ -96,7 +102,7 @@ int AppendWhole(FileSystem& fs, const std::string& path, std::string_view bytes)
     int err = fs.Open(path, FileSystem::Access::kReadWrite, &file);
     if (err == ENOENT) {
       std::unique_ptr<FileWriter> writer;
-      err = FileWriter::Begin(fs, path, &writer);
+      err = FileWriter::ForNewName(fs, path, &writer);
       if (err == 0) err = writer->Append(bytes);
       if (err == 0) err = writer->Publish(path);
       if (err == EEXIST && attempt == 0) continue;

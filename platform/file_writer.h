@@ -25,17 +25,20 @@ class FileWriter {
   FileWriter(const FileWriter&) = delete;
   FileWriter& operator=(const FileWriter&) = delete;
 
-  // A writer for the file `path`. A link at `path` is followed: the file
-  // it leads to is the one replaced, in its own directory.
-  static int Begin(FileSystem& fs, const std::string& path, std::unique_ptr<FileWriter>* out);
+  // A writer to Replace the file `path`. A link at `path` is followed: the
+  // file it leads to is the one replaced, in its own directory.
+  static int ForReplacing(FileSystem& fs, const std::string& path,
+                          std::unique_ptr<FileWriter>* out);
+  // A writer to Publish under `path` or another name in its directory.
+  static int ForNewName(FileSystem& fs, const std::string& path, std::unique_ptr<FileWriter>* out);
 
   int Append(std::string_view bytes);
   // Puts the bytes in place of the file at the path (its permission bits
   // are kept).
   int Replace();
-  // Puts the bytes under `name` (in any directory of the same file system),
-  // which must be free: EEXIST when a file or link is there, and the writer
-  // may try another name.
+  // Puts the bytes under `name` (in the directory of the path given), which
+  // must be free: EEXIST when a file or link is there, and the writer may
+  // try another name.
   int Publish(const std::string& name);
 
   // Where the file goes: the path given, or the file its link leads to.

@@ -28,7 +28,7 @@ using Kind = FakeFileSystem::Kind;
 
 int WriteAndReplace(FileSystem& fs, const std::string& path, const std::string& bytes) {
   std::unique_ptr<FileWriter> writer;
-  int err = FileWriter::Begin(fs, path, &writer);
+  int err = FileWriter::ForReplacing(fs, path, &writer);
   if (err == 0) err = writer->Append(bytes);
   if (err == 0) err = writer->Replace();
   return err;
@@ -36,7 +36,7 @@ int WriteAndReplace(FileSystem& fs, const std::string& path, const std::string& 
 
 int WriteAndPublish(FileSystem& fs, const std::string& path, const std::string& bytes) {
   std::unique_ptr<FileWriter> writer;
-  int err = FileWriter::Begin(fs, path, &writer);
+  int err = FileWriter::ForNewName(fs, path, &writer);
   if (err == 0) err = writer->Append(bytes);
   if (err == 0) err = writer->Publish(path);
   return err;

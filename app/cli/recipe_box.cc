@@ -1,49 +1,85 @@
 #include "app/cli/recipe_box.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <system_error>
+#include <cstring>
+#include <memory>
 
+#include "platform/file_writer.h"
 #include "services/base/text.h"
 
 namespace quillaby {
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr const char* kMarkers[] = {"RECIPE.DBF", "TEMPDIR.DBF", "CONFIG.MEM"};
 constexpr const char* kTemplates[] = {"RECIPE.DBF", "TEMPDIR.DBF", "RECIPE.FRM"};
+constexpr uint64_t kLargestTemplate = 1 << 20;
 
 std::string Environment(const char* name) {
   const char* value = std::getenv(name);
   return value == nullptr ? std::string() : std::string(value);
 }
 
-// The entry of `directory` named `name` in any letter case, if there is one.
-bool HoldsName(const fs::path& directory, const char* name) {
-  std::error_code ec;
-  for (fs::directory_iterator it(directory, ec), end; !ec && it != end; it.increment(ec)) {
-    if (UpperText(it->path().filename().string()) == name) return true;
+std::string Join(const std::string& directory, const std::string& name) {
+  if (directory.empty() || name.starts_with('/')) return name;
+  return directory.ends_with('/') ? directory + name : directory + "/" + name;
+}
+
+// The path with "." and ".." parts and doubled or trailing slashes taken out.
+std::string NormalPath(const std::string& path) {
+  std::vector<std::string> parts;
+  size_t at = 0;
+  while (at <= path.size()) {
+    size_t slash = path.find('/', at);
+    if (slash == std::string::npos) slash = path.size();
+    const std::string part = path.substr(at, slash - at);
+    if (part == "..") {
+      if (!parts.empty() && parts.back() != "..") {
+        parts.pop_back();
+      } else if (!path.starts_with('/')) {
+        parts.push_back(part);
+      }
+    } else if (!part.empty() && part != ".") {
+      parts.push_back(part);
+    }
+    at = slash + 1;
+  }
+  std::string normal = path.starts_with('/') ? "/" : "";
+  for (size_t i = 0; i < parts.size(); ++i) normal += (i ? "/" : "") + parts[i];
+  return normal.empty() ? "." : normal;
+}
+
+std::string Mode(uint32_t permissions) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%04o", permissions & 07777);
+  return text;
+}
+
+// Whether `names` hold `name` in any letter case.
+bool HoldsName(const std::vector<std::string>& names, const char* name) {
+  for (const std::string& entry : names) {
+    if (UpperText(entry) == name) return true;
   }
   return false;
 }
 
-bool HoldsTemplates(const std::string& directory) {
-  std::error_code ec;
+bool HoldsTemplates(FileSystem& fs, const std::string& directory) {
   for (const char* name : kTemplates) {
-    if (!fs::is_regular_file(fs::path(directory) / name, ec)) return false;
+    FileStatus status;
+    if (fs.Stat(Join(directory, name), &status) != 0 || status.is_directory) return false;
   }
   return true;
 }
 
 // The box named by the settings when the current directory is not used.
-bool BoxDirectory(const RecipeBoxSettings& settings, fs::path* directory, std::string* error) {
+bool BoxDirectory(const RecipeBoxSettings& settings, std::string* directory, std::string* error) {
   if (!settings.data_dir.empty()) {
     *directory = settings.data_dir;
-  } else if (fs::path(settings.xdg_data_home).is_absolute()) {
-    *directory = fs::path(settings.xdg_data_home) / "quillaby";
+  } else if (settings.xdg_data_home.starts_with('/')) {
+    *directory = Join(settings.xdg_data_home, "quillaby");
   } else if (!settings.home.empty()) {
-    *directory = fs::path(settings.home) / ".local/share/quillaby";
+    *directory = Join(settings.home, ".local/share/quillaby");
   } else {
     *error = "HOME is not set, so there is no recipe box; name a directory with --dir DIR";
     return false;
@@ -51,51 +87,66 @@ bool BoxDirectory(const RecipeBoxSettings& settings, fs::path* directory, std::s
   return true;
 }
 
-// Copies one template in under a temporary name and renames it, so that a
-// failed copy never leaves a damaged table behind.
-bool CopyTemplate(const fs::path& from, const fs::path& to, std::string* error) {
-  fs::path partial = to.parent_path() / ("." + to.filename().string() + ".partial");
-  std::error_code ec;
-  fs::copy_file(from, partial, fs::copy_options::overwrite_existing, ec);
-  if (!ec)
-    fs::permissions(partial, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add,
-                    ec);
-  if (!ec) fs::rename(partial, to, ec);
-  if (ec) {
-    std::error_code ignored;
-    fs::remove(partial, ignored);
-    *error = "cannot copy " + from.string() + " to " + to.string() + ": " + ec.message();
-    return false;
+// Makes `directory` and the parents it lacks.
+int CreateDirectories(FileSystem& fs, const std::string& directory) {
+  FileStatus status;
+  if (fs.Stat(directory, &status) == 0) return status.is_directory ? 0 : ENOTDIR;
+  const std::string parent = DirectoryOfPath(directory);
+  if (parent != directory) {
+    if (int err = CreateDirectories(fs, parent)) return err;
   }
-  return true;
+  const int err = fs.CreateDirectory(directory);
+  return err == EEXIST ? 0 : err;
 }
 
-bool FillBox(const fs::path& directory, const RecipeBoxSettings& settings, RecipeBox* box,
-             std::string* error) {
+// Copies one template in under a temporary name and links it under its
+// own: a file or link already there (planted, or made meanwhile) is never
+// written through or replaced.
+int CopyTemplate(FileSystem& fs, const std::string& from, const std::string& to) {
+  std::unique_ptr<FileHandle> in;
+  if (int err = fs.Open(from, FileSystem::Access::kRead, &in)) return err;
+  uint64_t size = 0;
+  if (int err = in->Size(&size)) return err;
+  if (size > kLargestTemplate) return EFBIG;
+  std::string bytes(static_cast<size_t>(size), '\0');
+  size_t got = 0;
+  if (int err = in->ReadAt(0, bytes.data(), bytes.size(), &got)) return err;
+  bytes.resize(got);
+  std::unique_ptr<FileWriter> writer;
+  int err = FileWriter::ForNewName(fs, to, &writer);
+  if (err == 0) err = writer->Append(bytes);
+  if (err == 0) err = writer->Publish(to);
+  return err == EEXIST ? 0 : err;
+}
+
+bool FillBox(FileSystem& fs, const std::string& directory, const std::vector<std::string>& names,
+             const RecipeBoxSettings& settings, RecipeBox* box, std::string* error) {
   std::string templates;
   for (const std::string& candidate : settings.template_directories) {
-    if (HoldsTemplates(candidate)) {
+    if (HoldsTemplates(fs, candidate)) {
       templates = candidate;
       break;
     }
   }
   if (templates.empty()) {
-    *error = "cannot make the recipe box " + directory.string() +
+    *error = "cannot make the recipe box " + directory +
              ": the supplied RECIPE.DBF, TEMPDIR.DBF and RECIPE.FRM are not installed";
     if (!settings.template_directories.empty()) {
       *error += " (looked in " + settings.template_directories.front() + ")";
     }
     return false;
   }
-  std::error_code ec;
-  fs::create_directories(directory, ec);
-  if (ec) {
-    *error = "cannot make the recipe box " + directory.string() + ": " + ec.message();
+  if (int err = CreateDirectories(fs, directory)) {
+    *error = "cannot make the recipe box " + directory + ": " + std::strerror(err);
     return false;
   }
   for (const char* name : kTemplates) {
-    if (HoldsName(directory, name)) continue;
-    if (!CopyTemplate(fs::path(templates) / name, directory / name, error)) return false;
+    if (HoldsName(names, name)) continue;
+    if (int err = CopyTemplate(fs, Join(templates, name), Join(directory, name))) {
+      *error = "cannot copy " + Join(templates, name) + " to " + Join(directory, name) + ": " +
+               std::strerror(err);
+      return false;
+    }
   }
   box->filled_from = templates;
   return true;
@@ -103,51 +154,74 @@ bool FillBox(const fs::path& directory, const RecipeBoxSettings& settings, Recip
 
 }  // namespace
 
-RecipeBoxSettings RecipeBoxSettingsFromEnvironment(const std::string& dir_option,
+RecipeBoxSettings RecipeBoxSettingsFromEnvironment(FileSystem& fs, const std::string& dir_option,
                                                    const std::string& executable) {
   RecipeBoxSettings settings;
-  std::error_code ec;
-  settings.current_directory = fs::current_path(ec).string();
+  if (fs.CanonicalPath(".", &settings.current_directory) != 0) settings.current_directory = ".";
   settings.dir_option = dir_option;
   settings.data_dir = Environment("QUILLABY_DATA_DIR");
   settings.xdg_data_home = Environment("XDG_DATA_HOME");
   settings.home = Environment("HOME");
+  settings.user = fs.UserId();
   if (!executable.empty()) {
-    fs::path bin = fs::path(executable).parent_path();
-    settings.template_directories.push_back((bin.parent_path() / "share/quillaby").string());
-    settings.template_directories.push_back((bin / "share/quillaby").string());
+    const std::string bin = DirectoryOfPath(executable);
+    settings.template_directories.push_back(Join(DirectoryOfPath(bin), "share/quillaby"));
+    settings.template_directories.push_back(Join(bin, "share/quillaby"));
   }
   return settings;
 }
 
-bool IsRecipeDirectory(const std::string& directory) {
+bool IsRecipeDirectory(FileSystem& fs, const std::string& directory) {
+  std::vector<std::string> names;
+  if (fs.List(directory, &names) != 0) return false;
   for (const char* name : kMarkers) {
-    if (HoldsName(directory, name)) return true;
+    if (HoldsName(names, name)) return true;
   }
   return false;
 }
 
-bool OpenRecipeBox(const RecipeBoxSettings& settings, RecipeBox* box, std::string* error) {
+bool OpenRecipeBox(FileSystem& fs, const RecipeBoxSettings& settings, RecipeBox* box,
+                   std::string* error) {
   *box = RecipeBox{};
-  fs::path directory;
+  std::string directory;
   if (!settings.dir_option.empty()) {
-    directory = fs::path(settings.current_directory) / settings.dir_option;
-  } else if (IsRecipeDirectory(settings.current_directory)) {
+    directory = Join(settings.current_directory, settings.dir_option);
+  } else if (IsRecipeDirectory(fs, settings.current_directory)) {
     box->directory = settings.current_directory;
     return true;
   } else if (!BoxDirectory(settings, &directory, error)) {
     return false;
   }
-  directory = directory.lexically_normal();
-  if (!directory.has_filename() && directory.has_parent_path()) directory = directory.parent_path();
-  box->directory = directory.string();
-  std::error_code ec;
-  if (fs::exists(directory, ec) && !fs::is_directory(directory, ec)) {
-    *error = "the recipe box " + directory.string() + " is not a directory";
-    return false;
+  directory = NormalPath(directory);
+  box->directory = directory;
+  FileStatus status;
+  std::vector<std::string> names;
+  if (int err = fs.Stat(directory, &status); err != ENOENT && err != ENOTDIR) {
+    if (err != 0) {
+      *error = "cannot use the recipe box " + directory + ": " + std::strerror(err);
+      return false;
+    }
+    if (!status.is_directory) {
+      *error = "the recipe box " + directory + " is not a directory";
+      return false;
+    }
+    // Another user could plant files or links in it, or read ours.
+    if (status.owner != settings.user) {
+      *error = "the recipe box " + directory + " belongs to another user (user id " +
+               std::to_string(status.owner) + "); name a box of your own with --dir DIR";
+      return false;
+    }
+    // A box that cannot be listed may hold recipes: it is never taken as new.
+    if (int list_error = fs.List(directory, &names)) {
+      *error = "cannot read the recipe box " + directory + " (mode " + Mode(status.permissions) +
+               "): " + std::strerror(list_error);
+      return false;
+    }
+    for (const char* name : kMarkers) {
+      if (HoldsName(names, name)) return true;
+    }
   }
-  if (IsRecipeDirectory(directory.string())) return true;
-  return FillBox(directory, settings, box, error);
+  return FillBox(fs, directory, names, settings, box, error);
 }
 
 }  // namespace quillaby

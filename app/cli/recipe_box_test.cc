@@ -9,6 +9,7 @@
 #include <string>
 
 #include "gtest/gtest.h"
+#include "platform/file_system_linux.h"
 
 namespace quillaby {
 namespace {
@@ -47,9 +48,11 @@ class RecipeBoxTest : public ::testing::Test {
     settings_.current_directory = (root_ / "cwd").string();
     settings_.home = (root_ / "home").string();
     settings_.template_directories = {(root_ / "missing").string(), (root_ / "templates").string()};
+    settings_.user = geteuid();
   }
   void TearDown() override { fs::remove_all(root_); }
 
+  LinuxFileSystem files_;
   fs::path root_;
   RecipeBoxSettings settings_;
 };
@@ -64,7 +67,7 @@ TEST_F(RecipeBoxTest, ARecipeDirectoryIsUsedAsItIs) {
     settings_.data_dir = (root_ / "data").string();
     RecipeBox box;
     std::string error;
-    ASSERT_TRUE(OpenRecipeBox(settings_, &box, &error)) << error;
+    ASSERT_TRUE(OpenRecipeBox(files_, settings_, &box, &error)) << error;
     EXPECT_EQ(box.directory, settings_.current_directory);
     EXPECT_EQ(box.filled_from, "");
     EXPECT_EQ(Names(root_ / "cwd"), std::set<std::string>{name});
@@ -95,7 +98,7 @@ TEST_F(RecipeBoxTest, ElsewhereTheBoxIsChosenAndFilledFromTheTemplates) {
     settings_.xdg_data_home = c.xdg_data_home;
     RecipeBox box;
     std::string error;
-    ASSERT_TRUE(OpenRecipeBox(settings_, &box, &error)) << error;
+    ASSERT_TRUE(OpenRecipeBox(files_, settings_, &box, &error)) << error;
     EXPECT_EQ(box.directory, c.expected.string());
     EXPECT_EQ(box.filled_from, (root_ / "templates").string());
     EXPECT_EQ(Names(c.expected),
@@ -105,7 +108,7 @@ TEST_F(RecipeBoxTest, ElsewhereTheBoxIsChosenAndFilledFromTheTemplates) {
 
     // The second time it is a recipe directory: used, not filled again.
     Write(c.expected / "RECIPE.DBF", "my recipes");
-    ASSERT_TRUE(OpenRecipeBox(settings_, &box, &error)) << error;
+    ASSERT_TRUE(OpenRecipeBox(files_, settings_, &box, &error)) << error;
     EXPECT_EQ(box.filled_from, "");
     EXPECT_EQ(Read(c.expected / "RECIPE.DBF"), "my recipes");
   }
@@ -117,7 +120,7 @@ TEST_F(RecipeBoxTest, DirWinsOverARecipeDirectoryAndKeepsWhatIsThere) {
   settings_.dir_option = (root_ / "box").string();
   RecipeBox box;
   std::string error;
-  ASSERT_TRUE(OpenRecipeBox(settings_, &box, &error)) << error;
+  ASSERT_TRUE(OpenRecipeBox(files_, settings_, &box, &error)) << error;
   EXPECT_EQ(box.directory, (root_ / "box").string());
   EXPECT_EQ(Names(root_ / "box"),
             (std::set<std::string>{"RECIPE.DBF", "TEMPDIR.DBF", "recipe.frm"}));
@@ -154,21 +157,81 @@ TEST_F(RecipeBoxTest, FailuresAreOneLine) {
     settings_.template_directories = c.templates;
     RecipeBox box;
     std::string error;
-    EXPECT_FALSE(OpenRecipeBox(settings_, &box, &error));
+    EXPECT_FALSE(OpenRecipeBox(files_, settings_, &box, &error));
     EXPECT_EQ(error, c.error);
   }
   EXPECT_FALSE(fs::exists(root_ / "home"));
 }
 
 TEST_F(RecipeBoxTest, TemplatesAreFoundBesideAndAboveTheBinary) {
+  LinuxFileSystem files;
   setenv("QUILLABY_DATA_DIR", "/some/box", 1);
   RecipeBoxSettings settings =
-      RecipeBoxSettingsFromEnvironment("--dir value", "/opt/q/bin/quillaby");
+      RecipeBoxSettingsFromEnvironment(files, "--dir value", "/opt/q/bin/quillaby");
   unsetenv("QUILLABY_DATA_DIR");
   EXPECT_EQ(settings.data_dir, "/some/box");
   EXPECT_EQ(settings.dir_option, "--dir value");
   EXPECT_EQ(settings.template_directories,
             (std::vector<std::string>{"/opt/q/share/quillaby", "/opt/q/bin/share/quillaby"}));
+}
+
+// The disk as a user who may write in a directory but not list it (mode
+// 0300) finds it; root lists everything, so the refusal is played here.
+class UnlistableDirectory : public LinuxFileSystem {
+ public:
+  explicit UnlistableDirectory(std::string directory) : directory_(std::move(directory)) {}
+  int List(const std::string& directory, std::vector<std::string>* names) override {
+    return directory == directory_ ? EACCES : LinuxFileSystem::List(directory, names);
+  }
+
+ private:
+  std::string directory_;
+};
+
+TEST_F(RecipeBoxTest, ABoxThatCannotBeListedIsAnErrorNeverANewBox) {
+  Write(root_ / "box/RECIPE.DBF", "my recipes");
+  fs::permissions(root_ / "box", fs::perms::owner_write | fs::perms::owner_exec);
+  settings_.dir_option = (root_ / "box").string();
+  UnlistableDirectory files((root_ / "box").string());
+  RecipeBox box;
+  std::string error;
+  EXPECT_FALSE(OpenRecipeBox(files, settings_, &box, &error));
+  EXPECT_EQ(error, "cannot read the recipe box " + (root_ / "box").string() +
+                       " (mode 0300): Permission denied");
+  fs::permissions(root_ / "box", fs::perms::owner_all);
+  EXPECT_EQ(Names(root_ / "box"), std::set<std::string>{"RECIPE.DBF"});
+  EXPECT_EQ(Read(root_ / "box/RECIPE.DBF"), "my recipes");
+}
+
+TEST_F(RecipeBoxTest, APlantedNameOrLinkIsNeverWrittenThrough) {
+  // Another user who may write in the new box's directory plants the name
+  // the copy used to go through, and a link under a template's name.
+  Write(root_ / "secret", "root's own");
+  fs::create_directories(root_ / "box");
+  fs::create_symlink(root_ / "secret", root_ / "box/.RECIPE.DBF.partial");
+  fs::create_symlink(root_ / "nothing", root_ / "box/RECIPE.FRM");  // leads nowhere
+  settings_.dir_option = (root_ / "box").string();
+  RecipeBox box;
+  std::string error;
+  ASSERT_TRUE(OpenRecipeBox(files_, settings_, &box, &error)) << error;
+  EXPECT_EQ(Read(root_ / "secret"), "root's own");
+  EXPECT_FALSE(fs::exists(root_ / "nothing"));
+  EXPECT_EQ(Read(root_ / "box/RECIPE.DBF"), "template RECIPE.DBF");
+  EXPECT_EQ(Read(root_ / "box/TEMPDIR.DBF"), "template TEMPDIR.DBF");
+  EXPECT_EQ(Names(root_ / "box"), (std::set<std::string>{".RECIPE.DBF.partial", "RECIPE.DBF",
+                                                         "RECIPE.FRM", "TEMPDIR.DBF"}));
+}
+
+TEST_F(RecipeBoxTest, ABoxOfAnotherUserIsRefused) {
+  Write(root_ / "box/RECIPE.DBF", "theirs");
+  settings_.dir_option = (root_ / "box").string();
+  settings_.user = geteuid() + 1;  // the program runs as someone else
+  RecipeBox box;
+  std::string error;
+  EXPECT_FALSE(OpenRecipeBox(files_, settings_, &box, &error));
+  EXPECT_EQ(error, "the recipe box " + (root_ / "box").string() +
+                       " belongs to another user (user id " + std::to_string(geteuid()) +
+                       "); name a box of your own with --dir DIR");
 }
 
 }  // namespace

@@ -145,7 +145,7 @@ int RunExportCommand(FileSystem& fs, const std::vector<std::string>& args) {
   // name keeps what it held.
   std::unique_ptr<FileWriter> file;
   if (!options.output.empty()) {
-    if (int err = FileWriter::Begin(fs, options.output, &file)) {
+    if (int err = FileWriter::ForReplacing(fs, options.output, &file)) {
       return fail(options.output + ": " + std::strerror(err));
     }
   }

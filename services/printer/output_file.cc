@@ -32,7 +32,7 @@ std::string NumberedName(const std::string& path, int number) {
 
 Status WriteWholeFile(FileSystem& fs, const std::string& path, std::string_view bytes) {
   std::unique_ptr<FileWriter> writer;
-  int err = FileWriter::Begin(fs, path, &writer);
+  int err = FileWriter::ForReplacing(fs, path, &writer);
   if (err == 0) err = writer->Append(bytes);
   if (err == 0) err = writer->Replace();
   return err == 0 ? Status() : Failure(err, path);
@@ -41,7 +41,7 @@ Status WriteWholeFile(FileSystem& fs, const std::string& path, std::string_view 
 Status WriteNumberedFile(FileSystem& fs, const std::string& path, std::string_view bytes,
                          std::string* written) {
   std::unique_ptr<FileWriter> writer;
-  int err = FileWriter::Begin(fs, path, &writer);
+  int err = FileWriter::ForNewName(fs, path, &writer);
   if (err == 0) err = writer->Append(bytes);
   // A link fails on a name that exists, so no printout replaces another,
   // even one another program writes at the same moment.
