@@ -4,6 +4,11 @@
 // Every call returns 0 or the errno value of its failure, and the callers
 // name it in the program's terms (a DOS code and the file's name). Paths are
 // as the program gives them, relative to the working directory or absolute.
+//
+// Threads: a file system and its handles may be called from several
+// threads at once (the table commands read parts of one file together with
+// ReadAt); every implementation is safe for that. Calls on one handle from
+// two threads at once are reads, never a read beside a write.
 #ifndef QUILLABY_PLATFORM_FILE_SYSTEM_H_
 #define QUILLABY_PLATFORM_FILE_SYSTEM_H_
 

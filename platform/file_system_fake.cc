@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 
 #include "platform/temporary_name.h"
 
@@ -69,6 +70,7 @@ class FakeFile : public FileHandle {
   ~FakeFile() override { static_cast<void>(Close()); }
 
   int ReadAt(uint64_t offset, void* data, size_t size, size_t* got) override {
+    std::lock_guard<std::mutex> lock(fs_.mutex());
     if (int err = fs_.Call(FakeFileSystem::Kind::kRead, path_)) return err;
     const std::string& b = node_->bytes;
     size_t n = offset >= b.size() ? 0 : std::min<size_t>(size, b.size() - offset);
@@ -80,6 +82,7 @@ class FakeFile : public FileHandle {
   int WriteAt(uint64_t offset, const void* data, size_t size, size_t* written) override {
     *written = 0;
     if (!writable_) return EBADF;
+    std::lock_guard<std::mutex> lock(fs_.mutex());
     FakeFileSystem::Fault fault;
     int err = fs_.Call(FakeFileSystem::Kind::kWrite, path_, &fault);
     size_t n = size;
@@ -94,31 +97,40 @@ class FakeFile : public FileHandle {
   }
 
   int Size(uint64_t* size) override {
+    std::lock_guard<std::mutex> lock(fs_.mutex());
     *size = node_->bytes.size();
     return 0;
   }
   int Truncate(uint64_t size) override {
+    std::lock_guard<std::mutex> lock(fs_.mutex());
     if (int err = fs_.Call(FakeFileSystem::Kind::kTruncate, path_)) return err;
     node_->bytes.resize(size, '\0');
     return 0;
   }
   int SetPermissions(uint32_t permissions) override {
+    std::lock_guard<std::mutex> lock(fs_.mutex());
     if (int err = fs_.Call(FakeFileSystem::Kind::kPermissions, path_)) return err;
     node_->permissions = permissions;
     return 0;
   }
   int SetOwner(uint32_t owner, uint32_t group) override {
+    std::lock_guard<std::mutex> lock(fs_.mutex());
     if (int err = fs_.Call(FakeFileSystem::Kind::kPermissions, path_)) return err;
     return owner == 0 && group == 0 ? 0 : EPERM;
   }
-  int Sync() override { return fs_.Call(FakeFileSystem::Kind::kSync, path_); }
+  int Sync() override {
+    std::lock_guard<std::mutex> lock(fs_.mutex());
+    return fs_.Call(FakeFileSystem::Kind::kSync, path_);
+  }
   int Lock() override {
+    std::lock_guard<std::mutex> lock(fs_.mutex());
     if (int err = fs_.Call(FakeFileSystem::Kind::kLock, path_)) return err;
     if (node_->lock_holder != nullptr && node_->lock_holder != this) return EWOULDBLOCK;
     node_->lock_holder = this;
     return 0;
   }
   int Close() override {
+    std::lock_guard<std::mutex> lock(fs_.mutex());
     if (node_ && node_->lock_holder == this) node_->lock_holder = nullptr;
     node_.reset();
     return 0;
@@ -133,9 +145,11 @@ class FakeFile : public FileHandle {
 
 class FakeDirectoryLock : public DirectoryLock {
  public:
-  FakeDirectoryLock(std::shared_ptr<FakeFileSystem::DirectoryHolders> holders, bool exclusive)
-      : holders_(std::move(holders)), exclusive_(exclusive) {}
+  FakeDirectoryLock(const FakeFileSystem& fs,
+                    std::shared_ptr<FakeFileSystem::DirectoryHolders> holders, bool exclusive)
+      : fs_(fs), holders_(std::move(holders)), exclusive_(exclusive) {}
   ~FakeDirectoryLock() override {
+    std::lock_guard<std::mutex> lock(fs_.mutex());
     if (exclusive_) {
       holders_->exclusive = false;
     } else {
@@ -144,6 +158,7 @@ class FakeDirectoryLock : public DirectoryLock {
   }
 
  private:
+  const FakeFileSystem& fs_;
   std::shared_ptr<FakeFileSystem::DirectoryHolders> holders_;
   bool exclusive_;
 };
@@ -158,14 +173,15 @@ int FakeFileSystem::Call(Kind kind, const std::string& path, Fault* fault) {
     if (fail_kind_ == Kind::kChange) n = changes;
   }
   const bool matches = fail_kind_ == kind || (fail_kind_ == Kind::kChange && IsChange(kind));
-  if (!armed_ || !matches || n != fail_at_) return 0;
-  armed_ = false;
+  if (!armed_ || !matches || n < fail_at_ || (!persistent_ && n != fail_at_)) return 0;
+  if (!persistent_) armed_ = false;
   if (fault != nullptr) *fault = fault_;
   return fault_ == Fault::kIo ? EIO : ENOSPC;
 }
 
 int FakeFileSystem::Open(const std::string& path, Access access, std::unique_ptr<FileHandle>* out) {
   const std::string p = Normal(path);
+  std::lock_guard<std::mutex> lock(mutex_);
   if (int err = Call(Kind::kOpen, p)) return err;
   if (directories_.count(p)) return EISDIR;
   auto it = files_.find(p);
@@ -177,6 +193,7 @@ int FakeFileSystem::Open(const std::string& path, Access access, std::unique_ptr
 int FakeFileSystem::CreateUnique(const std::string& target, std::unique_ptr<FileHandle>* out,
                                  std::string* path) {
   const std::string p = Normal(target);
+  std::lock_guard<std::mutex> lock(mutex_);
   if (int err = Call(Kind::kCreate, p)) return err;
   if (!directories_.count(DirectoryOf(p))) return ENOENT;
   std::string name;
@@ -194,6 +211,7 @@ int FakeFileSystem::CreateUnique(const std::string& target, std::unique_ptr<File
 
 int FakeFileSystem::Rename(const std::string& from, const std::string& to) {
   const std::string f = Normal(from), t = Normal(to);
+  std::lock_guard<std::mutex> lock(mutex_);
   if (int err = Call(Kind::kRename, f + " " + t)) return err;
   auto it = files_.find(f);
   if (it == files_.end()) return ENOENT;
@@ -205,6 +223,7 @@ int FakeFileSystem::Rename(const std::string& from, const std::string& to) {
 
 int FakeFileSystem::Link(const std::string& from, const std::string& to) {
   const std::string f = Normal(from), t = Normal(to);
+  std::lock_guard<std::mutex> lock(mutex_);
   if (int err = Call(Kind::kLink, f + " " + t)) return err;
   auto it = files_.find(f);
   if (it == files_.end()) return ENOENT;
@@ -216,12 +235,14 @@ int FakeFileSystem::Link(const std::string& from, const std::string& to) {
 
 int FakeFileSystem::Remove(const std::string& path) {
   const std::string p = Normal(path);
+  std::lock_guard<std::mutex> lock(mutex_);
   if (int err = Call(Kind::kRemove, p)) return err;
   return files_.erase(p) ? 0 : ENOENT;
 }
 
 int FakeFileSystem::CreateDirectory(const std::string& path) {
   const std::string p = Normal(path);
+  std::lock_guard<std::mutex> lock(mutex_);
   if (int err = Call(Kind::kCreate, p)) return err;
   if (directories_.count(p) || files_.count(p)) return EEXIST;
   if (!directories_.count(DirectoryOf(p))) return ENOENT;
@@ -230,11 +251,13 @@ int FakeFileSystem::CreateDirectory(const std::string& path) {
 }
 
 int FakeFileSystem::SyncDirectory(const std::string& directory) {
+  std::lock_guard<std::mutex> lock(mutex_);
   return Call(Kind::kSyncDirectory, Normal(directory));
 }
 
 int FakeFileSystem::Stat(const std::string& path, FileStatus* status) {
   const std::string p = Normal(path);
+  std::lock_guard<std::mutex> lock(mutex_);
   if (directories_.count(p)) {
     *status = FileStatus{true, 0, 0755, 0, 0};
     return 0;
@@ -246,11 +269,13 @@ int FakeFileSystem::Stat(const std::string& path, FileStatus* status) {
 }
 
 int FakeFileSystem::CheckWritable(const std::string& directory) {
+  std::lock_guard<std::mutex> lock(mutex_);
   return directories_.count(directory.empty() ? "." : Normal(directory)) ? 0 : ENOENT;
 }
 
 int FakeFileSystem::List(const std::string& directory, std::vector<std::string>* names) {
   const std::string d = directory.empty() ? "." : Normal(directory);
+  std::lock_guard<std::mutex> lock(mutex_);
   if (!directories_.count(d)) return ENOENT;
   names->clear();
   for (const auto& [path, node] : files_) {
@@ -267,6 +292,7 @@ int FakeFileSystem::List(const std::string& directory, std::vector<std::string>*
 int FakeFileSystem::LockDirectory(const std::string& directory, LockMode mode, bool wait,
                                   std::unique_ptr<DirectoryLock>* held) {
   const std::string d = directory.empty() ? "." : Normal(directory);
+  std::lock_guard<std::mutex> lock(mutex_);
   if (int err = Call(Kind::kLock, d)) return err;
   if (!directories_.count(d)) return ENOENT;
   std::shared_ptr<DirectoryHolders>& holders = directory_locks_[d];
@@ -280,18 +306,20 @@ int FakeFileSystem::LockDirectory(const std::string& directory, LockMode mode, b
   } else {
     ++holders->shared;
   }
-  *held = std::make_unique<FakeDirectoryLock>(holders, exclusive);
+  *held = std::make_unique<FakeDirectoryLock>(*this, holders, exclusive);
   return 0;
 }
 
 int FakeFileSystem::CanonicalPath(const std::string& path, std::string* canonical) {
   const std::string p = Normal(path);
+  std::lock_guard<std::mutex> lock(mutex_);
   if (!files_.count(p) && !directories_.count(p)) return ENOENT;
   *canonical = p;
   return 0;
 }
 
 std::map<std::string, std::string> FakeFileSystem::Files() const {
+  std::lock_guard<std::mutex> lock(mutex_);
   std::map<std::string, std::string> out;
   for (const auto& [path, node] : files_) out[path] = node->bytes;
   return out;
@@ -301,19 +329,44 @@ void FakeFileSystem::SetFile(const std::string& path, std::string bytes, uint32_
   auto node = std::make_shared<Node>();
   node->bytes = std::move(bytes);
   node->permissions = permissions;
+  std::lock_guard<std::mutex> lock(mutex_);
   files_[Normal(path)] = node;
 }
 
-void FakeFileSystem::MakeDirectory(const std::string& path) { directories_.insert(Normal(path)); }
+void FakeFileSystem::MakeDirectory(const std::string& path) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  directories_.insert(Normal(path));
+}
 
-void FakeFileSystem::FailCall(Kind kind, int n, Fault fault) {
+void FakeFileSystem::FailCall(Kind kind, int n, Fault fault) { Arm(kind, n, fault, false); }
+
+void FakeFileSystem::FailFrom(Kind kind, int n, Fault fault) { Arm(kind, n, fault, true); }
+
+void FakeFileSystem::Arm(Kind kind, int n, Fault fault, bool persistent) {
+  std::lock_guard<std::mutex> lock(mutex_);
   armed_ = true;
+  persistent_ = persistent;
   fail_kind_ = kind;
-  fail_at_ = Count(kind) + n;
+  fail_at_ = CountLocked(kind) + n;
   fault_ = fault;
 }
 
+void FakeFileSystem::StopFailing() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  armed_ = false;
+}
+
+std::vector<std::string> FakeFileSystem::calls() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return calls_;
+}
+
 int FakeFileSystem::Count(Kind kind) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return CountLocked(kind);
+}
+
+int FakeFileSystem::CountLocked(Kind kind) const {
   auto it = counts_.find(kind);
   return it == counts_.end() ? 0 : it->second;
 }

@@ -9,13 +9,20 @@
 //
 // Faults: FailCall(kind, n, fault) makes the nth call of that kind from now
 // on fail: with ENOSPC, with EIO, or as a short write (half the bytes go,
-// then ENOSPC; any other call fails with ENOSPC). A failing call changes
-// nothing else. kChange counts every call that changes a file or a name.
+// then ENOSPC; any other call fails with ENOSPC). FailFrom does the same and
+// fails every later call of that kind too, as a disk that stays full or
+// broken, until StopFailing. A failing call changes nothing else. kChange
+// counts every call that changes a file or a name.
+//
+// Threads: one lock covers the files, the handles and the counts, so that
+// the fake may be called from several threads as the disk may; the calls
+// of two threads then count in the order they take the lock.
 #ifndef QUILLABY_PLATFORM_FILE_SYSTEM_FAKE_H_
 #define QUILLABY_PLATFORM_FILE_SYSTEM_FAKE_H_
 
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -68,8 +75,10 @@ class FakeFileSystem : public FileSystem {
   void MakeDirectory(const std::string& path);
 
   void FailCall(Kind kind, int n, Fault fault);
-  int Count(Kind kind) const;                                       // calls of that kind so far
-  const std::vector<std::string>& calls() const { return calls_; }  // "write RECIPE.DBF", ...
+  void FailFrom(Kind kind, int n, Fault fault);
+  void StopFailing();
+  int Count(Kind kind) const;              // calls of that kind so far
+  std::vector<std::string> calls() const;  // "write RECIPE.DBF", ...
 
   // The holders of a directory's lock.
   struct DirectoryHolders {
@@ -82,17 +91,25 @@ class FakeFileSystem : public FileSystem {
     uint32_t permissions = 0644;
     const void* lock_holder = nullptr;
   };
-  // Counts a call on `path` and answers whether it is the one to fail
-  // (0: go on; else the errno; *fault says which fault when it fails).
+  // Counts a call on `path` and answers whether it is one to fail (0: go
+  // on; else the errno; *fault says which fault when it fails). The caller
+  // holds mutex().
   int Call(Kind kind, const std::string& path, Fault* fault = nullptr);
+  // Held by the handles around each of their calls.
+  std::mutex& mutex() const { return mutex_; }
 
  private:
+  void Arm(Kind kind, int n, Fault fault, bool persistent);
+  int CountLocked(Kind kind) const;
+
+  mutable std::mutex mutex_;
   std::map<std::string, std::shared_ptr<Node>> files_;
   std::set<std::string> directories_ = {"."};
   std::map<std::string, std::shared_ptr<DirectoryHolders>> directory_locks_;
   std::map<Kind, int> counts_;
   std::vector<std::string> calls_;
   bool armed_ = false;
+  bool persistent_ = false;  // every call from fail_at_ on fails
   Kind fail_kind_ = Kind::kChange;
   int fail_at_ = 0;  // the count of fail_kind_ that fails
   Fault fault_ = Fault::kNoSpace;
