@@ -96,10 +96,6 @@ class FileSystem {
   virtual int CanonicalPath(const std::string& path, std::string* canonical) = 0;
   // The user this process acts as, whose files it makes.
   virtual uint32_t UserId() const = 0;
-  // How many threads may usefully work at once on the contents of one
-  // file (reading parts of it with ReadAt, sorting its keys). One unless a
-  // file system's calls may run together.
-  virtual unsigned Workers() const { return 1; }
 };
 
 }  // namespace quillaby

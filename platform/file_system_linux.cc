@@ -2,13 +2,11 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sched.h>
 #include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -211,11 +209,5 @@ int LinuxFileSystem::CanonicalPath(const std::string& path, std::string* canonic
 }
 
 uint32_t LinuxFileSystem::UserId() const { return static_cast<uint32_t>(::geteuid()); }
-
-unsigned LinuxFileSystem::Workers() const {
-  cpu_set_t cpus;
-  if (sched_getaffinity(0, sizeof cpus, &cpus) != 0) return 1;
-  return static_cast<unsigned>(std::max(1, CPU_COUNT(&cpus)));
-}
 
 }  // namespace quillaby

@@ -26,8 +26,6 @@ class LinuxFileSystem : public FileSystem {
                     std::unique_ptr<DirectoryLock>* held) override;
   int CanonicalPath(const std::string& path, std::string* canonical) override;
   uint32_t UserId() const override;
-  // The processors this process may run on.
-  unsigned Workers() const override;
 };
 
 }  // namespace quillaby

@@ -20,6 +20,7 @@
 #include "platform/file_system_linux.h"
 #include "platform/platform.h"
 #include "platform/printer_port_linux.h"
+#include "platform/processors.h"
 #include "platform/terminal_linux.h"
 
 namespace quillaby {
@@ -40,7 +41,9 @@ class LinuxPlatform {
   LinuxPlatform(const LinuxPlatform&) = delete;
   LinuxPlatform& operator=(const LinuxPlatform&) = delete;
 
-  Platform platform() { return Platform{*terminal_, clock_, *printer_, disk_, commands_, files_}; }
+  Platform platform() {
+    return Platform{*terminal_, clock_, *printer_, disk_, commands_, files_, UsableProcessors()};
+  }
   LinuxTerminal& terminal() { return *terminal_; }
   PrinterPort& printer() { return *printer_; }
 

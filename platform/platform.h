@@ -18,6 +18,8 @@ struct Platform {
   Disk& disk;
   CommandProcessor& command_processor;
   FileSystem& files;
+  // How many threads one table command may use.
+  unsigned processors = 1;
 };
 
 }  // namespace quillaby

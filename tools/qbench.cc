@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/file_system_linux.h"
+#include "platform/processors.h"
 #include "services/tables/memory_variables.h"
 #include "services/tables/record_filter.h"
 #include "services/tables/work_area.h"
@@ -83,7 +84,7 @@ int main(int argc, char** argv) {
   std::string command = argc > 1 ? argv[1] : "";
   LinuxFileSystem fs;
   FileLocator locator(fs);
-  WorkArea area(locator);
+  WorkArea area(locator, nullptr, TableOptions{.workers = UsableProcessors()});
   if (command == "generate" && argc == 4) {
     Status s =
         GenerateRecipes(fs, argv[2], static_cast<uint32_t>(std::strtoul(argv[3], nullptr, 10)));

@@ -54,7 +54,7 @@ class Runtime::Targets : public GetTargets {
 Runtime::Runtime(Platform platform)
     : platform_(platform),
       files_(platform.files),
-      areas_(files_, &platform.clock),
+      areas_(files_, &platform.clock, TableOptions{.workers = platform.processors}),
       context_(std::make_unique<Context>(*this)),
       targets_(std::make_unique<Targets>(*this)),
       console_(std::make_unique<Console>(platform_.terminal, platform_.clock, platform_.printer,

@@ -25,8 +25,6 @@ constexpr size_t kWriteBlock = 1024 * 1024;
 // Whole-table passes read this much at a time: small enough to stay in the
 // processor cache between the read and the copy out.
 constexpr size_t kReadRun = 128 * 1024;
-// A table is read in parts at once when each part has at least this many bytes.
-constexpr size_t kPartBytes = 16 * 1024 * 1024;
 constexpr unsigned kMostParts = 4;
 
 void PutDate(std::string* header, DbfDate date) {
@@ -338,10 +336,12 @@ Status DbfTable::ReadColumns(const std::vector<int>& fields, std::vector<std::st
   // Most of the work is the kernel's copying of the file: a large table is
   // read in parts at once where several processors can share it.
   const size_t table_bytes = size_t{count_} * record_length_;
-  const uint32_t parts = table_bytes < kPartBytes
-                             ? 1
-                             : std::min({file_->file_system().Workers(), kMostParts,
-                                         static_cast<unsigned>(table_bytes / kPartBytes)});
+  const size_t part_bytes = std::max<size_t>(1, options_.part_bytes);
+  const uint32_t parts =
+      table_bytes < part_bytes
+          ? 1
+          : static_cast<uint32_t>(std::min<size_t>(
+                {std::max(1u, options_.workers), kMostParts, table_bytes / part_bytes}));
   std::vector<Status> results(parts);
   RunTogether(parts, parts, [&](size_t part) {
     const uint32_t first = static_cast<uint32_t>(uint64_t{count_} * part / parts) + 1;

@@ -32,6 +32,7 @@
 #include "services/base/status.h"
 #include "services/tables/block_cache.h"
 #include "services/tables/file_lock.h"
+#include "services/tables/table_options.h"
 
 namespace quillaby {
 
@@ -88,6 +89,10 @@ class DbfTable {
   // Where the header's last-update date comes from (none: the system clock);
   // `clock` must outlive the table.
   void set_clock(const Clock* clock) { clock_ = clock; }
+  // How many threads the whole-table reads and the commands over the
+  // table may use (one unless set).
+  void set_options(const TableOptions& options) { options_ = options; }
+  const TableOptions& options() const { return options_; }
 
   // A record of blanks with no deletion mark.
   std::string BlankRecord() const;
@@ -172,6 +177,7 @@ class DbfTable {
 
   BlockCache cache_;
   const Clock* clock_ = nullptr;
+  TableOptions options_;
   uint32_t last_read_ = 0;  // the record ReadInto read last
   uint32_t run_ = 0;        // how many reads before it were each the record after the last
   std::string record_;      // the record Read points at

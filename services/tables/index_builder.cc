@@ -56,7 +56,7 @@ Status IndexBuilder::Prepare(FileSystem& fs, DbfTable& table,
 
   std::vector<Prepared> prepared(requests.size());
   std::vector<Status> results(requests.size());
-  RunTogether(requests.size(), fs.Workers(), [&](size_t i) {
+  RunTogether(requests.size(), table.options().workers, [&](size_t i) {
     const IndexRequest& request = requests[i];
     const FieldInfo& f = table.fields()[static_cast<size_t>(request.field)];
     prepared[i].request = request;

@@ -157,8 +157,8 @@ struct WorkArea::State {
   }
 };
 
-WorkArea::WorkArea(const FileLocator& locator, const Clock* clock)
-    : locator_(locator), clock_(clock), state_(std::make_unique<State>()) {}
+WorkArea::WorkArea(const FileLocator& locator, const Clock* clock, TableOptions options)
+    : locator_(locator), clock_(clock), options_(options), state_(std::make_unique<State>()) {}
 
 // A destructor has no one to report to; the program closes its tables
 // explicitly wherever a failure matters.
@@ -177,6 +177,7 @@ Status WorkArea::Use(std::string_view name) {
   Status s = DbfTable::Open(locator_.file_system(), *path, file, &state_->table);
   if (!s.ok()) return s;
   state_->table->set_clock(clock_);
+  state_->table->set_options(options_);
   state_->alias = AliasOf(file);
   state_->table_path = CanonicalPath(locator_.file_system(), *path);
   state_->table_id = NextTableId();
@@ -587,7 +588,7 @@ static Status RewriteTable(WorkArea::State& st, bool (*keep)(const char* record)
     return true;
   });
   if (!s.ok()) return s;
-  RunTogether(n, st.table->file_system().Workers(), [&](size_t i) {
+  RunTogether(n, st.table->options().workers, [&](size_t i) {
     if (renumbered[i]) {
       st.indexes[i].file->Renumber(new_number);
     } else {
@@ -764,8 +765,8 @@ const std::vector<FieldInfo>& WorkArea::fields() const {
   return state_->table ? state_->table->fields() : kNone;
 }
 
-WorkAreas::WorkAreas(const FileLocator& locator, const Clock* clock) {
-  areas_.push_back(std::make_unique<WorkArea>(locator, clock));
+WorkAreas::WorkAreas(const FileLocator& locator, const Clock* clock, TableOptions options) {
+  areas_.push_back(std::make_unique<WorkArea>(locator, clock, options));
 }
 
 Status WorkAreas::CloseAll() {

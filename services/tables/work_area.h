@@ -30,6 +30,7 @@
 #include "services/tables/index_builder.h"
 #include "services/tables/index_freshness.h"
 #include "services/tables/record_filter.h"
+#include "services/tables/table_options.h"
 #include "services/tables/value.h"
 
 namespace quillaby {
@@ -37,8 +38,9 @@ namespace quillaby {
 class WorkArea {
  public:
   // `clock` (none: the system clock) dates the tables written; it and
-  // `locator` must outlive the area.
-  explicit WorkArea(const FileLocator& locator, const Clock* clock = nullptr);
+  // `locator` must outlive the area. Every table it opens gets `options`.
+  explicit WorkArea(const FileLocator& locator, const Clock* clock = nullptr,
+                    TableOptions options = {});
   ~WorkArea();
   WorkArea(const WorkArea&) = delete;
   WorkArea& operator=(const WorkArea&) = delete;
@@ -124,6 +126,7 @@ class WorkArea {
 
   const FileLocator& locator_;
   const Clock* clock_;
+  TableOptions options_;
   std::unique_ptr<State> state_;
   bool deleted_hidden_ = false;  // a setting, kept across USE
   IndexFreshness freshness_;     // whose keys a filter may be decided on
@@ -131,7 +134,8 @@ class WorkArea {
 
 class WorkAreas {
  public:
-  explicit WorkAreas(const FileLocator& locator, const Clock* clock = nullptr);
+  explicit WorkAreas(const FileLocator& locator, const Clock* clock = nullptr,
+                     TableOptions options = {});
   WorkArea& current() { return *areas_[selected_]; }
   const WorkArea& current() const { return *areas_[selected_]; }
   // CLOSE DATABASES: closes every area and selects area 1. Reports the first failure.
