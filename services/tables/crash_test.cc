@@ -1,11 +1,11 @@
-// Kill -9 at random instants: a child process appends, replaces, marks and
-// packs; it announces each operation before it starts and acknowledges it
-// when it returns. After each kill the table must open and hold exactly the
-// acknowledged records, or those with the one unacknowledged operation done
-// (an append may also stop after its blank record). A record written in
-// place is one write, which the kernel copies a page at a time and which a
-// kill can stop between two pages: the record in flight may then hold its
-// new bytes up to a page boundary of the file and its old ones after it.
+// Kill -9 at random instants: a child process appends, replaces, marks,
+// builds two indexes together and packs (with four threads, reading the
+// table in small parts, so that the threaded paths are killed too); it announces each operation
+// before it starts and acknowledges it when it returns. After each kill the table must open and
+// hold exactly the acknowledged records, or those with the one unacknowledged operation done (an
+// append may also stop after its blank record). A record written in place is one write, which the
+// kernel copies a page at a time and which a kill can stop between two pages: the record in flight
+// may then hold its new bytes up to a page boundary of the file and its old ones after it.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -29,7 +29,7 @@ constexpr int kTextWidth = 200;
 
 struct Message {
   char kind;  // 'I' intent, 'A' acknowledged
-  char op;    // 'A' append, 'R' replace, 'D' delete, 'P' pack
+  char op;    // 'A' append, 'R' replace, 'D' delete, 'X' index build, 'P' pack
   uint32_t recno;
   char text[kTextWidth];
 };
@@ -64,7 +64,7 @@ void Send(int fd, const Message& m) {
 
 [[noreturn]] void Child(int fd, unsigned seed) {
   FileLocator locator{TestFiles()};
-  WorkArea area(locator);
+  WorkArea area(locator, nullptr, {.workers = 4, .part_bytes = 4096});
   if (!area.Use("CRASH").ok()) _exit(2);
   std::vector<bool> marked;
   for (uint32_t r = 1; r <= area.reccount(); ++r) {
@@ -78,7 +78,11 @@ void Send(int fd, const Message& m) {
     // Appends grow the table to a thousand records or so, then give way.
     uint32_t count = area.reccount();
     int dice = static_cast<int>(rng() % 100) + (count > 1000 ? 30 : 0);
-    m.op = count == 0 || dice < 50 ? 'A' : dice < 75 ? 'R' : dice < 96 ? 'D' : 'P';
+    m.op = count == 0 || dice < 50 ? 'A'
+           : dice < 75             ? 'R'
+           : dice < 92             ? 'D'
+           : dice < 96             ? 'X'
+                                   : 'P';
     m.recno = count == 0 ? 0 : 1 + static_cast<uint32_t>(rng() % count);
     std::string text = "seed " + std::to_string(seed) + " op " + std::to_string(serial);
     text.resize(kTextWidth, static_cast<char>('a' + serial % 26));
@@ -89,6 +93,12 @@ void Send(int fd, const Message& m) {
       s = area.AppendBlank();
       if (s.ok()) s = area.Replace("TEXT", Value::Character(text));
       marked.push_back(false);
+    } else if (m.op == 'X') {
+      // As at start-up: the keys read in one pass and sorted together.
+      area.PrepareIndexes({{"TEXT", "CRASH1"}, {"TEXT", "CRASH2"}});
+      s = area.IndexOn("TEXT", "CRASH1");
+      if (s.ok()) s = area.IndexOn("TEXT", "CRASH2");
+      if (s.ok()) s = area.SetIndex({"CRASH1", "CRASH2"});
     } else if (m.op == 'P') {
       s = area.Pack();
       std::erase(marked, true);

@@ -1,9 +1,13 @@
 // Every write path, run once on the in-memory file system to count the calls
 // that change files, then again with the 1st, 2nd, ... of those calls
-// failing, for each kind of fault. After every failure the program reports a
-// write fault (or, for EIO, a read fault) naming the file, each file is as it
-// was before or as the run without faults left it, and the table opens with
-// every record it had before.
+// failing, for each kind of fault, once or from that call on (a disk that
+// stays full: the clean-up fails too). After every failure the program
+// reports a write fault (or, for EIO, a read fault) naming the file, each
+// file is as it was before or as the run without faults left it, and the
+// table opens with every record it had before. A failure the program gets
+// over (the start-up build reads the table again itself) must leave what
+// the run without faults left. The work areas use four threads and read
+// tables in small parts, so that the threaded reads and sorts fail too.
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -28,6 +32,7 @@ using Kind = FakeFileSystem::Kind;
 using Files = std::map<std::string, std::string>;
 
 const std::vector<FieldInfo> kFields = {{"NUMBER", 'N', 4, 0}, {"CAT", 'C', 6, 0}};
+const TableOptions kThreaded = {.workers = 4, .part_bytes = 4096};
 
 struct WritePath {
   const char* name;
@@ -55,6 +60,14 @@ const std::vector<WritePath>& Paths() {
          Status s = a.Use("BIG");
          return s.ok() ? a.IndexOn("CAT", "BIG") : s;
        }},
+      {"start-up build",
+       [](WorkArea& a, FileSystem&) {
+         Status s = a.Use("BIG");
+         if (!s.ok()) return s;
+         a.PrepareIndexes({{"NUMBER", "BIG-NO"}, {"CAT", "BIG"}});
+         s = a.IndexOn("NUMBER", "BIG-NO");
+         return s.ok() ? a.IndexOn("CAT", "BIG") : s;
+       }},
       {"SAVE TO",
        [](WorkArea&, FileSystem& fs) {
          return WriteMemFile(fs, "CONFIG.MEM", {{"MPATH", Value::Character("C:\\NEW")}});
@@ -76,8 +89,10 @@ const std::string& BigTable() {
     }
     std::string record = table->BlankRecord();
     for (int i = 0; i < 20000; ++i) {
-      char cat[8];
+      char number[8], cat[8];
+      std::snprintf(number, sizeof number, "%4d", (i * 31) % 10000);
       std::snprintf(cat, sizeof cat, "%06d", (i * 7919) % 20000);
+      record.replace(1, 4, number);
       record.replace(5, 6, cat);
       if (!table->Append(record).ok()) return std::string();
     }
@@ -131,7 +146,7 @@ Outcome RunPath(const WritePath& path, const std::function<void(FakeFileSystem&)
   clock.set_today({2030, 1, 2});
   Seed(fs, clock);
   FileLocator locator(fs);
-  WorkArea area(locator, &clock);
+  WorkArea area(locator, &clock, kThreaded);
   Outcome out;
   out.status = area.Use("RECIPE");
   if (out.status.ok()) out.status = area.SetIndex({"REC-NO"});
@@ -141,6 +156,7 @@ Outcome RunPath(const WritePath& path, const std::function<void(FakeFileSystem&)
   out.status = path.run(area, fs);
   Status closed = area.Close();
   if (out.status.ok()) out.status = closed;
+  fs.StopFailing();
   out.after = fs.Files();
   return out;
 }
@@ -150,8 +166,9 @@ bool Has(const Files& files, const std::string& name) { return files.count(name)
 TEST(FaultInjectionTest, EveryFailedCallOfEveryWritePathLeavesWholeFiles) {
   const std::regex reported(
       "  DOS error (29|30) (RECIPE\\.DBF|REC-NO\\.NTX|REC-SORT\\.NTX|"
-      "CONFIG\\.MEM|IN\\.TXT|BIG\\.DBF|BIG\\.NTX)");
-  int runs = 0, reported_errors = 0, files_whole = 0, records_kept = 0;
+      "CONFIG\\.MEM|IN\\.TXT|BIG\\.DBF|BIG\\.NTX|BIG-NO\\.NTX)");
+  const std::regex temporary(".*\\.T[0-9]{5}");
+  int runs = 0, reported_errors = 0, recovered = 0, files_whole = 0, records_kept = 0;
   for (const WritePath& path : Paths()) {
     FakeFileSystem clean_fs;
     Outcome clean = RunPath(path, nullptr, clean_fs);
@@ -176,63 +193,87 @@ TEST(FaultInjectionTest, EveryFailedCallOfEveryWritePathLeavesWholeFiles) {
     int path_runs = 0;
     for (const Target& target : targets) {
       for (Fault fault : target.faults) {
-        for (int n = 1; n <= target.calls; ++n) {
-          SCOPED_TRACE(std::string(path.name) + ", call " + std::to_string(n) + " of kind " +
-                       std::to_string(static_cast<int>(target.kind)) + ", fault " +
-                       std::to_string(static_cast<int>(fault)));
-          FakeFileSystem fs;
-          Outcome failed = RunPath(
-              path, [&](FakeFileSystem& f) { f.FailCall(target.kind, n, fault); }, fs);
-          ++runs;
-          ++path_runs;
-          const std::string message = failed.status.Message();
-          EXPECT_TRUE(std::regex_match(message, reported)) << message;
-          if (target.kind == Kind::kRead) {
-            EXPECT_EQ(message.substr(0, 14), "  DOS error 30");
-          } else if (fault != Fault::kIo) {
-            EXPECT_EQ(message.substr(0, 14), "  DOS error 29");
-          }
-          reported_errors += std::regex_match(message, reported);
-
-          // Each file: absent or present, and its bytes, as before or as after.
-          bool whole = true;
-          std::vector<std::string> names;
-          for (const Files* f : {&failed.before, &clean.after, &failed.after}) {
-            for (const auto& [name, bytes] : *f) names.push_back(name);
-          }
-          for (const std::string& name : names) {
-            const bool as_before =
-                Has(failed.after, name) == Has(failed.before, name) &&
-                (!Has(failed.after, name) || failed.after.at(name) == failed.before.at(name));
-            const bool as_after =
-                Has(failed.after, name) == Has(clean.after, name) &&
-                (!Has(failed.after, name) || failed.after.at(name) == clean.after.at(name));
-            EXPECT_TRUE(as_before || as_after) << name;
-            whole = whole && (as_before || as_after);
-          }
-          files_whole += whole;
-
-          // The table opens, with every record it had (PACK and ZAP mean to drop some).
-          FileLocator locator(fs);
-          WorkArea check(locator);
-          ASSERT_OK(check.Use("RECIPE"));
-          const std::vector<std::string> had = Records(failed.before.at("RECIPE.DBF"));
-          const std::vector<std::string> has = Records(failed.after.at("RECIPE.DBF"));
-          const std::vector<std::string> done = Records(clean.after.at("RECIPE.DBF"));
-          const bool shrinks = std::string(path.name) == "PACK" || std::string(path.name) == "ZAP";
-          bool kept = check.reccount() == has.size();
-          if (shrinks) {
-            kept = kept && (has == had || has == done);
-          } else {
-            // A replace or a mark changes its own record only, as a whole.
-            kept = kept && has.size() >= had.size();
-            for (size_t i = 0; kept && i < had.size(); ++i) {
-              kept = has[i] == had[i] || has[i] == done[i];
+        for (bool persistent : {false, true}) {
+          for (int n = 1; n <= target.calls; ++n) {
+            SCOPED_TRACE(std::string(path.name) + ", call " + std::to_string(n) + " of kind " +
+                         std::to_string(static_cast<int>(target.kind)) + ", fault " +
+                         std::to_string(static_cast<int>(fault)) +
+                         (persistent ? ", and every later one" : ", once"));
+            FakeFileSystem fs;
+            Outcome failed = RunPath(
+                path,
+                [&](FakeFileSystem& f) {
+                  if (persistent) {
+                    f.FailFrom(target.kind, n, fault);
+                  } else {
+                    f.FailCall(target.kind, n, fault);
+                  }
+                },
+                fs);
+            ++runs;
+            ++path_runs;
+            const std::string message = failed.status.Message();
+            if (failed.status.ok()) {
+              EXPECT_EQ(failed.after, clean.after) << "a failure got over must not show";
+              ++recovered;
+            } else {
+              EXPECT_TRUE(std::regex_match(message, reported)) << message;
+              if (target.kind == Kind::kRead) {
+                EXPECT_EQ(message.substr(0, 14), "  DOS error 30");
+              } else if (fault != Fault::kIo) {
+                EXPECT_EQ(message.substr(0, 14), "  DOS error 29");
+              }
+              reported_errors += std::regex_match(message, reported);
             }
+
+            // Each file: absent or present, and its bytes, as before or as
+            // after. On a disk that stays broken nothing can be put back:
+            // the table's records are checked below instead, and a
+            // replacement that could not be removed may be left (start-up
+            // clears the program's own temporaries).
+            bool whole = true;
+            std::vector<std::string> names;
+            for (const Files* f : {&failed.before, &clean.after, &failed.after}) {
+              for (const auto& [name, bytes] : *f) names.push_back(name);
+            }
+            for (const std::string& name : names) {
+              if (persistent && (name == "RECIPE.DBF" || std::regex_match(name, temporary))) {
+                continue;
+              }
+              const bool as_before =
+                  Has(failed.after, name) == Has(failed.before, name) &&
+                  (!Has(failed.after, name) || failed.after.at(name) == failed.before.at(name));
+              const bool as_after =
+                  Has(failed.after, name) == Has(clean.after, name) &&
+                  (!Has(failed.after, name) || failed.after.at(name) == clean.after.at(name));
+              EXPECT_TRUE(as_before || as_after) << name;
+              whole = whole && (as_before || as_after);
+            }
+            files_whole += whole;
+
+            // The table opens, with every record it had (PACK and ZAP mean to drop some).
+            FileLocator locator(fs);
+            WorkArea check(locator);
+            ASSERT_OK(check.Use("RECIPE"));
+            const std::vector<std::string> had = Records(failed.before.at("RECIPE.DBF"));
+            const std::vector<std::string> has = Records(failed.after.at("RECIPE.DBF"));
+            const std::vector<std::string> done = Records(clean.after.at("RECIPE.DBF"));
+            const bool shrinks =
+                std::string(path.name) == "PACK" || std::string(path.name) == "ZAP";
+            bool kept = check.reccount() == has.size();
+            if (shrinks) {
+              kept = kept && (has == had || has == done);
+            } else {
+              // A replace or a mark changes its own record only, as a whole.
+              kept = kept && has.size() >= had.size();
+              for (size_t i = 0; kept && i < had.size(); ++i) {
+                kept = has[i] == had[i] || has[i] == done[i];
+              }
+            }
+            EXPECT_TRUE(kept);
+            records_kept += kept;
+            ASSERT_OK(check.Close());
           }
-          EXPECT_TRUE(kept);
-          records_kept += kept;
-          ASSERT_OK(check.Close());
         }
       }
     }
@@ -240,9 +281,9 @@ TEST(FaultInjectionTest, EveryFailedCallOfEveryWritePathLeavesWholeFiles) {
                 targets[0].calls, targets[1].calls, path_runs);
   }
   std::printf(
-      "fault injection: %d runs: %d errors reported, %d with files whole, %d with "
+      "fault injection: %d runs: %d errors reported, %d got over, %d with files whole, %d with "
       "records intact\n",
-      runs, reported_errors, files_whole, records_kept);
+      runs, reported_errors, recovered, files_whole, records_kept);
 }
 
 }  // namespace
