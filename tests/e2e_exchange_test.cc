@@ -32,7 +32,9 @@ TEST(ExchangeE2eTest, ImportTheSampleBoxThenReviewAndPrintByCategory) {
                              QUILLABY_SOURCE_DIR + "/data/sample-recipes.mmf > import.txt";
   ASSERT_EQ(std::system(import.c_str()), 0);
   EXPECT_EQ(ReadFileBytes(s.dir() + "/import.txt"),
-            "imported 32 recipes (numbers 1-32) into RECIPE.DBF\n");
+            std::string(QUILLABY_SOURCE_DIR) +
+                "/data/sample-recipes.mmf: 32 recipes, encoding cp437 (detected)\n"
+                "imported 32 recipes (numbers 1-32) into RECIPE.DBF\n");
 
   TmuxOptions options;
   options.working_directory = s.dir();
@@ -135,7 +137,9 @@ TEST(ExchangeE2eTest, ImportRefusesWhileACopyOfTheProgramRunsAtItsMainMenu) {
   CommandResult run = RunCommand(s.dir(), import);
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(ReadFileBytes(s.dir() + "/command-out.txt"),
-            "imported 32 recipes (numbers 1-32) into RECIPE.DBF\n");
+            std::string(QUILLABY_SOURCE_DIR) +
+                "/data/sample-recipes.mmf: 32 recipes, encoding cp437 (detected)\n"
+                "imported 32 recipes (numbers 1-32) into RECIPE.DBF\n");
 }
 
 TEST(ExchangeE2eTest, AProgramStartedDuringAnImportWaitsForItToEnd) {

@@ -3,6 +3,7 @@
 // a full disk, a held table and a killed import, the numbering, the rebuilt
 // indexes, the selection and the usage errors.
 #include <gtest/gtest.h>
+#include <iconv.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -74,7 +75,8 @@ TEST(ExchangeCommandsTest, MealMasterAndCsvRoundTripThroughAnEmptyTable) {
   EmptyTables(scratch.path() + "/sample");
   CommandRun imported = Import({kSample});
   ASSERT_EQ(imported.code, 0) << imported.err;
-  EXPECT_EQ(imported.out, "imported 32 recipes (numbers 1-32) into RECIPE.DBF\n");
+  EXPECT_EQ(imported.out, kSample + ": 32 recipes, encoding cp437 (detected)\n" +
+                              "imported 32 recipes (numbers 1-32) into RECIPE.DBF\n");
   for (std::string format : {"mealmaster", "csv"}) {
     std::filesystem::current_path(scratch.path() + "/sample");
     CommandRun first = Export({"--format", format});
@@ -163,7 +165,8 @@ TEST(ExchangeCommandsTest, ABadFileLeavesTableAndIndexesAsTheyWere) {
        "long.mmf:2: a line longer than 65536 bytes"},
       {"deep.json", deep, "deep.json:1: JSON nested deeper than 64 levels"},
       {"many.mmf", many, "many.mmf:1: a recipe with 500 ingredient lines, more than 100"},
-      {"bad.csv", "NAME,CAT\nSoup,Soups\nStew,Me\xE9t\n", "bad.csv:3: invalid UTF-8"},
+      {"bad.csv", "NAME,CAT\nSoupe \xC3\xA0 l'oignon,Soups\nStew,Me\xE9t\n",
+       "bad.csv:3: invalid UTF-8"},
       {"page.html", "<html><p>no recipe here</p></html>",
        "page.html: a web page without an application/ld+json script"},
       {"notes.txt", "Just some notes.\n",
@@ -257,6 +260,7 @@ TEST(ExchangeCommandsTest, NumbersFollowTheHighestAndTheIndexesAreRebuilt) {
   CommandRun dry = Import({"--dry-run", "two.csv"});
   EXPECT_EQ(
       dry.out,
+      "two.csv: 2 recipes, encoding ascii (detected)\n"
       "would import 2 recipes (numbers 41-42) into RECIPE.DBF\nnothing written (--dry-run)\n");
   EXPECT_FALSE(std::filesystem::exists("REC-NO.NTX"));
   CommandRun run = Import({"two.csv"});
@@ -321,6 +325,85 @@ TEST(ExchangeCommandsTest, AKilledImportLeavesACopyThatStartUpRemoves) {
   EXPECT_FALSE(std::filesystem::exists(copy));
 }
 
+// `utf8` saved in `encoding` (iconv's name).
+std::string Encoded(const std::string& utf8, const char* encoding) {
+  iconv_t cd = iconv_open(encoding, "UTF-8");
+  EXPECT_NE(cd, reinterpret_cast<iconv_t>(-1)) << encoding;
+  std::string out(utf8.size() * 4 + 4, '\0');
+  char* in = const_cast<char*>(utf8.data());
+  size_t in_left = utf8.size();
+  char* o = out.data();
+  size_t out_left = out.size();
+  EXPECT_NE(iconv(cd, &in, &in_left, &o, &out_left), static_cast<size_t>(-1)) << encoding;
+  iconv_close(cd);
+  out.resize(out.size() - out_left);
+  return out;
+}
+
+TEST(ExchangeCommandsTest, TheSameRecipesSavedInEachEncodingImportAlike) {
+  ScratchDirectory scratch;
+  const std::string mealmaster =
+      "MMMMM----- Recipe via Meal-Master (tm) v8.05\r\n\r\n"
+      "      Title: Cr\u00e8me br\u00fbl\u00e9e\r\n"
+      " Categories: Desserts, Fran\u00e7ais\r\n"
+      "      Yield: 4 servings\r\n\r\n"
+      "    1/2 c  Cr\u00e8me fra\u00eeche\r\n"
+      "      4    Jaunes d'\u0153ufs\r\n\r\n"  // œ: only Windows-1252 and UTF-8 have it
+      "  Fouettez la cr\u00e8me, cuire \u00e0 150\u00b0. \u00bd heure. Gr\u00fc\u00dfe!\r\n\r\n"
+      "MMMMM\r\n";
+  const std::string csv =
+      "NAME,CAT,SUB_CAT,I1,RECIPE1\r\n"
+      "K\u00e4sesp\u00e4tzle,Pasta,Schw\u00e4bisch,250 g Mehl,\"Br\u00e4unen, dann \u00bd "
+      "Stunde ruhen. 2 \u20ac.\"\r\n";
+  struct Case {
+    const char* iconv;
+    std::string bom;
+    std::string name;
+  } cases[] = {
+      {"UTF-8", "", "utf-8"}, {"UTF-8", "\xEF\xBB\xBF", "utf-8"}, {"UTF-16", "", "utf-16"},
+      {"CP437", "", "cp437"}, {"CP1252", "", "cp1252"},           {"ISO-8859-1", "", "latin1"},
+  };
+  for (const auto& [format, text] : {std::pair{"mmf", mealmaster}, std::pair{"csv", csv}}) {
+    std::string first;
+    for (const Case& c : cases) {
+      // Code page 437 and Latin-1 lack the œ and the €, which the import
+      // writes as "oe" and "EUR".
+      std::string utf8 = text;
+      for (const auto& [letter, form] : {std::pair{"\u0153", "oe"}, std::pair{"\u20ac", "EUR"}}) {
+        size_t at = utf8.find(letter);
+        if (at != std::string::npos && (c.name == "cp437" || c.name == "latin1")) {
+          utf8.replace(at, std::string(letter).size(), form);
+        }
+      }
+      std::string dir =
+          scratch.path() + "/" + format + "-" + c.name + (c.bom.empty() ? "" : "-bom");
+      EmptyTables(dir);
+      WriteFileBytes("in." + std::string(format), c.bom + Encoded(utf8, c.iconv));
+      CommandRun run = Import({"in." + std::string(format)});
+      ASSERT_EQ(run.code, 0) << run.err;
+      EXPECT_TRUE(run.out.starts_with("in." + std::string(format) + ": 1 recipe, encoding " +
+                                      c.name + " (detected)\n"))
+          << run.out;
+      CommandRun out = Export({"--format", "csv"});
+      ASSERT_EQ(out.code, 0) << out.err;
+      if (first.empty()) first = out.out;
+      EXPECT_EQ(out.out, first) << format << " in " << c.name;
+    }
+    EXPECT_NE(first.find(format == std::string("mmf") ? "Fran\u00e7ais,Cr\u00e8me br\u00fbl\u00e9e"
+                                                      : "K\u00e4sesp\u00e4tzle"),
+              std::string::npos)
+        << first;
+  }
+  // A name given is taken as it is: these bytes, said to be code page 437,
+  // are what code page 437 makes of them.
+  EmptyTables(scratch.path() + "/given");
+  WriteFileBytes("in.csv", Encoded(csv, "CP1252"));
+  CommandRun given = Import({"--encoding", "cp437", "in.csv"});
+  ASSERT_EQ(given.code, 0) << given.err;
+  EXPECT_TRUE(given.out.starts_with("in.csv: 1 recipe, encoding cp437 (as given)\n")) << given.out;
+  EXPECT_NE(Export({"--format", "csv"}).out.find("K\u03a3sesp\u03a3tzle"), std::string::npos);
+}
+
 TEST(ExchangeCommandsTest, UsageErrors) {
   ScratchDirectory scratch;
   struct Case {
@@ -328,8 +411,12 @@ TEST(ExchangeCommandsTest, UsageErrors) {
     std::vector<std::string> args;
     std::string first_line;
   } cases[] = {
-      {true, {}, "usage: quillaby import [--dry-run] FILE..."},
+      {true, {}, "usage: quillaby import [--dry-run] [--encoding NAME] FILE..."},
       {true, {"--force", "a.mmf"}, "quillaby import: unknown option --force"},
+      {true,
+       {"--encoding", "ebcdic-klingon", "a.mmf"},
+       "quillaby import: unknown encoding ebcdic-klingon"},
+      {true, {"a.mmf", "--encoding"}, "quillaby import: --encoding needs a name"},
       {false, {"--format", "xml"}, "quillaby export: unknown format xml"},
       {false, {"--format", "csv", "--encoding", "cp437"}, "quillaby export: csv is always UTF-8"},
       {false,
@@ -345,7 +432,7 @@ TEST(ExchangeCommandsTest, UsageErrors) {
   }
   CommandRun help = Import({"--help"});
   EXPECT_EQ(help.code, 0);
-  EXPECT_EQ(help.out, "usage: quillaby import [--dry-run] FILE...\n");
+  EXPECT_EQ(help.out, "usage: quillaby import [--dry-run] [--encoding NAME] FILE...\n");
   CommandRun no_table = Export({});
   EXPECT_EQ(no_table.code, 1);
   EXPECT_EQ(no_table.err, "quillaby export: RECIPE.DBF: no such table in this directory\n");

@@ -10,11 +10,13 @@
 #include <optional>
 
 #include "app/exchange/csv.h"
+#include "app/exchange/encoding_detector.h"
 #include "app/exchange/jsonld.h"
 #include "app/exchange/line_splitter.h"
 #include "app/exchange/mealmaster_reader.h"
 #include "app/exchange/recipe_fitting.h"
 #include "app/exchange/recipe_numbers.h"
+#include "app/exchange/text_decoder.h"
 #include "app/exchange/text_encoding.h"
 #include "app/model/recipe.h"
 #include "services/base/text.h"
@@ -26,7 +28,7 @@ namespace quillaby {
 
 namespace {
 
-constexpr char kUsage[] = "usage: quillaby import [--dry-run] FILE...\n";
+constexpr char kUsage[] = "usage: quillaby import [--dry-run] [--encoding NAME] FILE...\n";
 constexpr size_t kChunk = 64 * 1024;
 constexpr size_t kMaxJsonFile = 64 * 1024 * 1024;
 constexpr uint32_t kOwnerWrite = 0200;
@@ -59,10 +61,41 @@ Format Sniff(std::string_view start, const std::string& file) {
   return Format::kMealMaster;
 }
 
+std::string ReadChunk(std::ifstream& in) {
+  std::string chunk(kChunk, '\0');
+  in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+  chunk.resize(static_cast<size_t>(in.gcount()));
+  return chunk;
+}
+
+// The rest of a file after its first piece, as UTF-8 when it has a decoder,
+// else as it is; an empty piece at the end.
+struct Source {
+  std::ifstream& in;
+  TextDecoder* decoder;
+  bool finished = false;
+
+  std::string Next() {
+    std::string utf8;
+    while (decoder && utf8.empty() && !finished) {
+      std::string raw = ReadChunk(in);
+      if (raw.empty()) {
+        decoder->Finish(&utf8);
+        finished = true;
+      } else {
+        decoder->Decode(raw, &utf8);
+      }
+    }
+    return decoder ? utf8 : ReadChunk(in);
+  }
+};
+
 // One import run: the table, the new table beside it, the numbering and the report.
 class Import {
  public:
-  Import(FileSystem& fs, bool dry_run) : fs_(fs), dry_run_(dry_run), locator_(fs) {}
+  // `encoding`: the files' encoding, or blank to find each one's.
+  Import(FileSystem& fs, bool dry_run, std::string encoding)
+      : fs_(fs), dry_run_(dry_run), encoding_(std::move(encoding)), locator_(fs) {}
 
   bool Begin() {
     // Each running copy of the program holds its recipe directory, the
@@ -120,25 +153,48 @@ class Import {
     file_ = file;
     std::ifstream in(file, std::ios::binary);
     if (!in) return Fail(file, 0, std::strerror(errno));
-    std::string chunk(kChunk, '\0');
-    in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
-    chunk.resize(static_cast<size_t>(in.gcount()));
+    std::string raw = ReadChunk(in);
+    Format format = Sniff(raw, file);
+    std::string encoding = encoding_;
+    if (encoding.empty()) {
+      EncodingDetector detector(format == Format::kMealMaster ? "cp437" : "cp1252");
+      for (std::string chunk = raw; !chunk.empty(); chunk = ReadChunk(in)) detector.Feed(chunk);
+      if (in.bad()) return Fail(file, 0, "read error");
+      encoding = detector.Finish();
+      in.clear();
+      if (!in.seekg(0)) {
+        return Fail(file, 0, "cannot be read twice to find its encoding; name it with --encoding");
+      }
+      raw = ReadChunk(in);
+    }
+    std::unique_ptr<TextDecoder> decoder = TextDecoder::For(encoding);
+    if (!decoder) return Fail(file, 0, "unknown encoding " + encoding);
+    std::string start;
+    decoder->Decode(raw, &start);
+    if (raw.size() < kChunk) decoder->Finish(&start);  // the whole file
+    format = Sniff(start, file);
+    // Code page 437 MealMaster lines are read as they are, glyph bytes and all.
+    bool as_is = format == Format::kMealMaster && EncodingName(encoding) == "cp437";
+    Source source{in, as_is ? nullptr : decoder.get()};
     int before = imported_;
     bool ok = false;
-    switch (Sniff(chunk, file)) {
+    switch (format) {
       case Format::kMealMaster:
-        ok = ReadMealMaster(in, chunk);
+        ok = ReadMealMaster(source, as_is ? raw : start, as_is);
         break;
       case Format::kJsonLd:
-        ok = ReadJson(in, chunk);
+        ok = ReadJson(source, start);
         break;
       case Format::kCsv:
-        ok = ReadCsv(in, chunk);
+        ok = ReadCsv(source, start);
         break;
     }
     if (!ok) return false;
     if (in.bad()) return Fail(file, 0, "read error");
-    if (imported_ == before) return Fail(file, 0, "no recipes found (MealMaster, JSON-LD or CSV)");
+    int count = imported_ - before;
+    if (count == 0) return Fail(file, 0, "no recipes found (MealMaster, JSON-LD or CSV)");
+    std::printf("%s: %d recipe%s, encoding %s (%s)\n", file.c_str(), count, count == 1 ? "" : "s",
+                EncodingName(encoding).c_str(), encoding_.empty() ? "detected" : "as given");
     return true;
   }
 
@@ -209,8 +265,10 @@ class Import {
     return true;
   }
 
-  bool ReadMealMaster(std::ifstream& in, std::string chunk) {
-    MealMasterReader reader([this](ExchangeRecipe&& r) { return Add(FitRecipe(r), r.line); });
+  bool ReadMealMaster(Source& source, std::string chunk, bool cp437) {
+    MealMasterReader reader(
+        [this](ExchangeRecipe&& r) { return Add(FitRecipe(r), r.line); },
+        cp437 ? MealMasterReader::Lines::kCp437 : MealMasterReader::Lines::kUtf8);
     LineSplitter lines(kMealMasterMaxLine,
                        [&reader](std::string_view line, int n) { return reader.AddLine(line, n); });
     auto failed = [&] {
@@ -219,16 +277,14 @@ class Import {
     };
     while (!chunk.empty()) {
       if (!lines.Feed(chunk)) return failed();
-      chunk.resize(kChunk);
-      in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
-      chunk.resize(static_cast<size_t>(in.gcount()));
+      chunk = source.Next();
     }
     if (!lines.Finish() || !reader.Finish()) return failed();
     transliterated_ += reader.transliterated();
     return true;
   }
 
-  bool ReadCsv(std::ifstream& in, std::string chunk) {
+  bool ReadCsv(Source& source, std::string chunk) {
     CsvReader reader([this](FittedRecipe&& r, int line) { return Add(std::move(r), line); });
     auto failed = [&] {
       return reader.error().message.empty()
@@ -237,19 +293,16 @@ class Import {
     };
     while (!chunk.empty()) {
       if (!reader.Feed(chunk)) return failed();
-      chunk.resize(kChunk);
-      in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
-      chunk.resize(static_cast<size_t>(in.gcount()));
+      chunk = source.Next();
     }
     if (!reader.Finish()) return failed();
     transliterated_ += reader.transliterated();
     return true;
   }
 
-  bool ReadJson(std::ifstream& in, std::string bytes) {
-    std::string chunk(kChunk, '\0');
-    while (in.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) || in.gcount() > 0) {
-      bytes.append(chunk, 0, static_cast<size_t>(in.gcount()));
+  bool ReadJson(Source& source, std::string bytes) {
+    for (std::string chunk = source.Next(); !chunk.empty(); chunk = source.Next()) {
+      bytes.append(chunk);
       if (bytes.size() > kMaxJsonFile)
         return Fail(file_, 0, "larger than 64 MB, too large for a JSON file");
     }
@@ -282,6 +335,7 @@ class Import {
 
   FileSystem& fs_;
   bool dry_run_;
+  std::string encoding_;
   std::unique_ptr<DirectoryLock> in_use_;  // the recipe box, held exclusively
   FileLocator locator_;
   RecipeLayout layout_;
@@ -306,11 +360,23 @@ int RunImportCommand(FileSystem& fs, const std::vector<std::string>& args) {
     return 0;
   }
   bool dry_run = false;
+  std::string encoding;
   std::vector<std::string> files;
   bool options_end = false;
-  for (const std::string& a : args) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
     if (!options_end && a == "--dry-run") {
       dry_run = true;
+    } else if (!options_end && (a == "--encoding" || a.starts_with("--encoding="))) {
+      if (a == "--encoding" && i + 1 == args.size()) {
+        std::fprintf(stderr, "quillaby import: --encoding needs a name\n%s", kUsage);
+        return 2;
+      }
+      encoding = a == "--encoding" ? args[++i] : a.substr(std::strlen("--encoding="));
+      if (!TextDecoder::For(encoding)) {
+        std::fprintf(stderr, "quillaby import: unknown encoding %s\n%s", encoding.c_str(), kUsage);
+        return 2;
+      }
     } else if (!options_end && a == "--") {
       options_end = true;
     } else if (!options_end && a.starts_with("-") && a != "-") {
@@ -324,7 +390,7 @@ int RunImportCommand(FileSystem& fs, const std::vector<std::string>& args) {
     std::fputs(kUsage, stderr);
     return 2;
   }
-  Import import(fs, dry_run);
+  Import import(fs, dry_run, encoding);
   bool ok = import.Begin();
   for (size_t i = 0; ok && i < files.size(); ++i) ok = import.ReadFile(files[i]);
   if (ok) ok = import.Commit();

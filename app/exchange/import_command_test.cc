@@ -52,7 +52,8 @@ TEST(ImportCommandTest, RefusesWhileACopyOfTheProgramHoldsTheRecipeBox) {
   program.reset();
   Result done = Import(fs, {kSample});
   EXPECT_EQ(done.code, 0) << done.err;
-  EXPECT_EQ(done.out, "imported 32 recipes (numbers 1-32) into RECIPE.DBF\n");
+  EXPECT_EQ(done.out, kSample + ": 32 recipes, encoding cp437 (detected)\n" +
+                          "imported 32 recipes (numbers 1-32) into RECIPE.DBF\n");
   // The import lets go of the box when it ends.
   EXPECT_EQ(fs.LockDirectory(".", FileSystem::LockMode::kShared, false, &program), 0);
 }

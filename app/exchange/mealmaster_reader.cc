@@ -218,7 +218,9 @@ bool MealMasterReader::AddLine(std::string_view raw, int number) {
     // Code page 437 text may hold the glyph bytes below 32, never a NUL.
     if (b == 0) return Fail(number, "binary data (byte 0x00), not a text file");
   }
-  if (!ascii && IsValidUtf8(raw)) {
+  bool utf8 = lines_encoding_ == Lines::kUtf8 ||
+              (lines_encoding_ == Lines::kEachGuessed && !ascii && IsValidUtf8(raw));
+  if (utf8 && !ascii) {
     line = Utf8ToCp437(raw, &transliterated_);
   } else {
     line.assign(raw);

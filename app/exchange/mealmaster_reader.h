@@ -11,8 +11,10 @@
 // directions, whose paragraphs are run together line by line. A "Source:"
 // line among them gives the author.
 //
-// Lines are code page 437 unless they are well-formed UTF-8 with other than
-// ASCII in them; characters code page 437 lacks are transliterated and counted.
+// Lines are UTF-8 or code page 437 as the reader is told; when it is not
+// told, each line is code page 437 unless it is well-formed UTF-8 with
+// other than ASCII in it. Characters code page 437 lacks are transliterated
+// and counted.
 // Tabs, form feeds and the DOS end-of-file mark read as blanks. Binary data
 // (a NUL byte), an over-long line or a recipe past the limits below is an
 // error naming the line, since such a file is not a recipe collection.
@@ -38,7 +40,10 @@ class MealMasterReader {
   // Gets each recipe; returning false stops the reading.
   using RecipeSink = std::function<bool(ExchangeRecipe&& recipe)>;
 
-  explicit MealMasterReader(RecipeSink sink) : sink_(std::move(sink)) {}
+  enum class Lines { kEachGuessed, kCp437, kUtf8 };
+
+  explicit MealMasterReader(RecipeSink sink, Lines lines = Lines::kEachGuessed)
+      : sink_(std::move(sink)), lines_encoding_(lines) {}
 
   // One line of the file, without its line end. False when reading stops:
   // on an error (error() says which) or when the sink said so.
@@ -54,6 +59,7 @@ class MealMasterReader {
   bool Fail(int line, std::string message);
 
   RecipeSink sink_;
+  Lines lines_encoding_;
   bool in_recipe_ = false;
   bool mmmmm_style_ = false;
   int start_line_ = 0;

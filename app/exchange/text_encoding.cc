@@ -8,10 +8,6 @@
 
 namespace quillaby {
 
-namespace {
-
-// Decodes one character at *pos and advances past it; nothing when the
-// bytes there are not well-formed UTF-8.
 std::optional<char32_t> NextUtf8(std::string_view s, size_t* pos) {
   auto byte = [&](size_t i) { return static_cast<uint8_t>(s[i]); };
   uint8_t lead = byte(*pos);
@@ -40,8 +36,6 @@ std::optional<char32_t> NextUtf8(std::string_view s, size_t* pos) {
   *pos += extra + 1;
   return c;
 }
-
-}  // namespace
 
 bool IsValidUtf8(std::string_view bytes) {
   size_t pos = 0;

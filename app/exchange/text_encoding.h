@@ -3,10 +3,15 @@
 #ifndef QUILLABY_APP_EXCHANGE_TEXT_ENCODING_H_
 #define QUILLABY_APP_EXCHANGE_TEXT_ENCODING_H_
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace quillaby {
+
+// Decodes the character at *pos and advances past it; nothing (and *pos
+// unchanged) when the bytes there are not well-formed UTF-8.
+std::optional<char32_t> NextUtf8(std::string_view bytes, size_t* pos);
 
 // Whether `bytes` is well-formed UTF-8 (no overlong forms, no surrogates).
 bool IsValidUtf8(std::string_view bytes);

@@ -1,0 +1,117 @@
+#include "app/exchange/encoding_detector.h"
+
+#include <gtest/gtest.h>
+#include <iconv.h>
+
+#include <string>
+
+#include "app/exchange/text_decoder.h"
+
+namespace quillaby {
+namespace {
+
+// `utf8` saved in `encoding` (iconv's name).
+std::string Encoded(const std::string& utf8, const char* encoding) {
+  iconv_t cd = iconv_open(encoding, "UTF-8");
+  EXPECT_NE(cd, reinterpret_cast<iconv_t>(-1)) << encoding;
+  std::string out(utf8.size() * 4 + 4, '\0');
+  char* in = const_cast<char*>(utf8.data());
+  size_t in_left = utf8.size();
+  char* o = out.data();
+  size_t out_left = out.size();
+  EXPECT_NE(iconv(cd, &in, &in_left, &o, &out_left), static_cast<size_t>(-1)) << encoding;
+  iconv_close(cd);
+  out.resize(out.size() - out_left);
+  return out;
+}
+
+std::string Detect(const std::string& bytes, const std::string& fallback, size_t piece) {
+  EncodingDetector detector(fallback);
+  for (size_t i = 0; i < bytes.size(); i += piece) detector.Feed(bytes.substr(i, piece));
+  return detector.Finish();
+}
+
+std::string Decode(const std::string& bytes, const std::string& encoding, size_t piece) {
+  std::unique_ptr<TextDecoder> decoder = TextDecoder::For(encoding);
+  EXPECT_NE(decoder, nullptr) << encoding;
+  std::string utf8;
+  for (size_t i = 0; i < bytes.size(); i += piece) decoder->Decode(bytes.substr(i, piece), &utf8);
+  decoder->Finish(&utf8);
+  return utf8;
+}
+
+// Recipes as the old archives hold them, in letters all the encodings have.
+const std::string kFrench =
+    "      Title: Cr\u00e8me br\u00fbl\u00e9e \u00e0 l'orange\n"
+    " Categories: Desserts, Fran\u00e7ais\n"
+    "      1/2 c  Cr\u00e8me fra\u00eeche; \u00bd cup sugar\n"
+    "  Fouettez la cr\u00e8me, d\u00e9posez, cuire \u00e0 150\u00b0. Tr\u00e8s bon, gar\u00e7on!\n";
+const std::string kGerman =
+    "      Title: K\u00e4sesp\u00e4tzle mit R\u00f6stzwiebeln\n"
+    "    250 g  Mehl; gro\u00dfe Eier, \u00bc l Milch\n"
+    "  Die Zwiebeln in Butter br\u00e4unen, den K\u00e4se dar\u00fcber streuen. Gr\u00fc\u00dfe!\n";
+
+TEST(EncodingDetectorTest, TheSameRecipesInEachEncoding) {
+  struct Case {
+    const char* iconv;
+    std::string name;
+  } cases[] = {
+      {"UTF-8", "utf-8"},       {"CP437", "cp437"},   {"CP1252", "cp1252"},
+      {"ISO-8859-1", "latin1"}, {"UTF-16", "utf-16"},
+  };
+  for (const std::string& text : {kFrench, kGerman, kFrench + kGerman}) {
+    for (const Case& c : cases) {
+      std::string bytes = Encoded(text, c.iconv);
+      for (const char* fallback : {"cp437", "cp1252"}) {
+        for (size_t piece : {size_t{1}, size_t{7}, bytes.size()}) {
+          std::string found = Detect(bytes, fallback, piece);
+          // Text that is the same in Windows-1252 and Latin-1 may be named either.
+          bool western = c.name == "latin1" || c.name == "cp1252";
+          if (western && (found == "latin1" || found == "cp1252")) found = c.name;
+          EXPECT_EQ(found, c.name) << text.substr(0, 30) << " pieces of " << piece;
+          EXPECT_EQ(Decode(bytes, c.name, piece), text) << c.name << " pieces of " << piece;
+        }
+      }
+    }
+  }
+}
+
+TEST(EncodingDetectorTest, TextThatDoesNotTell) {
+  struct Case {
+    std::string bytes;
+    std::string fallback;
+    std::string found;
+  } cases[] = {
+      {"Plain soup\r\n", "cp437", "ascii"},
+      {"", "cp1252", "ascii"},
+      {"\xEF\xBB\xBFPlain soup\r\n", "cp437", "utf-8"},
+      {"Soup, " +
+           std::string("\xC3\xA0 la fran\xC3\xA7"
+                       "aise") +
+           ", and one stray \xE9",
+       "cp437", "utf-8"},  // UTF-8 with a fault stays UTF-8: the reader names the line
+      {"1 \xAB cup", "cp437", "cp437"},  // a lone byte between blanks: the fallback
+  };
+  for (const Case& c : cases) EXPECT_EQ(Detect(c.bytes, c.fallback, 64), c.found) << c.bytes;
+}
+
+TEST(TextDecoderTest, MarksAndBytesThatAreNoCharacter) {
+  EXPECT_EQ(Decode("\xEF\xBB\xBF"
+                   "caf\xC3\xA9",
+                   "utf-8", 1),
+            "caf\xC3\xA9");
+  EXPECT_EQ(Decode("\xEF\xBB", "utf-8", 1), "\xEF\xBB");  // too short to be a mark
+  EXPECT_EQ(Decode("a\x81z", "cp1252", 2), "a\xEF\xBF\xBDz");
+  EXPECT_EQ(Decode(std::string("\xFF\xFE"
+                               "a\0\xAC",
+                               5),
+                   "utf-16", 1),
+            "a\xEF\xBF\xBD");
+  EXPECT_EQ(TextDecoder::For("klingon"), nullptr);
+  EXPECT_EQ(EncodingName("WINDOWS-1252"), "cp1252");
+  EXPECT_EQ(EncodingName("ISO-8859-15"), "latin9");
+  EXPECT_EQ(EncodingName("KOI8-R"), "koi8-r");
+}
+
+}  // namespace
+}  // namespace quillaby
