@@ -70,22 +70,29 @@ Status LockedFile::CreateReplacement(FileSystem& fs, const std::string& path, st
     int err = OpenAndLock(fs, path, FileSystem::Access::kRead, &target);
     if (err != 0 && err != ENOENT) return Status::Dos(DosCodeFromErrno(err), name);
   }
+  // A link stays a link: the file it leads to is the one replaced.
+  std::string target_path = path;
+  FileStatus target_status;
+  const bool exists = fs.Stat(path, &target_status) == 0;
+  if (exists && fs.CanonicalPath(path, &target_path) != 0) target_path = path;
   std::unique_ptr<FileHandle> file;
   std::string temp_path;
-  int err = fs.CreateUnique(path, &file, &temp_path);
+  int err = fs.CreateUnique(target_path, &file, &temp_path);
   if (err == 0) err = file->Lock();
-  // The new file keeps the permissions of the one it replaces.
-  FileStatus target_status;
-  if (err == 0 && fs.Stat(path, &target_status) == 0) {
-    err = file->SetPermissions(target_status.permissions);
+  // The new file keeps the owner (as root; others can only keep their
+  // own) and the permissions of the one it replaces.
+  if (err == 0 && exists) {
+    err = file->SetOwner(target_status.owner, target_status.group);
+    if (err == EPERM) err = 0;
   }
+  if (err == 0 && exists) err = file->SetPermissions(target_status.permissions);
   if (err != 0 && file) {
     file.reset();
     static_cast<void>(fs.Remove(temp_path));
   }
   if (err != 0) return Status::Dos(DosCodeFromErrno(err), name);
   auto replacement = std::unique_ptr<LockedFile>(
-      new LockedFile(fs, std::move(file), path, std::string(name), true));
+      new LockedFile(fs, std::move(file), target_path, std::string(name), true));
   replacement->temp_path_ = temp_path;
   replacement->target_ = std::move(target);
   *out = std::move(replacement);

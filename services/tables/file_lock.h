@@ -34,8 +34,10 @@ class LockedFile {
   // the file or its file system refuses writes) and locks it.
   static Status Open(FileSystem& fs, const std::string& path, std::string_view name,
                      std::unique_ptr<LockedFile>* out);
-  // Creates an empty, locked replacement for `path`, with the permission
-  // bits of the file there when there is one. Unless the caller holds
+  // Creates an empty, locked replacement for `path`, with the owner (as
+  // far as this process may give it) and the permission bits of the file
+  // there when there is one; a link there is kept, and the file it leads
+  // to replaced (path() is then that file's). Unless the caller holds
   // `path` already, an existing file there is locked as well (held elsewhere:
   // DOS 32) until Commit() or destruction.
   static Status CreateReplacement(FileSystem& fs, const std::string& path, std::string_view name,
