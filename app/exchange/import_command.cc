@@ -398,7 +398,7 @@ int RunImportCommand(FileSystem& fs, const std::vector<std::string>& args) {
   if (!ok) {
     std::fprintf(stderr, "quillaby import: %s%s\n", import.failure().c_str(),
                  import.committed() ? "" : "; nothing imported");
-    return 1;
+    return import.committed() ? kImportedButNotIndexed : 1;
   }
   return 0;
 }

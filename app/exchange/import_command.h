@@ -23,8 +23,15 @@
 
 namespace quillaby {
 
-// `args` are those after "import". 0 done, 1 failure (one line on standard
-// error naming the file and line), 2 usage error.
+// The exit status when the recipes went into the table but what follows
+// failed (the index files were not rebuilt, or the table's directory could
+// not be flushed): the table has changed, and the program rebuilds the
+// index files at its next start.
+inline constexpr int kImportedButNotIndexed = 3;
+
+// `args` are those after "import". 0 done, 1 failure with the table as it
+// was (one line on standard error naming the file and line), 2 usage error,
+// kImportedButNotIndexed.
 int RunImportCommand(FileSystem& fs, const std::vector<std::string>& args);
 
 }  // namespace quillaby

@@ -105,9 +105,9 @@ TEST(ImportFaultTest, EveryFailedCallLeavesTheTableAsBeforeOrWithEveryRecipe) {
         const ImportRun failed =
             Import(fs, [&](FakeFileSystem& f) { f.FailCall(target.kind, n, fault); });
         ++runs;
-        EXPECT_EQ(failed.code, 1);
         EXPECT_TRUE(std::regex_match(failed.err, one_error_line)) << failed.err;
         if (failed.err.ends_with("; nothing imported\n")) {
+          EXPECT_EQ(failed.code, 1);
           EXPECT_TRUE(failed.after == failed.before);
           untouched += failed.after == failed.before;
           continue;
@@ -115,6 +115,7 @@ TEST(ImportFaultTest, EveryFailedCallLeavesTheTableAsBeforeOrWithEveryRecipe) {
         // The recipes went in: the table holds them all and opens; the index
         // files are the old ones or the rebuilt ones, whole.
         ASSERT_TRUE(failed.err.find("recipes imported, but") != std::string::npos) << failed.err;
+        EXPECT_EQ(failed.code, kImportedButNotIndexed);
         EXPECT_EQ(Records(failed.after.at("RECIPE.DBF")), Records(clean.after.at("RECIPE.DBF")));
         std::unique_ptr<DbfTable> table;
         EXPECT_OK(DbfTable::Open(fs, "RECIPE.DBF", "RECIPE.DBF", &table));
