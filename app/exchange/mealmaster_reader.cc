@@ -1,5 +1,6 @@
 #include "app/exchange/mealmaster_reader.h"
 
+#include <algorithm>
 #include <cctype>
 #include <optional>
 
@@ -248,9 +249,13 @@ bool MealMasterReader::AddLine(std::string_view raw, int number) {
 }
 
 bool MealMasterReader::EndRecipe() {
+  // A header with nothing but blank lines under it is no recipe.
+  const bool blank = std::all_of(lines_.begin(), lines_.end(),
+                                 [](const std::string& line) { return Trim(line).empty(); });
   ExchangeRecipe recipe = ParseRecipe(lines_, start_line_);
   lines_.clear();
   in_recipe_ = false;
+  if (blank) return true;
   if (recipe.ingredients.size() > kMealMasterMaxIngredients) {
     return Fail(recipe.line, "a recipe with " + std::to_string(recipe.ingredients.size()) +
                                  " ingredient lines, more than " +

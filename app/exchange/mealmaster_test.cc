@@ -114,6 +114,15 @@ TEST(MealMasterReaderTest, Utf8LinesAreTransliteratedAndCp437LinesKept) {
   EXPECT_EQ(r.transliterated, 1);
 }
 
+TEST(MealMasterReaderTest, AHeaderWithNothingUnderItIsNoRecipe) {
+  for (const char* text : {"MMMMM----- Recipe via Meal-Master (tm) v8.05\r\n",
+                           "---------- Recipe via Meal-Master (tm) v8.05\n\n  \n-----\n"}) {
+    ReadResult r = Read(text);
+    EXPECT_TRUE(r.ok) << text;
+    EXPECT_TRUE(r.recipes.empty()) << text;
+  }
+}
+
 TEST(MealMasterReaderTest, HostileInputIsAnErrorNamingTheLine) {
   std::string many = "MMMMM----- Recipe via Meal-Master (tm) v8.05\n      Title: Big\n\n";
   for (int i = 0; i < 500; ++i) many += "      1    grain of rice\n";
