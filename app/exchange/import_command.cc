@@ -19,6 +19,7 @@
 #include "app/exchange/text_decoder.h"
 #include "app/exchange/text_encoding.h"
 #include "app/model/recipe.h"
+#include "services/base/message_text.h"
 #include "services/base/text.h"
 #include "services/tables/dbf_table.h"
 #include "services/tables/file_locator.h"
@@ -151,6 +152,8 @@ class Import {
 
   bool ReadFile(const std::string& file) {
     file_ = file;
+    FileStatus status;
+    if (fs_.Stat(file, &status) == 0 && status.is_directory) return Fail(file, 0, "is a directory");
     std::ifstream in(file, std::ios::binary);
     if (!in) return Fail(file, 0, std::strerror(errno));
     std::string raw = ReadChunk(in);
@@ -193,8 +196,9 @@ class Import {
     if (in.bad()) return Fail(file, 0, "read error");
     int count = imported_ - before;
     if (count == 0) return Fail(file, 0, "no recipes found (MealMaster, JSON-LD or CSV)");
-    std::printf("%s: %d recipe%s, encoding %s (%s)\n", file.c_str(), count, count == 1 ? "" : "s",
-                EncodingName(encoding).c_str(), encoding_.empty() ? "detected" : "as given");
+    std::printf("%s: %d recipe%s, encoding %s (%s)\n", ShownInMessage(file).c_str(), count,
+                count == 1 ? "" : "s", EncodingName(encoding).c_str(),
+                encoding_.empty() ? "detected" : "as given");
     return true;
   }
 
@@ -260,7 +264,7 @@ class Import {
       for (size_t i = 0; i < fitted.losses.size(); ++i) {
         report += (i ? "; " : " ") + Cp437ToUtf8(fitted.losses[i]);
       }
-      std::printf("%s\n", report.c_str());
+      std::printf("%s\n", ShownInMessage(report).c_str());
     }
     return true;
   }
@@ -396,7 +400,7 @@ int RunImportCommand(FileSystem& fs, const std::vector<std::string>& args) {
   if (ok) ok = import.Commit();
   std::fflush(stdout);
   if (!ok) {
-    std::fprintf(stderr, "quillaby import: %s%s\n", import.failure().c_str(),
+    std::fprintf(stderr, "quillaby import: %s%s\n", ShownInMessage(import.failure()).c_str(),
                  import.committed() ? "" : "; nothing imported");
     return import.committed() ? kImportedButNotIndexed : 1;
   }
