@@ -1,7 +1,6 @@
 #include "services/printer/appended_file_port.h"
 
 #include "platform/file_writer.h"
-#include "services/printer/numbered_file_port.h"
 
 namespace quillaby {
 

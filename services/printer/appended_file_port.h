@@ -1,7 +1,8 @@
 // AppendedFilePort: a printer whose jobs are appended to one file, each
 // whole when the job ends or not at all (platform/file_writer.h's
 // AppendWhole: a job that fails part-way, on a full disk, is cut back off).
-// Ready (90h) while the file's directory can be written to.
+// Ready (90h) while the file's directory can be written to, else
+// kNumberedFileNotReady.
 #ifndef QUILLABY_SERVICES_PRINTER_APPENDED_FILE_PORT_H_
 #define QUILLABY_SERVICES_PRINTER_APPENDED_FILE_PORT_H_
 
@@ -9,6 +10,7 @@
 
 #include "platform/file_system.h"
 #include "platform/printer_port.h"
+#include "services/printer/numbered_file_port.h"  // kNumberedFileNotReady
 
 namespace quillaby {
 
