@@ -281,7 +281,6 @@ TEST(RenderCommand, UsageAndFailures) {
        "quillaby render: cannot read the printer codes from NONE.MEM: DOS error 2 NONE.MEM\n"},
       {{"--printer", "EPSONFX", "in.prn", "no/such/dir/o.pdf"},
        1,
-       "quillaby render: 2 unknown control codes skipped (--unknown lists them)\n"
        "quillaby render: cannot write no/such/dir/o.pdf: DOS error 2 o.pdf\n"},
       {{"--printer", "EPSONFX", "--unknown", "--format", "text", "in.prn", "o.pdf"},
        0,

@@ -6,12 +6,14 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <optional>
 
 #include "app/model/box_files.h"
+#include "platform/file_writer.h"
 #include "services/printer/code_set_file.h"
 #include "services/printer/code_sets.h"
-#include "services/printer/output_file.h"
 #include "services/printer/paper.h"
 #include "services/printer/pdf_writer.h"
 #include "services/printer/stream_interpreter.h"
@@ -87,24 +89,52 @@ std::string Parse(const std::vector<std::string>& args, Options* options) {
   return "";
 }
 
-// The whole file in `bytes`; false with errno set when it cannot be read
-// (a directory fails here too, with EISDIR).
-bool ReadWholeFile(const std::string& path, std::string* bytes) {
+// Past this many bytes the input is taken for one that never ends
+// (/dev/zero, a device): the stream of a 3,000-page printout is some 22 MB.
+constexpr uint64_t kMostStreamBytes = uint64_t{256} << 20;
+
+// Reads the file at `path` in pieces, each handed to `piece` in turn; false
+// with errno set when it cannot be read (a directory fails here too, with
+// EISDIR), EFBIG past kMostStreamBytes.
+bool ReadInPieces(const std::string& path, const std::function<Status(std::string_view)>& piece,
+                  Status* stopped) {
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
-  char buffer[65536];
+  std::vector<char> buffer(1 << 16);
+  uint64_t total = 0;
   for (;;) {
-    const ssize_t n = read(fd, buffer, sizeof buffer);
+    const ssize_t n = read(fd, buffer.data(), buffer.size());
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      const int err = errno;
+    if (n <= 0 || total + static_cast<uint64_t>(n) > kMostStreamBytes) {
+      const int err = n < 0 ? errno : (n == 0 ? 0 : EFBIG);
       close(fd);
       errno = err;
-      return n == 0;
+      return err == 0;
     }
-    bytes->append(buffer, static_cast<size_t>(n));
+    total += static_cast<uint64_t>(n);
+    *stopped = piece(std::string_view(buffer.data(), static_cast<size_t>(n)));
+    if (!stopped->ok()) {
+      close(fd);
+      return true;
+    }
   }
 }
+
+// The rendered file as it is drawn, through a FileWriter: OUT is replaced
+// only when it is whole.
+class OutputSink : public ByteSink {
+ public:
+  explicit OutputSink(FileWriter& file) : file_(file) {}
+  int Write(std::string_view bytes) override {
+    if (error_ == 0) error_ = file_.Append(bytes);
+    return error_;
+  }
+  int error() const { return error_; }
+
+ private:
+  FileWriter& file_;
+  int error_ = 0;
+};
 
 std::string Hex(std::string_view bytes) {
   std::string out;
@@ -116,17 +146,14 @@ std::string Hex(std::string_view bytes) {
   return out;
 }
 
-void ReportSkipped(const PrintedJob& job, bool list) {
-  if (job.skipped.empty()) return;
-  if (list) {
-    for (const SkippedBytes& skipped : job.skipped) {
-      std::fprintf(stderr, "offset %zu: unknown %s\n", skipped.offset, Hex(skipped.bytes).c_str());
-    }
-  } else {
-    std::fprintf(stderr,
-                 "quillaby render: %zu unknown control codes skipped (--unknown lists them)\n",
-                 job.skipped.size());
-  }
+void ListSkipped(const SkippedBytes& skipped) {
+  std::fprintf(stderr, "offset %zu: unknown %s\n", skipped.offset, Hex(skipped.bytes).c_str());
+}
+
+Status WriteFailure(int err, const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return Status::Dos(DosCodeFromErrno(err),
+                     slash == std::string::npos ? path : path.substr(slash + 1));
 }
 
 }  // namespace
@@ -151,20 +178,44 @@ int RunRenderCommand(FileSystem& fs, const std::vector<std::string>& args) {
       return Fail("cannot read the printer codes from " + store + ": " + Detail(s));
     }
   }
-  std::string stream;
-  if (!ReadWholeFile(in, &stream)) return Fail("cannot read " + in + ": " + std::strerror(errno));
-
   const Paper paper = options.paper.value_or(DefaultPaper());
-  const PrintedJob job = InterpretStream(stream, codes, paper.form_length);
-  ReportSkipped(job, options.list_unknown);
-  std::string rendered;
+  std::unique_ptr<FileWriter> file;
+  if (int err = FileWriter::ForReplacing(fs, out, &file); err != 0) {
+    return Fail("cannot write " + out + ": " + Detail(WriteFailure(err, out)));
+  }
+  OutputSink sink(*file);
+  std::unique_ptr<SheetWriter> writer;
   if (options.text.value_or(EndsWith(out, ".txt"))) {
-    rendered = WriteText(job);
-  } else if (Status s = WritePdf(job, paper, &rendered); !s.ok()) {
+    writer = std::make_unique<TextWriter>(sink);
+  } else if (Status s = OpenPdfWriter(paper, sink, &writer); !s.ok()) {
     return Fail("cannot render " + out + ": " + Detail(s));
   }
-  if (Status s = WriteWholeFile(fs, out, rendered); !s.ok()) {
-    return Fail("cannot write " + out + ": " + Detail(s));
+  StreamInterpreter interpreter(
+      codes, paper.form_length, [&writer](const Sheet& sheet) { return writer->WriteSheet(sheet); },
+      options.list_unknown ? ListSkipped : StreamInterpreter::SkipHandler());
+  Status drawn;
+  if (!ReadInPieces(
+          in, [&](std::string_view piece) { return interpreter.Feed(piece); }, &drawn)) {
+    if (errno == EFBIG) {
+      return Fail("cannot read " + in + ": more than " + std::to_string(kMostStreamBytes >> 20) +
+                  " MB, too long for a printer stream");
+    }
+    return Fail("cannot read " + in + ": " + std::strerror(errno));
+  }
+  if (drawn.ok()) drawn = interpreter.Finish();
+  if (drawn.ok()) drawn = writer->Finish();
+  if (interpreter.skipped() > 0 && !options.list_unknown) {
+    std::fprintf(stderr,
+                 "quillaby render: %zu unknown control codes skipped (--unknown lists them)\n",
+                 interpreter.skipped());
+  }
+  if (sink.error() != 0) {
+    return Fail("cannot write " + out + ": " + Detail(WriteFailure(sink.error(), out)));
+  }
+  if (!drawn.ok()) return Fail("cannot render " + out + ": " + Detail(drawn));
+  writer.reset();
+  if (int err = file->Replace(); err != 0) {
+    return Fail("cannot write " + out + ": " + Detail(WriteFailure(err, out)));
   }
   return 0;
 }

@@ -7,9 +7,12 @@
 // The code set comes from --printer, from the store named by --config, or
 // else from CONFIG.MEM in the working directory. The paper defaults as for
 // the program's print jobs (QUILLABY_PAPER, the system's paper, Letter); the
-// format is text when OUT ends in .txt, else PDF. OUT is replaced whole.
+// format is text when OUT ends in .txt, else PDF. IN is read in pieces and
+// each sheet drawn as it fills, so memory does not grow with the stream; a
+// stream longer than 256 MB (an input that never ends, such as /dev/zero) is
+// refused. OUT is written beside itself and replaced only when whole.
 // Bytes the printer does not know are skipped; their number is reported on
-// standard error, and --unknown lists each one with its offset.
+// standard error, and --unknown lists each one with its offset as it is met.
 #ifndef QUILLABY_APP_PRINTING_RENDER_COMMAND_H_
 #define QUILLABY_APP_PRINTING_RENDER_COMMAND_H_
 

@@ -26,9 +26,11 @@ struct CairoDeleter {
 template <typename T>
 using Owned = std::unique_ptr<T, CairoDeleter>;
 
-cairo_status_t AppendToString(void* closure, const unsigned char* data, unsigned int length) {
-  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-  return CAIRO_STATUS_SUCCESS;
+cairo_status_t WriteToSink(void* closure, const unsigned char* data, unsigned int length) {
+  ByteSink* out = static_cast<ByteSink*>(closure);
+  return out->Write(std::string_view(reinterpret_cast<const char*>(data), length)) == 0
+             ? CAIRO_STATUS_SUCCESS
+             : CAIRO_STATUS_WRITE_ERROR;
 }
 
 // The installed DejaVu Sans Mono; fontconfig would otherwise hand over any
@@ -50,7 +52,7 @@ Owned<cairo_font_face_t> PrinterFontFace() {
   return face;
 }
 
-// Draws the characters of one line that share a cell size as one run.
+// Draws the sheets of a document, each on the page being made.
 class PageDrawer {
  public:
   PageDrawer(cairo_t* cr, cairo_font_face_t* face, const Paper& paper)
@@ -71,29 +73,40 @@ class PageDrawer {
     ascent_share_ = font.ascent / (font.ascent + font.descent);
   }
 
-  void Draw(const std::vector<PrintedChar>& chars) {
+  // The runs of one line that share a cell size and quality, struck one
+  // after another, are drawn as one.
+  void Draw(const Sheet& sheet) {
     size_t start = 0;
-    while (start < chars.size()) {
+    while (start < sheet.runs.size()) {
       size_t end = start + 1;
-      while (end < chars.size() && SameRun(chars[start], chars[end])) ++end;
-      DrawRun(chars, start, end);
+      while (end < sheet.runs.size() && SameCells(sheet.runs[start], sheet.runs[end])) ++end;
+      DrawRuns(sheet, start, end);
       start = end;
     }
   }
 
  private:
-  static bool SameRun(const PrintedChar& a, const PrintedChar& b) {
+  static bool SameCells(const PrintedRun& a, const PrintedRun& b) {
     return a.y == b.y && a.advance == b.advance && a.line_pitch == b.line_pitch &&
            a.letter_quality == b.letter_quality;
   }
 
-  void DrawRun(const std::vector<PrintedChar>& chars, size_t start, size_t end) {
-    const PrintedChar& first = chars[start];
+  void DrawRuns(const Sheet& sheet, size_t start, size_t end) {
+    const PrintedRun& first = sheet.runs[start];
     cairo_matrix_t matrix;
     cairo_matrix_init_scale(&matrix, first.advance / em_advance_, first.line_pitch);
     cairo_set_font_matrix(cr_, &matrix);
     std::string utf8;
-    for (size_t i = start; i < end; ++i) cp437::AppendUtf8(cp437::ToUnicode(chars[i].byte), utf8);
+    std::vector<double> xs;  // the left edge of each character's cell
+    for (size_t r = start; r < end; ++r) {
+      const PrintedRun& run = sheet.runs[r];
+      const std::string_view bytes = sheet.BytesOf(run);
+      for (size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == ' ') continue;
+        cp437::AppendUtf8(cp437::ToUnicode(static_cast<uint8_t>(bytes[i])), utf8);
+        xs.push_back(run.x + static_cast<double>(i) * run.advance);
+      }
+    }
     cairo_scaled_font_t* font = cairo_get_scaled_font(cr_);
     cairo_glyph_t* glyphs = nullptr;
     int glyph_count = 0;
@@ -105,10 +118,10 @@ class PageDrawer {
                                          &flags) != CAIRO_STATUS_SUCCESS) {
       return;
     }
-    if (glyph_count == static_cast<int>(end - start)) {
+    if (glyph_count == static_cast<int>(xs.size())) {
       const double baseline = paper_.top + first.y + first.line_pitch * ascent_share_;
       for (int i = 0; i < glyph_count; ++i) {
-        glyphs[i].x = paper_.left + chars[start + i].x;
+        glyphs[i].x = paper_.left + xs[i];
         glyphs[i].y = baseline;
       }
       cairo_show_text_glyphs(cr_, utf8.data(), static_cast<int>(utf8.size()), glyphs, glyph_count,
@@ -132,29 +145,55 @@ class PageDrawer {
   double ascent_share_ = 0.8;
 };
 
+// The document: Cairo writes each page to the sink when it is shown.
+class PdfDocument : public SheetWriter {
+ public:
+  PdfDocument(Owned<cairo_font_face_t> face, const Paper& paper, ByteSink& out)
+      : face_(std::move(face)),
+        paper_(paper),
+        surface_(
+            cairo_pdf_surface_create_for_stream(WriteToSink, &out, paper_.width, paper_.height)),
+        cr_(cairo_create(surface_.get())) {
+    cairo_set_source_rgb(cr_.get(), 0, 0, 0);
+    drawer_ = std::make_unique<PageDrawer>(cr_.get(), face_.get(), paper_);
+  }
+
+  Status WriteSheet(const Sheet& sheet) override {
+    if (!cr_) return Failed();
+    drawer_->Draw(sheet);
+    cairo_show_page(cr_.get());
+    return cairo_status(cr_.get()) == CAIRO_STATUS_SUCCESS ? Status() : Failed();
+  }
+
+  Status Finish() override {
+    if (!cr_) return Failed();
+    const cairo_status_t drawn = cairo_status(cr_.get());
+    drawer_.reset();
+    cr_.reset();
+    cairo_surface_finish(surface_.get());
+    if (drawn != CAIRO_STATUS_SUCCESS ||
+        cairo_surface_status(surface_.get()) != CAIRO_STATUS_SUCCESS) {
+      return Failed();
+    }
+    return Status();
+  }
+
+ private:
+  static Status Failed() { return Status::Dos(kDosWriteFault, "PDF"); }
+
+  Owned<cairo_font_face_t> face_;
+  Paper paper_;
+  Owned<cairo_surface_t> surface_;
+  Owned<cairo_t> cr_;
+  std::unique_ptr<PageDrawer> drawer_;
+};
+
 }  // namespace
 
-Status DrawPdf(const PrintedJob& job, const Paper& paper, std::string* pdf) {
+Status OpenPdfDrawing(const Paper& paper, ByteSink& out, std::unique_ptr<SheetWriter>* writer) {
   Owned<cairo_font_face_t> face = PrinterFontFace();
   if (!face) return Status::Dos(kDosFileNotFound, std::string("font ") + kPrinterFont);
-  std::string out;
-  Owned<cairo_surface_t> surface(
-      cairo_pdf_surface_create_for_stream(AppendToString, &out, paper.width, paper.height));
-  Owned<cairo_t> cr(cairo_create(surface.get()));
-  cairo_set_source_rgb(cr.get(), 0, 0, 0);
-  PageDrawer drawer(cr.get(), face.get(), paper);
-  for (const Sheet& sheet : job.sheets) {
-    drawer.Draw(sheet.chars);
-    cairo_show_page(cr.get());
-  }
-  const cairo_status_t drawn = cairo_status(cr.get());
-  cr.reset();
-  cairo_surface_finish(surface.get());
-  if (drawn != CAIRO_STATUS_SUCCESS ||
-      cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
-    return Status::Dos(kDosWriteFault, "PDF");
-  }
-  *pdf = std::move(out);
+  *writer = std::make_unique<PdfDocument>(std::move(face), paper, out);
   return Status();
 }
 

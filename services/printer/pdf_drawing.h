@@ -12,20 +12,22 @@
 #ifndef QUILLABY_SERVICES_PRINTER_PDF_DRAWING_H_
 #define QUILLABY_SERVICES_PRINTER_PDF_DRAWING_H_
 
-#include <string>
+#include <memory>
 
 #include "services/base/status.h"
 #include "services/printer/paper.h"
-#include "services/printer/printed_job.h"
+#include "services/printer/sheet_writer.h"
 
 namespace quillaby {
 
 inline constexpr char kPrinterFont[] = "DejaVu Sans Mono";
 
-// The whole PDF document in `pdf`. Fails when the font is not installed
-// (detail names it) or Cairo cannot write the document; a job with no
-// sheets gives one blank page.
-Status DrawPdf(const PrintedJob& job, const Paper& paper, std::string* pdf);
+// A PDF document on `paper` whose bytes go to `out` (which outlives the
+// writer) page by page, one page per sheet; a document ended with no sheet
+// has one blank page. Fails when the font is not installed (detail names
+// it); the writer fails with DOS error 29 "PDF" when Cairo cannot write the
+// document or `out` fails.
+Status OpenPdfDrawing(const Paper& paper, ByteSink& out, std::unique_ptr<SheetWriter>* writer);
 
 }  // namespace quillaby
 

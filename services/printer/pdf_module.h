@@ -8,18 +8,19 @@
 #ifndef QUILLABY_SERVICES_PRINTER_PDF_MODULE_H_
 #define QUILLABY_SERVICES_PRINTER_PDF_MODULE_H_
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "services/base/status.h"
 #include "services/printer/paper.h"
-#include "services/printer/printed_job.h"
+#include "services/printer/sheet_writer.h"
 
 namespace quillaby {
 
 struct PdfModule {
   const char* marker;  // always the first member, in every build
-  Status (*draw_pdf)(const PrintedJob& job, const Paper& paper, std::string* pdf);
+  Status (*open_pdf)(const Paper& paper, ByteSink& out, std::unique_ptr<SheetWriter>* writer);
 };
 
 inline constexpr char kPdfModuleFile[] = "quillaby-pdf.so";

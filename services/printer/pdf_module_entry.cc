@@ -3,6 +3,6 @@
 #include "services/printer/pdf_module.h"
 
 extern "C" __attribute__((visibility("default"))) const quillaby::PdfModule* quillaby_pdf_module() {
-  static const quillaby::PdfModule module = {QUILLABY_PDF_MODULE_MARKER, quillaby::DrawPdf};
+  static const quillaby::PdfModule module = {QUILLABY_PDF_MODULE_MARKER, quillaby::OpenPdfDrawing};
   return &module;
 }

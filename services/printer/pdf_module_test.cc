@@ -66,7 +66,7 @@ TEST(PdfModuleTest, LoadsTheModuleOfThisBuild) {
   ASSERT_OK(LoadPdfModule({scratch.path(), built}, &module));
   ASSERT_NE(module, nullptr);
   EXPECT_STREQ(module->marker, PdfModuleMarker());
-  EXPECT_NE(module->draw_pdf, nullptr);
+  EXPECT_NE(module->open_pdf, nullptr);
 }
 
 }  // namespace

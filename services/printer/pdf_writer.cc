@@ -6,7 +6,7 @@
 
 namespace quillaby {
 
-Status WritePdf(const PrintedJob& job, const Paper& paper, std::string* pdf) {
+Status OpenPdfWriter(const Paper& paper, ByteSink& out, std::unique_ptr<SheetWriter>* writer) {
   static std::mutex loading;
   static const PdfModule* module = nullptr;
   {
@@ -15,7 +15,21 @@ Status WritePdf(const PrintedJob& job, const Paper& paper, std::string* pdf) {
       if (Status s = LoadPdfModule(PdfModuleDirectories(), &module); !s.ok()) return s;
     }
   }
-  return module->draw_pdf(job, paper, pdf);
+  return module->open_pdf(paper, out, writer);
+}
+
+Status WritePdf(const PrintedJob& job, const Paper& paper, std::string* pdf) {
+  std::string out;
+  StringSink sink(&out);
+  std::unique_ptr<SheetWriter> writer;
+  if (Status s = OpenPdfWriter(paper, sink, &writer); !s.ok()) return s;
+  for (const Sheet& sheet : job.sheets) {
+    if (Status s = writer->WriteSheet(sheet); !s.ok()) return s;
+  }
+  if (Status s = writer->Finish(); !s.ok()) return s;
+  writer.reset();
+  *pdf = std::move(out);
+  return Status();
 }
 
 }  // namespace quillaby

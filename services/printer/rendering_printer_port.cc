@@ -6,6 +6,7 @@
 #include "platform/file_writer.h"
 #include "services/printer/output_file.h"
 #include "services/printer/pdf_writer.h"
+#include "services/printer/sheet_writer.h"
 #include "services/printer/stream_interpreter.h"
 #include "services/printer/text_writer.h"
 
@@ -62,18 +63,28 @@ int RenderingPrinterPort::EndJob() {
   if (quillaby::Status s = code_set_(&codes); !s.ok()) {
     return Fail("print job not rendered: no printer codes (" + Detail(s) + ")", stream, EIO);
   }
-  const PrintedJob job = InterpretStream(stream, codes, paper_.form_length);
-  if (!job.skipped.empty()) {
-    Log("print job: " + std::to_string(job.skipped.size()) +
+  // The rendered job is kept whole until it is delivered, so that a job
+  // that fails part-way sends the output nothing.
+  std::string rendered;
+  StringSink sink(&rendered);
+  std::unique_ptr<SheetWriter> writer;
+  StreamInterpreter interpreter(codes, paper_.form_length, [&](const Sheet& sheet) {
+    if (!writer && format_ == RenderFormat::kText) writer = std::make_unique<TextWriter>(sink);
+    if (!writer) {
+      if (quillaby::Status s = OpenPdfWriter(paper_, sink, &writer); !s.ok()) return s;
+    }
+    return writer->WriteSheet(sheet);
+  });
+  quillaby::Status drawn = interpreter.Feed(stream);
+  if (drawn.ok()) drawn = interpreter.Finish();
+  if (interpreter.skipped() > 0) {
+    Log("print job: " + std::to_string(interpreter.skipped()) +
         " unknown control codes skipped for printer " + codes.printer);
   }
-  if (job.sheets.empty()) return 0;
-  std::string rendered;
-  if (format_ == RenderFormat::kText) {
-    rendered = WriteText(job);
-  } else if (quillaby::Status s = WritePdf(job, paper_, &rendered); !s.ok()) {
-    return Fail("print job not rendered: " + Detail(s), stream, EIO);
-  }
+  if (drawn.ok() && !writer) return 0;  // nothing on paper
+  if (drawn.ok()) drawn = writer->Finish();
+  writer.reset();
+  if (!drawn.ok()) return Fail("print job not rendered: " + Detail(drawn), stream, EIO);
   const int written = output_->Write(rendered);
   const int ended = output_->EndJob();
   const int err = written != 0 ? written : ended;

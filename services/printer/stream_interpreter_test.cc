@@ -5,6 +5,7 @@
 #include <string>
 
 #include "services/printer/text_writer.h"
+#include "tests/lib/status_matchers.h"
 
 namespace quillaby {
 namespace {
@@ -14,6 +15,28 @@ constexpr double kFormLength = 792;  // 11 in
 CodeSet Set(std::string_view printer) { return CodeSet::Of(*PrinterCodeSetNamed(printer)); }
 
 std::string Role(const CodeSet& set, ControlRole role) { return set.code(role); }
+
+// One struck character of a sheet, as its run places it.
+struct Struck {
+  double x, y, advance, line_pitch;
+  int line, column;
+  uint8_t byte;
+  bool letter_quality;
+};
+
+std::vector<Struck> Chars(const Sheet& sheet) {
+  std::vector<Struck> chars;
+  for (const PrintedRun& run : sheet.runs) {
+    const std::string_view bytes = sheet.BytesOf(run);
+    for (size_t i = 0; i < bytes.size(); ++i) {
+      if (bytes[i] == ' ') continue;
+      chars.push_back({run.x + static_cast<double>(i) * run.advance, run.y, run.advance,
+                       run.line_pitch, run.line, run.column + static_cast<int>(i),
+                       static_cast<uint8_t>(bytes[i]), run.letter_quality});
+    }
+  }
+  return chars;
+}
 
 // The pitch and line spacing each family's strings select, as character
 // advance and line pitch in points of the character struck after them.
@@ -51,8 +74,8 @@ TEST(StreamInterpreter, PitchAndLineSpacingPerFamily) {
     stream += "AB";
     PrintedJob job = InterpretStream(stream, set, kFormLength);
     ASSERT_EQ(job.sheets.size(), 1u) << c.printer;
-    ASSERT_EQ(job.sheets[0].chars.size(), 2u) << c.printer;
-    const PrintedChar& b = job.sheets[0].chars[1];
+    ASSERT_EQ(Chars(job.sheets[0]).size(), 2u) << c.printer;
+    const Struck b = Chars(job.sheets[0])[1];
     EXPECT_DOUBLE_EQ(b.advance, c.advance) << c.printer << " " << c.roles.size();
     EXPECT_DOUBLE_EQ(b.x, c.advance) << c.printer << " " << c.roles.size();
     EXPECT_DOUBLE_EQ(b.line_pitch, c.line_pitch) << c.printer << " " << c.roles.size();
@@ -96,21 +119,21 @@ TEST(StreamInterpreter, LineFeedsRunOnToTheNextSheet) {
   stream += "last\r\nnext";
   PrintedJob job = InterpretStream(stream, epson, kFormLength);
   ASSERT_EQ(job.sheets.size(), 2u);
-  EXPECT_DOUBLE_EQ(job.sheets[0].chars.back().y, 87 * 9);
-  EXPECT_EQ(job.sheets[0].chars.back().line, 87);
-  EXPECT_DOUBLE_EQ(job.sheets[1].chars[0].y, 0);
-  EXPECT_EQ(job.sheets[1].chars[0].line, 0);
+  EXPECT_DOUBLE_EQ(Chars(job.sheets[0]).back().y, 87 * 9);
+  EXPECT_EQ(Chars(job.sheets[0]).back().line, 87);
+  EXPECT_DOUBLE_EQ(Chars(job.sheets[1])[0].y, 0);
+  EXPECT_EQ(Chars(job.sheets[1])[0].line, 0);
 
   // 6 LPI lines of 12 pt over a 27 pt form: the third feed lands 9 pt down.
   job = InterpretStream("a\n\n\nb", epson, 27);
   ASSERT_EQ(job.sheets.size(), 2u);
-  EXPECT_DOUBLE_EQ(job.sheets[1].chars[0].y, 9);
+  EXPECT_DOUBLE_EQ(Chars(job.sheets[1])[0].y, 9);
 
   // A feed longer than the form passes a whole sheet.
   job = InterpretStream("a\nb", epson, 5);
   ASSERT_EQ(job.sheets.size(), 3u);
-  EXPECT_TRUE(job.sheets[1].chars.empty());
-  EXPECT_DOUBLE_EQ(job.sheets[2].chars[0].y, 2);
+  EXPECT_TRUE(job.sheets[1].empty());
+  EXPECT_DOUBLE_EQ(Chars(job.sheets[2])[0].y, 2);
 }
 
 // TOSHIBA's spacing commands in their own units, with values no code set has.
@@ -145,7 +168,7 @@ TEST(StreamInterpreter, ToshibaSpacingInItsOwnUnits) {
   for (const Case& c : cases) {
     PrintedJob job = InterpretStream(c.stream + "AB", Set(c.printer), kFormLength);
     ASSERT_EQ(job.sheets.size(), 1u) << c.stream;
-    const PrintedChar& b = job.sheets[0].chars.back();
+    const Struck b = Chars(job.sheets[0]).back();
     EXPECT_DOUBLE_EQ(b.advance, c.advance) << c.stream;
     EXPECT_DOUBLE_EQ(b.line_pitch, c.line_pitch) << c.stream;
     EXPECT_EQ(job.skipped.size(), c.skipped) << c.stream;
@@ -187,7 +210,7 @@ TEST(StreamInterpreter, UsersOwnStringsLongestFirst) {
       "xbQ",
       own, kFormLength);
   ASSERT_EQ(job.sheets.size(), 1u);
-  const std::vector<PrintedChar>& chars = job.sheets[0].chars;
+  const std::vector<Struck> chars = Chars(job.sheets[0]);
   ASSERT_EQ(chars.size(), 3u);
   EXPECT_DOUBLE_EQ(chars[0].advance, 4.2);  // condensed from 10 CPI
   EXPECT_DOUBLE_EQ(chars[1].advance, 3.6);  // still condensed, now from 12 CPI
@@ -211,8 +234,8 @@ TEST(StreamInterpreter, LoneEscapeStringIsNoCommand) {
   EXPECT_EQ(job.skipped[0].bytes,
             "\x1B"
             "Z");
-  EXPECT_DOUBLE_EQ(job.sheets[0].chars[1].advance, 4.2);  // still condensed
-  EXPECT_DOUBLE_EQ(job.sheets[0].chars[2].advance, 7.2);  // byte 30: 10 CPI
+  EXPECT_DOUBLE_EQ(Chars(job.sheets[0])[1].advance, 4.2);  // still condensed
+  EXPECT_DOUBLE_EQ(Chars(job.sheets[0])[2].advance, 7.2);  // byte 30: 10 CPI
 }
 
 TEST(StreamInterpreter, QualityIsKeptOnEachCharacter) {
@@ -220,10 +243,106 @@ TEST(StreamInterpreter, QualityIsKeptOnEachCharacter) {
   PrintedJob job = InterpretStream(
       "a" + Role(oki, ControlRole::kLetterQuality) + "b" + Role(oki, ControlRole::kDraft) + "c",
       oki, kFormLength);
-  ASSERT_EQ(job.sheets[0].chars.size(), 3u);
-  EXPECT_FALSE(job.sheets[0].chars[0].letter_quality);
-  EXPECT_TRUE(job.sheets[0].chars[1].letter_quality);
-  EXPECT_FALSE(job.sheets[0].chars[2].letter_quality);
+  ASSERT_EQ(Chars(job.sheets[0]).size(), 3u);
+  EXPECT_FALSE(Chars(job.sheets[0])[0].letter_quality);
+  EXPECT_TRUE(Chars(job.sheets[0])[1].letter_quality);
+  EXPECT_FALSE(Chars(job.sheets[0])[2].letter_quality);
+}
+
+// Characters struck cell after cell at one pitch are one run, blanks
+// between them included; a blank at either end, a pitch or quality change,
+// a carriage return or a line feed starts another.
+TEST(StreamInterpreter, RunsOfCharacters) {
+  const CodeSet epson = Set("EPSONFX");
+  struct Case {
+    const char* what;
+    std::string stream;
+    std::vector<std::string> runs;
+  };
+  const Case cases[] = {
+      {"words and the blanks between", "  ab  cd  ", {"ab  cd"}},
+      {"a pitch change",
+       "ab\x0F"
+       "cd",
+       {"ab", "cd"}},
+      {"a blank at another pitch",
+       "ab\x0F \x12"
+       "cd",
+       {"ab", "cd"}},
+      {"a quality change",
+       "ab\x1B"
+       "Gcd",
+       {"ab", "cd"}},
+      {"a carriage return over the line", "abc\rx", {"abc", "x"}},
+      {"a line feed", "ab\ncd", {"ab", "cd"}},
+  };
+  for (const Case& c : cases) {
+    PrintedJob job = InterpretStream(c.stream, epson, kFormLength);
+    ASSERT_EQ(job.sheets.size(), 1u) << c.what;
+    std::vector<std::string> runs;
+    for (const PrintedRun& run : job.sheets[0].runs) {
+      runs.emplace_back(job.sheets[0].BytesOf(run));
+    }
+    EXPECT_EQ(runs, c.runs) << c.what;
+  }
+}
+
+// A stream read in pieces, cut anywhere (inside control strings too), gives
+// the sheets and skipped bytes of the whole stream, each sheet handed over
+// once the next one starts.
+TEST(StreamInterpreter, PiecesGiveTheWholeStreamsSheets) {
+  const CodeSet toshiba = Set("TOSHIBA");
+  std::string stream;
+  for (int sheet = 0; sheet < 3; ++sheet) {
+    stream += Role(toshiba, ControlRole::kTwelveCpi) + "sheet\r\n" +
+              Role(toshiba, ControlRole::kCondensed) + "\xC9\xCD x\x1BL12y\x1BZ" +
+              Role(toshiba, ControlRole::kLetterQuality) + "q\x07\r\n\f\f";
+  }
+  const PrintedJob whole = InterpretStream(stream, toshiba, kFormLength);
+  ASSERT_EQ(whole.sheets.size(), 5u);  // the blank sheets between, not after
+  const std::string text = WriteText(whole);
+  for (size_t piece = 1; piece <= 7; ++piece) {
+    PrintedJob job;
+    size_t fed = 0;
+    std::vector<size_t> fed_at_sheet;
+    StreamInterpreter interpreter(
+        toshiba, kFormLength,
+        [&](const Sheet& sheet) {
+          job.sheets.push_back(sheet);
+          fed_at_sheet.push_back(fed);
+          return Status();
+        },
+        [&](const SkippedBytes& skipped) { job.skipped.push_back(skipped); });
+    for (size_t at = 0; at < stream.size(); at += piece) {
+      fed = at;
+      EXPECT_OK(interpreter.Feed(std::string_view(stream).substr(at, piece)));
+    }
+    EXPECT_OK(interpreter.Finish());
+    EXPECT_EQ(WriteText(job), text) << piece;
+    ASSERT_EQ(job.skipped.size(), whole.skipped.size()) << piece;
+    for (size_t i = 0; i < job.skipped.size(); ++i) {
+      EXPECT_EQ(job.skipped[i].offset, whole.skipped[i].offset) << piece;
+      EXPECT_EQ(job.skipped[i].bytes, whole.skipped[i].bytes) << piece;
+    }
+    EXPECT_EQ(interpreter.skipped(), whole.skipped.size());
+    ASSERT_EQ(fed_at_sheet.size(), 5u);
+    // Within a few bytes of its form feed (what follows a control byte is
+    // waited for), long before the end.
+    EXPECT_LE(fed_at_sheet[0], stream.find('\f') + 8) << piece;
+  }
+}
+
+// A failing writer stops the reading, and the failure is kept.
+TEST(StreamInterpreter, AWritersFailureStopsTheReading) {
+  int sheets = 0;
+  StreamInterpreter interpreter(Set("EPSONFX"), kFormLength, [&](const Sheet&) {
+    ++sheets;
+    return Status::Dos(kDosWriteFault, "PDF");
+  });
+  EXPECT_EQ(interpreter.Feed("a\fb\fc").dos_code(), kDosWriteFault);
+  EXPECT_EQ(interpreter.Feed("\fd").dos_code(), kDosWriteFault);
+  EXPECT_EQ(interpreter.Finish().dos_code(), kDosWriteFault);
+  EXPECT_EQ(sheets, 1);
 }
 
 TEST(CodeSets, NamesAndFamilies) {

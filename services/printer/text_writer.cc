@@ -1,28 +1,57 @@
 #include "services/printer/text_writer.h"
 
-#include <vector>
+#include <array>
 
 #include "services/base/cp437.h"
 
 namespace quillaby {
+namespace {
+
+// The UTF-8 form of every code page 437 byte, made once.
+const std::array<std::string, 256>& Utf8Forms() {
+  static const std::array<std::string, 256> forms = [] {
+    std::array<std::string, 256> made;
+    for (int byte = 0; byte < 256; ++byte) {
+      cp437::AppendUtf8(cp437::ToUnicode(static_cast<uint8_t>(byte)), made[byte]);
+    }
+    return made;
+  }();
+  return forms;
+}
+
+}  // namespace
+
+Status TextWriter::WriteSheet(const Sheet& sheet) {
+  size_t used = 0;  // lines of this sheet
+  for (const PrintedRun& run : sheet.runs) {
+    const size_t line_number = static_cast<size_t>(run.line);
+    if (lines_.size() <= line_number) lines_.resize(line_number + 1);
+    for (; used <= line_number; ++used) lines_[used].clear();
+    std::string& line = lines_[line_number];
+    const size_t end = static_cast<size_t>(run.column) + run.length;
+    if (line.size() < end) line.resize(end, ' ');
+    const std::string_view bytes = sheet.BytesOf(run);
+    for (size_t i = 0; i < bytes.size(); ++i) {
+      if (bytes[i] != ' ') line[run.column + i] = bytes[i];
+    }
+  }
+  const std::array<std::string, 256>& utf8 = Utf8Forms();
+  text_.clear();
+  for (size_t i = 0; i < used; ++i) {
+    for (char byte : lines_[i]) text_ += utf8[static_cast<uint8_t>(byte)];
+    text_ += '\n';
+  }
+  text_ += '\f';
+  if (out_.Write(text_) != 0) return Status::Dos(kDosWriteFault, "text");
+  return Status();
+}
 
 std::string WriteText(const PrintedJob& job) {
-  std::string out;
-  for (const Sheet& sheet : job.sheets) {
-    std::vector<std::vector<uint8_t>> lines;
-    for (const PrintedChar& c : sheet.chars) {
-      if (lines.size() <= static_cast<size_t>(c.line)) lines.resize(c.line + 1);
-      std::vector<uint8_t>& line = lines[c.line];
-      if (line.size() <= static_cast<size_t>(c.column)) line.resize(c.column + 1, ' ');
-      line[c.column] = c.byte;
-    }
-    for (const std::vector<uint8_t>& line : lines) {
-      for (uint8_t byte : line) cp437::AppendUtf8(cp437::ToUnicode(byte), out);
-      out += '\n';
-    }
-    out += '\f';
-  }
-  return out;
+  std::string text;
+  StringSink sink(&text);
+  TextWriter writer(sink);
+  for (const Sheet& sheet : job.sheets) (void)writer.WriteSheet(sheet);
+  return text;
 }
 
 }  // namespace quillaby

@@ -9,11 +9,29 @@
 #define QUILLABY_SERVICES_PRINTER_TEXT_WRITER_H_
 
 #include <string>
+#include <vector>
 
 #include "services/printer/printed_job.h"
+#include "services/printer/sheet_writer.h"
 
 namespace quillaby {
 
+// Writes each sheet's text to `out` (which outlives the writer) as it comes.
+class TextWriter : public SheetWriter {
+ public:
+  explicit TextWriter(ByteSink& out) : out_(out) {}
+
+  // Fails with DOS error 29 ("text") when the sink fails.
+  Status WriteSheet(const Sheet& sheet) override;
+  Status Finish() override { return Status(); }
+
+ private:
+  ByteSink& out_;
+  std::vector<std::string> lines_;  // kept between sheets for their room
+  std::string text_;
+};
+
+// The text of a whole job.
 std::string WriteText(const PrintedJob& job);
 
 }  // namespace quillaby
