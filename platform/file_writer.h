@@ -41,6 +41,9 @@ class FileWriter {
   // try another name.
   int Publish(const std::string& name);
 
+  // Whether the bytes are in place (even when the directory flush after
+  // failed).
+  bool placed() const { return temp_.empty(); }
   // Where the file goes: the path given, or the file its link leads to.
   const std::string& path() const { return path_; }
 

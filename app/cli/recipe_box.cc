@@ -101,8 +101,8 @@ int CreateDirectories(FileSystem& fs, const std::string& directory) {
 
 // Copies one template in under a temporary name and links it under its
 // own: a file or link already there (planted, or made meanwhile) is never
-// written through or replaced.
-int CopyTemplate(FileSystem& fs, const std::string& from, const std::string& to) {
+// written through or replaced. *made says whether this call made it.
+int CopyTemplate(FileSystem& fs, const std::string& from, const std::string& to, bool* made) {
   std::unique_ptr<FileHandle> in;
   if (int err = fs.Open(from, FileSystem::Access::kRead, &in)) return err;
   uint64_t size = 0;
@@ -116,6 +116,7 @@ int CopyTemplate(FileSystem& fs, const std::string& from, const std::string& to)
   int err = FileWriter::ForNewName(fs, to, &writer);
   if (err == 0) err = writer->Append(bytes);
   if (err == 0) err = writer->Publish(to);
+  *made = writer && writer->placed();
   return err == EEXIST ? 0 : err;
 }
 
@@ -140,11 +141,18 @@ bool FillBox(FileSystem& fs, const std::string& directory, const std::vector<std
     *error = "cannot make the recipe box " + directory + ": " + std::strerror(err);
     return false;
   }
+  // All or none: the templates copied before a failure are taken out again,
+  // so a half-made box is not taken for a recipe directory next time.
+  std::vector<std::string> copied;
   for (const char* name : kTemplates) {
     if (HoldsName(names, name)) continue;
-    if (int err = CopyTemplate(fs, Join(templates, name), Join(directory, name))) {
-      *error = "cannot copy " + Join(templates, name) + " to " + Join(directory, name) + ": " +
-               std::strerror(err);
+    const std::string to = Join(directory, name);
+    bool made = false;
+    const int err = CopyTemplate(fs, Join(templates, name), to, &made);
+    if (made) copied.push_back(to);
+    if (err != 0) {
+      *error = "cannot copy " + Join(templates, name) + " to " + to + ": " + std::strerror(err);
+      for (const std::string& path : copied) static_cast<void>(fs.Remove(path));
       return false;
     }
   }

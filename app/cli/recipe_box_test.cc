@@ -5,11 +5,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <set>
 #include <string>
 
 #include "gtest/gtest.h"
+#include "platform/file_system_fake.h"
 #include "platform/file_system_linux.h"
+#include "platform/temporary_name.h"
 
 namespace quillaby {
 namespace {
@@ -232,6 +236,76 @@ TEST_F(RecipeBoxTest, ABoxOfAnotherUserIsRefused) {
   EXPECT_EQ(error, "the recipe box " + (root_ / "box").string() +
                        " belongs to another user (user id " + std::to_string(geteuid()) +
                        "); name a box of your own with --dir DIR");
+}
+
+// Each change to the disk fails in turn while a new box is made: it is
+// made whole, or holds none of the templates (and no temporary file); on a
+// disk that stays broken from then on, what is there is whole.
+TEST(RecipeBoxFaultTest, ANewBoxIsWholeOrHoldsNoneOfTheTemplates) {
+  using Kind = FakeFileSystem::Kind;
+  const std::map<std::string, std::string> templates = {
+      {"RECIPE.DBF", "recipe table"}, {"TEMPDIR.DBF", "tempdir"}, {"RECIPE.FRM", "form"}};
+  RecipeBoxSettings settings;
+  settings.current_directory = ".";
+  settings.dir_option = "box";
+  settings.template_directories = {"templates"};
+  auto make_box = [&](FakeFileSystem& fs, const std::function<void()>& arm) {
+    fs.MakeDirectory("templates");
+    for (const auto& [name, bytes] : templates) fs.SetFile("templates/" + name, bytes);
+    arm();
+    RecipeBox box;
+    std::string error;
+    return OpenRecipeBox(fs, settings, &box, &error);
+  };
+  FakeFileSystem clean;
+  int changes = 0;
+  ASSERT_TRUE(make_box(clean, [&] { changes = -clean.Count(Kind::kChange); }));
+  changes += clean.Count(Kind::kChange);
+  ASSERT_GE(changes, 7);
+  int runs = 0, whole = 0, none = 0;
+  for (bool persistent : {false, true}) {
+    for (auto fault : {FakeFileSystem::Fault::kNoSpace, FakeFileSystem::Fault::kIo,
+                       FakeFileSystem::Fault::kShortWrite}) {
+      for (int n = 1; n <= changes; ++n) {
+        SCOPED_TRACE("change " + std::to_string(n) + (persistent ? " on" : ""));
+        FakeFileSystem fs;
+        const bool made = make_box(fs, [&] {
+          if (persistent) {
+            fs.FailFrom(Kind::kChange, n, fault);
+          } else {
+            fs.FailCall(Kind::kChange, n, fault);
+          }
+        });
+        ++runs;
+        int present = 0;
+        for (const auto& [path, bytes] : fs.Files()) {
+          if (!path.starts_with("box/")) continue;
+          const std::string name = path.substr(4);
+          // A temporary file that could not be removed once linked in is a
+          // second name of a template, for the start-up clean-up.
+          if (IsTemporaryName(name)) {
+            bool second_name = false;
+            for (const auto& [t, template_bytes] : templates)
+              second_name |= bytes == template_bytes;
+            EXPECT_TRUE(second_name || persistent) << name;
+            continue;
+          }
+          ASSERT_EQ(templates.count(name), 1u) << name;
+          EXPECT_EQ(bytes, templates.at(name)) << name;
+          ++present;
+        }
+        if (made) {
+          EXPECT_EQ(present, 3);
+          ++whole;
+        } else if (!persistent) {
+          EXPECT_EQ(present, 0);
+        }
+        none += !made && present == 0;
+      }
+    }
+  }
+  std::printf("new box: %d failed calls, %d made whole, %d left without a template\n", runs, whole,
+              none);
 }
 
 }  // namespace
