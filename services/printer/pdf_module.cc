@@ -24,7 +24,8 @@ const PdfModule* OpenModule(const std::string& path, std::string* problem) {
   if (entry == nullptr) {
     *problem = path + ": no entry point " + kPdfModuleEntry;
   } else if (module == nullptr || module->marker == nullptr ||
-             std::strcmp(module->marker, PdfModuleMarker()) != 0 || module->open_pdf == nullptr) {
+             std::strcmp(module->marker, PdfModuleMarker()) != 0 || module->open_pdf == nullptr ||
+             module->typeset_pdf == nullptr) {
     const std::string built_for = module != nullptr && module->marker != nullptr
                                       ? module->marker
                                       : std::string("another build");

@@ -15,12 +15,14 @@
 #include "services/base/status.h"
 #include "services/printer/paper.h"
 #include "services/printer/sheet_writer.h"
+#include "services/printer/typeset_job.h"
 
 namespace quillaby {
 
 struct PdfModule {
   const char* marker;  // always the first member, in every build
   Status (*open_pdf)(const Paper& paper, ByteSink& out, std::unique_ptr<SheetWriter>* writer);
+  Status (*typeset_pdf)(const TypesetJob& job, ByteSink& out);
 };
 
 inline constexpr char kPdfModuleFile[] = "quillaby-pdf.so";

@@ -3,6 +3,6 @@
 #include "services/printer/pdf_module.h"
 
 extern "C" __attribute__((visibility("default"))) const quillaby::PdfModule* quillaby_pdf_module() {
-  static const quillaby::PdfModule module = {"quillaby 0.99 0123456789abcdef", nullptr};
+  static const quillaby::PdfModule module = {"quillaby 0.99 0123456789abcdef", nullptr, nullptr};
   return &module;
 }

@@ -1,0 +1,325 @@
+#include "services/printer/typeset_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "services/base/cp437.h"
+#include "tests/lib/pdf_tools.h"
+#include "tests/lib/scratch_directory.h"
+#include "tests/lib/status_matchers.h"
+
+namespace quillaby {
+namespace {
+
+TypesetRecipe FullRecipe() {
+  TypesetRecipe recipe;
+  recipe.number = 1234;
+  recipe.code = "SOUP";
+  recipe.category = "Soups and stews";
+  recipe.sub_category = "Winter suppers";
+  recipe.name = "Beef and Barley Stew";
+  recipe.author = "Margaret Hollis";
+  const char* foods[] = {"stewing beef, cubed",
+                         "flour",
+                         "oil",
+                         "onions, chopped",
+                         "carrots, sliced",
+                         "pearl barley",
+                         "beef stock",
+                         "parsley",
+                         "salt",
+                         "pepper",
+                         "bay leaves",
+                         "celery ribs, sliced",
+                         "tomato paste",
+                         "garlic cloves",
+                         "thyme sprigs",
+                         "potatoes, peeled and quartered"};
+  for (int i = 0; i < 16; ++i) {
+    recipe.ingredients.push_back({std::to_string(i + 1) + " c", foods[i]});
+  }
+  // Eight full instruction lines' worth, 79 characters each.
+  recipe.paragraphs = {
+      "Toss the beef in the flour. Brown it in the oil in a heavy pot, a few pieces at "
+      "a time, and set it aside. Add the onions, carrots and celery and cook until soft, "
+      "about ten minutes, stirring now and then so nothing catches on the bottom.",
+      "Stir in the barley, tomato paste, garlic and stock with the bay leaves and thyme. "
+      "Return the beef, cover and simmer for two hours, until the beef is tender and the "
+      "barley has swelled. Add the potatoes for the last forty minutes. Season with the "
+      "salt and pepper, take out the bay leaves and scatter with parsley to serve it hot."};
+  return recipe;
+}
+
+TypesetRecipe AccentedRecipe() {
+  TypesetRecipe recipe;
+  recipe.number = 42;
+  recipe.code = "DESS";
+  recipe.category = "Desserts";
+  recipe.name = "Crème brûlée à l'ancienne";
+  recipe.author = "Señora Müller";
+  recipe.ingredients = {{"½ c", "crème fraîche"}, {"¼ ts", "vanilla, ground"}};
+  recipe.paragraphs = {"Bake at 150° ╔═╗ ║ ╚═╝ ░▒▓ ☺♥♦♣♠ ß ñ ü Ç æ Å ±"};
+  return recipe;
+}
+
+TypesetRecipe LongRecipe() {
+  TypesetRecipe recipe = FullRecipe();
+  recipe.number = 77;
+  recipe.name = "Long Braise";
+  std::string paragraph;
+  for (int i = 0; i < 12; ++i) paragraph += "Baste the meat again and turn it over gently. ";
+  recipe.paragraphs = std::vector<std::string>(6, paragraph);
+  return recipe;
+}
+
+TypesetJob Job(TypesetLayout layout, const std::string& paper, std::vector<TypesetRecipe> recipes) {
+  TypesetJob job;
+  job.layout = layout;
+  job.paper.name = paper;
+  const struct {
+    const char* name;
+    double width, height;
+  } sizes[] = {{"letter", 612, 792},
+               {"a4", 595.28, 841.89},
+               {"a5", 419.53, 595.28},
+               {"card", 432, 288},
+               {"card5x3", 360, 216}};
+  for (const auto& size : sizes) {
+    if (paper == size.name) {
+      job.paper.width = size.width;
+      job.paper.height = size.height;
+    }
+  }
+  job.box_name = "The Hollis Kitchen";
+  job.date = "28 December 2026";
+  for (const TypesetRecipe& r : recipes) {
+    job.entries.push_back(
+        {r.number, r.code, r.category, r.name, r.ingredients.empty() ? "" : r.ingredients[0].text});
+  }
+  job.recipe = [recipes](size_t index, TypesetRecipe* recipe) {
+    *recipe = recipes[index];
+    return Status();
+  };
+  return job;
+}
+
+// Writes the job's PDF as `name` in the scratch directory.
+std::string Typeset(const ScratchDirectory& scratch, const std::string& name,
+                    const TypesetJob& job) {
+  std::string pdf;
+  StringSink sink(&pdf);
+  EXPECT_OK(WriteTypesetPdf(job, sink));
+  WriteFileBytes(scratch.Path(name), pdf);
+  return scratch.Path(name);
+}
+
+// The text layer in drawing order, blanks run together.
+std::string RawText(const std::string& pdf) {
+  std::string text;
+  RunForOutput("pdftotext -raw '" + pdf + "' -", &text);
+  return std::regex_replace(text, std::regex("\\s+"), " ");
+}
+
+std::string Squeezed(const std::string& text) {
+  return std::regex_replace(text, std::regex("\\s+"), " ");
+}
+
+// Each of `fields` in `text`, each after the one before.
+void ExpectInOrder(const std::string& text, const std::vector<std::string>& fields) {
+  size_t at = 0;
+  for (const std::string& field : fields) {
+    const size_t found = text.find(Squeezed(field), at);
+    ASSERT_NE(found, std::string::npos) << "\"" << field << "\" after offset " << at << " of\n"
+                                        << text;
+    at = found + field.size();
+  }
+}
+
+// The text of each page, split at poppler's form feeds.
+std::vector<std::string> PagesText(const std::string& pdf) {
+  std::string text;
+  RunForOutput("pdftotext -raw '" + pdf + "' -", &text);
+  std::vector<std::string> pages(1);
+  for (char c : text) {
+    if (c == '\f') {
+      pages.emplace_back();
+    } else {
+      pages.back() += c;
+    }
+  }
+  if (pages.back().empty()) pages.pop_back();
+  return pages;
+}
+
+std::vector<std::string> Fields(const TypesetRecipe& recipe) {
+  std::vector<std::string> fields = {recipe.name, "No. " + std::to_string(recipe.number)};
+  std::string meta;
+  for (const std::string& part : {recipe.code, recipe.category, recipe.sub_category}) {
+    if (!part.empty()) meta += (meta.empty() ? "" : " · ") + part;
+  }
+  if (!meta.empty()) fields.push_back(meta);
+  if (!recipe.author.empty()) fields.push_back(recipe.author);
+  for (const TypesetIngredient& ingredient : recipe.ingredients) {
+    fields.push_back(ingredient.amount);
+    fields.push_back(ingredient.text);
+  }
+  for (const std::string& paragraph : recipe.paragraphs) fields.push_back(paragraph);
+  return fields;
+}
+
+TEST(TypesetWriterTest, CardGivesBackEveryFieldInOrderInEmbeddedFaces) {
+  ScratchDirectory scratch(ScratchDirectory::Mode::kStayPut);
+  for (const TypesetRecipe& recipe : {FullRecipe(), AccentedRecipe()}) {
+    SCOPED_TRACE(recipe.name);
+    const std::string pdf =
+        Typeset(scratch, "card.pdf", Job(TypesetLayout::kCard, "card", {recipe}));
+    const PdfInfo info = ReadPdfInfo(pdf);
+    EXPECT_EQ(info.pages, 1);
+    EXPECT_EQ(info.page_sizes, std::vector<std::string>{"432 x 288 pts"});
+    ExpectInOrder(RawText(pdf), Fields(recipe));
+    const std::vector<std::string> fonts = PdfFonts(pdf);
+    ASSERT_FALSE(fonts.empty());
+    bool serif = false;
+    bool sans = false;
+    for (const std::string& font : fonts) {
+      EXPECT_NE(font.find(" yes "), std::string::npos) << font;  // embedded
+      serif = serif || font.find("DejaVuSerif") != std::string::npos;
+      sans = sans || font.find("DejaVuSans") != std::string::npos;
+    }
+    EXPECT_TRUE(serif && sans);
+  }
+}
+
+// How many cards a sheet holds, and that a recipe too long for one card
+// goes on to a second marked as continued, in the next place on the sheet.
+TEST(TypesetWriterTest, CardsFillTheSheetsOfEachPaper) {
+  ScratchDirectory scratch(ScratchDirectory::Mode::kStayPut);
+  const TypesetRecipe blank = [] {
+    TypesetRecipe r;
+    r.number = 9;
+    return r;
+  }();
+  const std::vector<TypesetRecipe> three = {FullRecipe(), blank, AccentedRecipe()};
+  struct Case {
+    const char* paper;
+    std::vector<TypesetRecipe> recipes;
+    int pages;
+    const char* size;
+  };
+  const Case cases[] = {
+      {"letter", three, 2, "612 x 792 pts"},
+      {"a4", three, 2, "595.28 x 841.89 pts"},
+      {"a5", three, 3, "419.53 x 595.28 pts"},
+      {"card", three, 3, "432 x 288 pts"},
+      {"card5x3", three, 3, "360 x 216 pts"},
+      {"card", {LongRecipe()}, 2, "432 x 288 pts"},
+      {"letter", {LongRecipe(), FullRecipe()}, 2, "612 x 792 pts"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.paper) + " " + std::to_string(c.recipes.size()));
+    const std::string pdf =
+        Typeset(scratch, "cards.pdf", Job(TypesetLayout::kCard, c.paper, c.recipes));
+    const PdfInfo info = ReadPdfInfo(pdf);
+    EXPECT_EQ(info.pages, c.pages);
+    EXPECT_EQ(info.page_sizes, std::vector<std::string>(c.pages, c.size));
+    const std::string text = RawText(pdf);
+    std::vector<std::string> names;
+    for (const TypesetRecipe& recipe : c.recipes) {
+      names.push_back(recipe.name.empty() ? "(no name)" : recipe.name);
+      if (recipe.name == "Long Braise") {
+        names.push_back("continued on the next card");
+        names.push_back("Long Braise (continued)");
+      }
+    }
+    ExpectInOrder(text, names);
+    if (c.recipes[0].name == "Long Braise") {  // not a sentence lost between the cards
+      for (const char* word : {"Baste", "gently."}) {
+        const std::regex pattern(word);
+        EXPECT_EQ(std::distance(std::sregex_iterator(text.begin(), text.end(), pattern),
+                                std::sregex_iterator()),
+                  72);
+      }
+    }
+  }
+}
+
+TEST(TypesetWriterTest, PagesHoldOneRecipeEach) {
+  ScratchDirectory scratch(ScratchDirectory::Mode::kStayPut);
+  const std::vector<TypesetRecipe> recipes = {FullRecipe(), AccentedRecipe()};
+  for (const char* paper : {"letter", "a4", "a5"}) {
+    SCOPED_TRACE(paper);
+    const std::string pdf =
+        Typeset(scratch, "pages.pdf", Job(TypesetLayout::kPage, paper, recipes));
+    const std::vector<std::string> pages = PagesText(pdf);
+    ASSERT_EQ(pages.size(), recipes.size());
+    for (size_t i = 0; i < recipes.size(); ++i)
+      ExpectInOrder(Squeezed(pages[i]), Fields(recipes[i]));
+  }
+}
+
+TEST(TypesetWriterTest, PagesAndCookbooksNeedASheet) {
+  for (const char* paper : {"card", "card5x3"}) {
+    for (TypesetLayout layout : {TypesetLayout::kPage}) {
+      std::string pdf;
+      StringSink sink(&pdf);
+      const Status s = WriteTypesetPdf(Job(layout, paper, {FullRecipe()}), sink);
+      EXPECT_EQ(s.error_class(), ErrorClass::kDatabase) << paper;
+    }
+  }
+}
+
+TEST(TypesetWriterTest, FailuresOfTheRecipeSourceAndTheSinkComeBack) {
+  TypesetJob job = Job(TypesetLayout::kPage, "a4", {FullRecipe(), AccentedRecipe()});
+  job.recipe = [](size_t index, TypesetRecipe* recipe) {
+    *recipe = FullRecipe();
+    return index == 1 ? Status::Dos(kDosReadFault, "RECIPE.DBF") : Status();
+  };
+  std::string pdf;
+  StringSink sink(&pdf);
+  EXPECT_EQ(WriteTypesetPdf(job, sink).Message(), "  DOS error 30 RECIPE.DBF");
+  struct FullDisk : ByteSink {
+    int Write(std::string_view) override { return ENOSPC; }
+  } full;
+  job = Job(TypesetLayout::kCard, "card", {FullRecipe()});
+  EXPECT_EQ(WriteTypesetPdf(job, full).Message(), "  DOS error 29 PDF");
+}
+
+// Every byte's glyph, control symbols and box characters included, comes
+// back from the text layer (0 and 255 show as blanks).
+TEST(TypesetWriterTest, EveryCodePage437CharacterIsDrawn) {
+  ScratchDirectory scratch(ScratchDirectory::Mode::kStayPut);
+  TypesetRecipe recipe;
+  recipe.number = 437;
+  recipe.name = "Code page";
+  std::string all;
+  for (int byte = 1; byte < 255; ++byte) {
+    if (byte != ' ') cp437::AppendUtf8(cp437::ToUnicode(static_cast<uint8_t>(byte)), all);
+    if (byte % 32 == 31) all += ' ';
+  }
+  recipe.paragraphs = {all};
+  const std::string pdf = Typeset(scratch, "cp437.pdf", Job(TypesetLayout::kPage, "a4", {recipe}));
+  std::string text;
+  ASSERT_TRUE(RunForOutput("pdftotext '" + pdf + "' -", &text));
+  text = std::regex_replace(text, std::regex("\\s+"), "");
+  EXPECT_EQ(text,
+            "Codepage" + std::string("No.437") + std::regex_replace(all, std::regex(" "), ""));
+}
+
+// The program starts without the PDF module's libraries; they come with it.
+TEST(TypesetWriterTest, TheProgramDoesNotLinkPangoOrCairo) {
+  for (const auto& [file, linked] :
+       {std::pair{QUILLABY_BINARY, false}, {QUILLABY_PDF_MODULE, true}}) {
+    std::string libraries;
+    ASSERT_TRUE(RunForOutput(std::string("ldd '") + file + "'", &libraries));
+    for (const char* library : {"libpangocairo-1.0.so", "libcairo.so", "libfontconfig.so"}) {
+      EXPECT_EQ(libraries.find(library) != std::string::npos, linked) << file << " " << library;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace quillaby
