@@ -18,7 +18,7 @@
 
 namespace quillaby {
 
-enum class TypesetLayout { kCard, kPage };
+enum class TypesetLayout { kCard, kPage, kCookbook };
 
 struct TypesetIngredient {
   std::string amount;  // "1 1/2 c", set in a column of its own; may be empty

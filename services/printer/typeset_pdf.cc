@@ -3,6 +3,7 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
 
+#include "services/printer/typeset_cookbook.h"
 #include "services/printer/typeset_sheets.h"
 #include "services/printer/typeset_text.h"
 
@@ -40,6 +41,9 @@ Status TypesetPdf(const TypesetJob& job, ByteSink& out) {
         break;
       case TypesetLayout::kPage:
         drawn = DrawPages(job, text);
+        break;
+      case TypesetLayout::kCookbook:
+        drawn = DrawCookbook(job, text, surface);
         break;
     }
   }

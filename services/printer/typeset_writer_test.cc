@@ -263,7 +263,7 @@ TEST(TypesetWriterTest, PagesHoldOneRecipeEach) {
 
 TEST(TypesetWriterTest, PagesAndCookbooksNeedASheet) {
   for (const char* paper : {"card", "card5x3"}) {
-    for (TypesetLayout layout : {TypesetLayout::kPage}) {
+    for (TypesetLayout layout : {TypesetLayout::kPage, TypesetLayout::kCookbook}) {
       std::string pdf;
       StringSink sink(&pdf);
       const Status s = WriteTypesetPdf(Job(layout, paper, {FullRecipe()}), sink);
@@ -307,6 +307,90 @@ TEST(TypesetWriterTest, EveryCodePage437CharacterIsDrawn) {
   text = std::regex_replace(text, std::regex("\\s+"), "");
   EXPECT_EQ(text,
             "Codepage" + std::string("No.437") + std::regex_replace(all, std::regex(" "), ""));
+}
+
+std::vector<TypesetRecipe> Box(int count) {
+  const char* codes[] = {"SOUP", "DESS", "MAIN", ""};
+  const char* categories[] = {"Winter", "Baking", "Sunday dinner", ""};
+  std::vector<TypesetRecipe> recipes;
+  for (int i = 0; i < count; ++i) {
+    TypesetRecipe recipe = i % 5 == 0 ? FullRecipe() : AccentedRecipe();
+    recipe.number = i + 1;
+    recipe.code = codes[i % 4];
+    recipe.category = categories[(i / 4) % 4];
+    recipe.name =
+        "Dish " + std::string(1, static_cast<char>('A' + (i * 7) % 26)) + std::to_string(i + 1);
+    recipe.ingredients[0].text = i % 3 == 0 ? "Beef" : "Crème fraîche";
+    recipes.push_back(recipe);
+  }
+  return recipes;
+}
+
+TEST(TypesetWriterTest, CookbookContentsIndexAndBookmarksLeadToTheRecipes) {
+  ScratchDirectory scratch(ScratchDirectory::Mode::kStayPut);
+  const std::vector<TypesetRecipe> recipes = Box(60);
+  const std::string pdf =
+      Typeset(scratch, "book.pdf", Job(TypesetLayout::kCookbook, "a5", recipes));
+  const std::vector<std::string> pages = PagesText(pdf);
+  const PdfInfo info = ReadPdfInfo(pdf);
+  ASSERT_EQ(info.pages, static_cast<int>(pages.size()));
+  EXPECT_EQ(info.page_sizes, std::vector<std::string>(pages.size(), "419.53 x 595.28 pts"));
+  ExpectInOrder(Squeezed(pages[0]), {"The Hollis Kitchen", "60 recipes", "28 December 2026"});
+
+  // Page n (from 1) has its number at its foot, but the title page.
+  for (size_t n = 2; n <= pages.size(); ++n) {
+    EXPECT_TRUE(std::regex_search(pages[n - 1], std::regex("\\s" + std::to_string(n) + "\\s*$")))
+        << "page " << n << ":\n"
+        << pages[n - 1];
+  }
+  // The contents (more than a page of them) and the index give each
+  // recipe's page, and the recipe is there.
+  std::string contents;
+  size_t page = 1;
+  while (page < pages.size() && pages[page].find("No. ") == std::string::npos) {
+    contents += pages[page++];
+  }
+  EXPECT_GT(page, 2u);
+  const size_t first_recipe = page + 1;
+  ASSERT_EQ(pages.size() - first_recipe + 1 > recipes.size(), true);
+  std::string index;
+  for (size_t p = first_recipe - 1 + recipes.size(); p < pages.size(); ++p) index += pages[p];
+  ExpectInOrder(Squeezed(contents), {"Contents", "No code", "DESS", "Baking", "MAIN", "SOUP",
+                                     "Sunday dinner", "Winter"});
+  ExpectInOrder(Squeezed(index),
+                {"Index", "By recipe name", "By main ingredient", "Beef", "Crème fraîche"});
+  std::vector<bool> seen(pages.size() + 1, false);
+  for (const TypesetRecipe& recipe : recipes) {
+    SCOPED_TRACE(recipe.name);
+    for (const std::string* listing : {&contents, &index}) {
+      std::smatch found;
+      ASSERT_TRUE(std::regex_search(*listing, found, std::regex(recipe.name + " ([0-9]+)\\n")));
+      const size_t n = std::stoul(found[1]);
+      ASSERT_GE(n, first_recipe);
+      ASSERT_LT(n - first_recipe, recipes.size());
+      ExpectInOrder(Squeezed(pages[n - 1]), Fields(recipe));
+      seen[n] = true;
+    }
+  }
+  EXPECT_EQ(std::count(seen.begin(), seen.end(), true), static_cast<long>(recipes.size()));
+
+  std::string outline;
+  ASSERT_TRUE(RunForOutput("qpdf --json --json-key=outlines '" + pdf + "'", &outline));
+  std::vector<std::string> titles = {"Contents", "No code", "DESS", "MAIN", "SOUP"};
+  for (const TypesetRecipe& recipe : recipes) titles.push_back(recipe.name);
+  titles.push_back("Index");
+  for (const std::string& title : titles) {
+    EXPECT_NE(outline.find("\"title\": \"" + title + "\""), std::string::npos) << title;
+  }
+  // A recipe's bookmark leads to its page.
+  for (const TypesetRecipe& recipe : recipes) {
+    std::smatch found;
+    ASSERT_TRUE(std::regex_search(
+        outline, found,
+        std::regex("\"destpageposfrom1\": ([0-9]+),[^}]*\"title\": \"" + recipe.name + "\"")))
+        << recipe.name;
+    EXPECT_EQ(pages[std::stoul(found[1]) - 1].find(recipe.name), 0u) << recipe.name;
+  }
 }
 
 // The program starts without the PDF module's libraries; they come with it.
