@@ -6,6 +6,7 @@
 // printed lines back; pages, sizes and the embedded font are checked too.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -172,6 +173,41 @@ std::vector<std::vector<double>> RelativeTops(std::vector<std::vector<double>> p
   return pages;
 }
 
+// The characters of a UTF-8 line.
+size_t Characters(const std::string& utf8) {
+  return static_cast<size_t>(
+      std::count_if(utf8.begin(), utf8.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+// The scale the sheets are drawn at on a paper `width` points wide: the
+// widest line (each `inset` blanks in) must fit inside the 0.25 in margins.
+double ExpectedScale(const std::vector<std::vector<std::string>>& sheets, size_t inset,
+                     double pitch, double width) {
+  size_t widest = 0;
+  for (const auto& sheet : sheets) {
+    for (const std::string& line : sheet) {
+      if (!line.empty()) widest = std::max(widest, Characters(line) - inset);
+    }
+  }
+  return std::min(1.0, (width - 36) / (static_cast<double>(widest) * pitch));
+}
+
+// Each sheet's line tops against the offsets expected, to within rounding.
+void ExpectTops(const std::vector<std::vector<double>>& tops,
+                const std::vector<std::vector<double>>& offsets, double scale,
+                const std::string& what) {
+  ASSERT_EQ(tops.size(), offsets.size()) << what;
+  for (size_t i = 0; i < tops.size(); ++i) {
+    ASSERT_EQ(tops[i].size(), offsets[i].size()) << what << " sheet " << i;
+    for (size_t j = 0; j < tops[i].size(); ++j) {
+      EXPECT_NEAR(tops[i][j], offsets[i][j] * scale, 0.02) << what << " sheet " << i;
+    }
+  }
+}
+
+// Every printout on Letter at its own size, and on the 6 x 4 in card as
+// large as fits: the 12-CPI printout and the index are drawn smaller there,
+// by the least that brings their widest line inside the margins.
 TEST(SoftwarePrinter, EveryPrintoutOfEveryFamilyReadsBack) {
   struct Paper {
     const char* name;
@@ -198,26 +234,31 @@ TEST(SoftwarePrinter, EveryPrintoutOfEveryFamilyReadsBack) {
       WriteFile(s.Path("job.prn"), Capture(s, c.recipes, answer, c.printout));
       // Condensed is 17.14 CPI on every family when it comes from 10 CPI.
       const double pitch = c.printout == Printout::kCard ? 4.2 : 6;
-      const size_t inset = static_cast<size_t>(std::lround(18 / pitch));
-      std::vector<Paper> papers = {letter};
-      if (c.printout == Printout::kCard) papers.push_back(card);
-      for (const Paper& paper : papers) {
+      for (const Paper& paper : {letter, card}) {
+        const std::string on = what + " on " + paper.name;
         const std::string out = s.Path(std::string("job-") + paper.name + ".pdf");
+        testing::internal::CaptureStderr();
         ASSERT_EQ(RunRenderCommand(TestFiles(), {"--printer", printer, "--paper", paper.name,
                                                  s.Path("job.prn"), out}),
                   0)
-            << what;
+            << on;
+        const std::string note = testing::internal::GetCapturedStderr();
         const bool one_per_sheet = std::string(paper.name) == "card";
+        const double scale = ExpectedScale(ExpectedSheets(c.recipes, c.printout, one_per_sheet, 0),
+                                           0, pitch, std::string(paper.name) == "card" ? 432 : 612);
+        // Only the 80-column printouts on the card are too wide.
+        EXPECT_EQ(scale < 1, one_per_sheet && c.printout != Printout::kCard) << on;
+        EXPECT_EQ(scale < 1, note.find("scaled down to fit the card paper") != std::string::npos)
+            << on << ": " << note;
+        const size_t inset = static_cast<size_t>(std::lround(18 / (pitch * scale)));
         const auto sheets = ExpectedSheets(c.recipes, c.printout, one_per_sheet, inset);
         const auto expected = PrintedLines(sheets);
-        EXPECT_EQ(PrintedLines(PdfPagesText(out, pitch)), expected) << what << " on " << paper.name;
+        EXPECT_EQ(PrintedLines(PdfPagesText(out, pitch * scale)), expected) << on;
         const double line_pitch = c.printout == Printout::kIndex ? 12 : 9;
-        EXPECT_EQ(RelativeTops(PdfLineTops(out)), LineOffsets(sheets, line_pitch))
-            << what << " on " << paper.name;
+        ExpectTops(RelativeTops(PdfLineTops(out)), LineOffsets(sheets, line_pitch), scale, on);
         const PdfInfo info = ReadPdfInfo(out);
-        EXPECT_EQ(info.pages, static_cast<int>(expected.size())) << what << " on " << paper.name;
-        EXPECT_EQ(info.page_sizes, std::vector<std::string>(expected.size(), paper.size))
-            << what << " on " << paper.name;
+        EXPECT_EQ(info.pages, static_cast<int>(expected.size())) << on;
+        EXPECT_EQ(info.page_sizes, std::vector<std::string>(expected.size(), paper.size)) << on;
         const std::vector<std::string> fonts = PdfFonts(out);
         ASSERT_FALSE(fonts.empty()) << what;
         for (const std::string& font : fonts) {

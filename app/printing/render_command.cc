@@ -16,6 +16,7 @@
 #include "services/printer/code_sets.h"
 #include "services/printer/paper.h"
 #include "services/printer/pdf_writer.h"
+#include "services/printer/sheet_fit.h"
 #include "services/printer/stream_interpreter.h"
 #include "services/printer/text_writer.h"
 
@@ -185,13 +186,19 @@ int RunRenderCommand(FileSystem& fs, const std::vector<std::string>& args) {
   }
   OutputSink sink(*file);
   std::unique_ptr<SheetWriter> writer;
-  if (options.text.value_or(EndsWith(out, ".txt"))) {
+  const bool text = options.text.value_or(EndsWith(out, ".txt"));
+  if (text) {
     writer = std::make_unique<TextWriter>(sink);
   } else if (Status s = OpenPdfWriter(paper, sink, &writer); !s.ok()) {
     return Fail("cannot render " + out + ": " + Detail(s));
   }
+  FitSummary fitted;
   StreamInterpreter interpreter(
-      codes, paper.form_length, [&writer](const Sheet& sheet) { return writer->WriteSheet(sheet); },
+      codes, paper.form_length,
+      [&](const Sheet& sheet) {
+        if (!text) fitted.Add(FitScale(sheet, paper));
+        return writer->WriteSheet(sheet);
+      },
       options.list_unknown ? ListSkipped : StreamInterpreter::SkipHandler());
   Status drawn;
   if (!ReadInPieces(
@@ -208,6 +215,9 @@ int RunRenderCommand(FileSystem& fs, const std::vector<std::string>& args) {
     std::fprintf(stderr,
                  "quillaby render: %zu unknown control codes skipped (--unknown lists them)\n",
                  interpreter.skipped());
+  }
+  if (std::string note = fitted.Note(paper); !note.empty()) {
+    std::fprintf(stderr, "quillaby render: %s\n", note.c_str());
   }
   if (sink.error() != 0) {
     return Fail("cannot write " + out + ": " + Detail(WriteFailure(sink.error(), out)));

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "services/base/cp437.h"
+#include "services/printer/sheet_fit.h"
 
 namespace quillaby {
 namespace {
@@ -76,6 +77,7 @@ class PageDrawer {
   // The runs of one line that share a cell size and quality, struck one
   // after another, are drawn as one.
   void Draw(const Sheet& sheet) {
+    scale_ = FitScale(sheet, paper_);
     size_t start = 0;
     while (start < sheet.runs.size()) {
       size_t end = start + 1;
@@ -94,7 +96,8 @@ class PageDrawer {
   void DrawRuns(const Sheet& sheet, size_t start, size_t end) {
     const PrintedRun& first = sheet.runs[start];
     cairo_matrix_t matrix;
-    cairo_matrix_init_scale(&matrix, first.advance / em_advance_, first.line_pitch);
+    cairo_matrix_init_scale(&matrix, scale_ * first.advance / em_advance_,
+                            scale_ * first.line_pitch);
     cairo_set_font_matrix(cr_, &matrix);
     std::string utf8;
     std::vector<double> xs;  // the left edge of each character's cell
@@ -119,9 +122,9 @@ class PageDrawer {
       return;
     }
     if (glyph_count == static_cast<int>(xs.size())) {
-      const double baseline = paper_.top + first.y + first.line_pitch * ascent_share_;
+      const double baseline = paper_.top + scale_ * (first.y + first.line_pitch * ascent_share_);
       for (int i = 0; i < glyph_count; ++i) {
-        glyphs[i].x = paper_.left + xs[i];
+        glyphs[i].x = paper_.left + scale_ * xs[i];
         glyphs[i].y = baseline;
       }
       cairo_show_text_glyphs(cr_, utf8.data(), static_cast<int>(utf8.size()), glyphs, glyph_count,
@@ -130,7 +133,7 @@ class PageDrawer {
         // The second pass of the head: the outlines stroked as a drawing,
         // so the text layer still holds each character once.
         cairo_glyph_path(cr_, glyphs, glyph_count);
-        cairo_set_line_width(cr_, first.line_pitch * kLetterQualityStroke);
+        cairo_set_line_width(cr_, scale_ * first.line_pitch * kLetterQualityStroke);
         cairo_stroke(cr_);
       }
     }
@@ -143,6 +146,7 @@ class PageDrawer {
   const Paper& paper_;
   double em_advance_ = 0.6;
   double ascent_share_ = 0.8;
+  double scale_ = 1;  // the sheet's, to fit the paper
 };
 
 // The document: Cairo writes each page to the sink when it is shown.

@@ -5,7 +5,8 @@
 // are scaled to the character advance, so columns line up and box and rule
 // characters join at every pitch and line spacing. Letter-quality characters
 // sit in the same cells, drawn slightly bolder: the print quality changed the
-// head's passes, not the layout.
+// head's passes, not the layout. A sheet that does not fit the paper is
+// drawn smaller (sheet_fit.h).
 //
 // Only the PDF module (pdf_module.h) links this, so that Cairo and fontconfig
 // are loaded by a program that makes a PDF and by no other.

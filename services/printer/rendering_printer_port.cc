@@ -6,6 +6,7 @@
 #include "platform/file_writer.h"
 #include "services/printer/output_file.h"
 #include "services/printer/pdf_writer.h"
+#include "services/printer/sheet_fit.h"
 #include "services/printer/sheet_writer.h"
 #include "services/printer/stream_interpreter.h"
 #include "services/printer/text_writer.h"
@@ -68,11 +69,13 @@ int RenderingPrinterPort::EndJob() {
   std::string rendered;
   StringSink sink(&rendered);
   std::unique_ptr<SheetWriter> writer;
+  FitSummary fitted;
   StreamInterpreter interpreter(codes, paper_.form_length, [&](const Sheet& sheet) {
     if (!writer && format_ == RenderFormat::kText) writer = std::make_unique<TextWriter>(sink);
     if (!writer) {
       if (quillaby::Status s = OpenPdfWriter(paper_, sink, &writer); !s.ok()) return s;
     }
+    if (format_ == RenderFormat::kPdf) fitted.Add(FitScale(sheet, paper_));
     return writer->WriteSheet(sheet);
   });
   quillaby::Status drawn = interpreter.Feed(stream);
@@ -81,6 +84,7 @@ int RenderingPrinterPort::EndJob() {
     Log("print job: " + std::to_string(interpreter.skipped()) +
         " unknown control codes skipped for printer " + codes.printer);
   }
+  if (std::string note = fitted.Note(paper_); !note.empty()) Log("print job: " + note);
   if (drawn.ok() && !writer) return 0;  // nothing on paper
   if (drawn.ok()) drawn = writer->Finish();
   writer.reset();

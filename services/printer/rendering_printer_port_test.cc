@@ -21,16 +21,18 @@ std::string Slurp(const std::string& path) {
 }
 
 // A rendering port with a fake output, its log and kept jobs in a directory of its own.
+Status EpsonCodes(CodeSet* codes) {
+  *codes = CodeSet::Of(*PrinterCodeSetNamed("EPSONFX"));
+  return Status();
+}
+
 struct Rig {
-  explicit Rig(CodeSetSource source = [](CodeSet* codes) {
-    *codes = CodeSet::Of(*PrinterCodeSetNamed("EPSONFX"));
-    return Status();
-  }) {
+  explicit Rig(CodeSetSource source = EpsonCodes, RenderFormat format = RenderFormat::kText,
+               const char* paper = "letter") {
     auto fake = std::make_unique<FakePrinterPort>();
     output = fake.get();
-    port = std::make_unique<RenderingPrinterPort>(TestFiles(), RenderFormat::kText,
-                                                  *PaperNamed("letter"), source, std::move(fake),
-                                                  log, dir + "/UNPRINTED.PRN");
+    port = std::make_unique<RenderingPrinterPort>(TestFiles(), format, *PaperNamed(paper), source,
+                                                  std::move(fake), log, dir + "/UNPRINTED.PRN");
   }
   ~Rig() { std::filesystem::remove_all(dir); }
   static std::string UniqueDirectory() {
@@ -69,6 +71,19 @@ TEST(RenderingPrinterPort, EachJobIsRenderedWhenItEnds) {
 
 // A job that fails is noted in the log and its bytes kept, never replacing
 // an earlier one.
+// A PDF job whose sheets do not fit the paper is drawn smaller, and the log
+// says by how much.
+TEST(RenderingPrinterPort, TheLogNotesSheetsScaledToFit) {
+  Rig rig(EpsonCodes, RenderFormat::kPdf, "card");
+  // 66 characters at 10 CPI on a card 5.5 in wide inside its margins.
+  EXPECT_EQ(rig.port->Write(std::string(66, 'x') + "\r\fshort\r\f" + std::string(80, 'y')), 0);
+  EXPECT_EQ(rig.port->EndJob(), 0);
+  EXPECT_EQ(rig.output->jobs_ended(), 1);
+  EXPECT_EQ(rig.output->bytes().substr(0, 5), "%PDF-");
+  EXPECT_EQ(Slurp(rig.log),
+            "print job: 2 sheets scaled down to fit the card paper, the smallest to 68.8%\n");
+}
+
 TEST(RenderingPrinterPort, FailuresFailTheJobAndKeepItsBytes) {
   Rig no_codes([](CodeSet*) { return Status::Dos(kDosFileNotFound, "CONFIG.MEM"); });
   for (const char* job : {"first\f", "second\f"}) {
