@@ -42,6 +42,16 @@ class FileHandle {
   virtual int Close() = 0;
 };
 
+// A file read from start to end: a regular file, or a pipe or device.
+class ReadStream {
+ public:
+  virtual ~ReadStream() = default;
+  // Up to `size` of the next bytes; *got is 0 only at the end.
+  virtual int Read(void* data, size_t size, size_t* got) = 0;
+  // Back to the start (ESPIPE for a pipe).
+  virtual int Rewind() = 0;
+};
+
 struct FileStatus {
   bool is_directory = false;
   uint64_t size = 0;
@@ -64,6 +74,9 @@ class FileSystem {
   virtual ~FileSystem() = default;
   // An existing regular file (a directory or other kind: EISDIR).
   virtual int Open(const std::string& path, Access access, std::unique_ptr<FileHandle>* out) = 0;
+  // Any file but a directory (EISDIR), for reading from start to end; a
+  // pipe's writer is waited for.
+  virtual int OpenStream(const std::string& path, std::unique_ptr<ReadStream>* out) = 0;
   // A new, empty file beside `target`, under a temporary name that no file
   // has yet (temporary_name.h: ".quillaby-NAME.XXXXXX"), made by this call
   // alone (never through an existing name or link); *path is its name. Its

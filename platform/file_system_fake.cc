@@ -190,6 +190,37 @@ int FakeFileSystem::Open(const std::string& path, Access access, std::unique_ptr
   return 0;
 }
 
+namespace {
+
+// A kept file read from its start, through a handle (so reads count and fail
+// as the handle's do).
+class FakeStream : public ReadStream {
+ public:
+  explicit FakeStream(std::unique_ptr<FileHandle> file) : file_(std::move(file)) {}
+  int Read(void* data, size_t size, size_t* got) override {
+    if (int err = file_->ReadAt(at_, data, size, got)) return err;
+    at_ += *got;
+    return 0;
+  }
+  int Rewind() override {
+    at_ = 0;
+    return 0;
+  }
+
+ private:
+  std::unique_ptr<FileHandle> file_;
+  uint64_t at_ = 0;
+};
+
+}  // namespace
+
+int FakeFileSystem::OpenStream(const std::string& path, std::unique_ptr<ReadStream>* out) {
+  std::unique_ptr<FileHandle> file;
+  if (int err = Open(path, Access::kRead, &file)) return err;
+  *out = std::make_unique<FakeStream>(std::move(file));
+  return 0;
+}
+
 int FakeFileSystem::CreateUnique(const std::string& target, std::unique_ptr<FileHandle>* out,
                                  std::string* path) {
   const std::string p = Normal(target);

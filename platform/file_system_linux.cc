@@ -82,6 +82,27 @@ class LinuxFile : public FileHandle {
   int fd_;
 };
 
+class LinuxStream : public ReadStream {
+ public:
+  explicit LinuxStream(int fd) : fd_(fd) {}
+  ~LinuxStream() override { ::close(fd_); }
+  LinuxStream(const LinuxStream&) = delete;
+  LinuxStream& operator=(const LinuxStream&) = delete;
+
+  int Read(void* data, size_t size, size_t* got) override {
+    ssize_t n;
+    while ((n = ::read(fd_, data, size)) < 0 && errno == EINTR) {
+    }
+    if (n < 0) return errno;
+    *got = static_cast<size_t>(n);
+    return 0;
+  }
+  int Rewind() override { return ::lseek(fd_, 0, SEEK_SET) == 0 ? 0 : errno; }
+
+ private:
+  int fd_;
+};
+
 class LinuxDirectoryLock : public DirectoryLock {
  public:
   explicit LinuxDirectoryLock(int fd) : fd_(fd) {}
@@ -106,6 +127,20 @@ int LinuxFileSystem::Open(const std::string& path, Access access,
     return EISDIR;
   }
   *out = std::make_unique<LinuxFile>(fd);
+  return 0;
+}
+
+int LinuxFileSystem::OpenStream(const std::string& path, std::unique_ptr<ReadStream>* out) {
+  int fd;
+  while ((fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC)) < 0 && errno == EINTR) {
+  }
+  if (fd < 0) return errno;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    return EISDIR;
+  }
+  *out = std::make_unique<LinuxStream>(fd);
   return 0;
 }
 

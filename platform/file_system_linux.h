@@ -12,6 +12,7 @@ namespace quillaby {
 class LinuxFileSystem : public FileSystem {
  public:
   int Open(const std::string& path, Access access, std::unique_ptr<FileHandle>* out) override;
+  int OpenStream(const std::string& path, std::unique_ptr<ReadStream>* out) override;
   int CreateUnique(const std::string& target, std::unique_ptr<FileHandle>* out,
                    std::string* path) override;
   int Rename(const std::string& from, const std::string& to) override;

@@ -5,9 +5,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <istream>
 #include <memory>
 #include <optional>
+#include <streambuf>
 
 #include "app/exchange/csv.h"
 #include "app/exchange/encoding_detector.h"
@@ -62,7 +63,38 @@ Format Sniff(std::string_view start, const std::string& file) {
   return Format::kMealMaster;
 }
 
-std::string ReadChunk(std::ifstream& in) {
+// A file of the file system as a std::istream's bytes: read in order, and
+// sought back to the start only.
+class StreamBuffer : public std::streambuf {
+ public:
+  explicit StreamBuffer(std::unique_ptr<ReadStream> stream) : stream_(std::move(stream)) {}
+  // The errno of a failed read, else 0.
+  int error() const { return error_; }
+
+ protected:
+  int_type underflow() override {
+    size_t got = 0;
+    if (error_ == 0) error_ = stream_->Read(buffer_, sizeof buffer_, &got);
+    if (error_ != 0 || got == 0) return traits_type::eof();
+    setg(buffer_, buffer_, buffer_ + got);
+    return traits_type::to_int_type(buffer_[0]);
+  }
+  pos_type seekpos(pos_type pos, std::ios_base::openmode) override {
+    if (pos != pos_type(0) || stream_->Rewind() != 0) return pos_type(off_type(-1));
+    setg(buffer_, buffer_, buffer_);
+    return pos;
+  }
+  pos_type seekoff(off_type off, std::ios_base::seekdir dir, std::ios_base::openmode m) override {
+    return off == 0 && dir == std::ios_base::beg ? seekpos(0, m) : pos_type(off_type(-1));
+  }
+
+ private:
+  std::unique_ptr<ReadStream> stream_;
+  char buffer_[kChunk];
+  int error_ = 0;
+};
+
+std::string ReadChunk(std::istream& in) {
   std::string chunk(kChunk, '\0');
   in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
   chunk.resize(static_cast<size_t>(in.gcount()));
@@ -72,7 +104,7 @@ std::string ReadChunk(std::ifstream& in) {
 // The rest of a file after its first piece, as UTF-8 when it has a decoder,
 // else as it is; an empty piece at the end.
 struct Source {
-  std::ifstream& in;
+  std::istream& in;
   TextDecoder* decoder;
   bool finished = false;
 
@@ -152,17 +184,19 @@ class Import {
 
   bool ReadFile(const std::string& file) {
     file_ = file;
-    FileStatus status;
-    if (fs_.Stat(file, &status) == 0 && status.is_directory) return Fail(file, 0, "is a directory");
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return Fail(file, 0, std::strerror(errno));
+    std::unique_ptr<ReadStream> stream;
+    if (int err = fs_.OpenStream(file, &stream)) {
+      return Fail(file, 0, err == EISDIR ? "is a directory" : std::strerror(err));
+    }
+    StreamBuffer buffer(std::move(stream));
+    std::istream in(&buffer);
     std::string raw = ReadChunk(in);
     Format format = Sniff(raw, file);
     std::string encoding = encoding_;
     if (encoding.empty()) {
       EncodingDetector detector(format == Format::kMealMaster ? "cp437" : "cp1252");
       for (std::string chunk = raw; !chunk.empty(); chunk = ReadChunk(in)) detector.Feed(chunk);
-      if (in.bad()) return Fail(file, 0, "read error");
+      if (buffer.error() != 0) return Fail(file, 0, std::strerror(buffer.error()));
       encoding = detector.Finish();
       in.clear();
       if (!in.seekg(0)) {
@@ -193,7 +227,7 @@ class Import {
         break;
     }
     if (!ok) return false;
-    if (in.bad()) return Fail(file, 0, "read error");
+    if (buffer.error() != 0) return Fail(file, 0, std::strerror(buffer.error()));
     int count = imported_ - before;
     if (count == 0) return Fail(file, 0, "no recipes found (MealMaster, JSON-LD or CSV)");
     std::printf("%s: %d recipe%s, encoding %s (%s)\n", ShownInMessage(file).c_str(), count,

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/file_system_fake.h"
+#include "tests/lib/scratch_directory.h"
 #include "tests/lib/status_matchers.h"
 #include "tools/lib/recipe_schema.h"
 
@@ -34,6 +35,7 @@ Result Import(FakeFileSystem& fs, const std::vector<std::string>& args) {
 TEST(ImportCommandTest, RefusesWhileACopyOfTheProgramHoldsTheRecipeBox) {
   FakeFileSystem fs;
   ASSERT_OK(WriteSuppliedTables(fs, "."));
+  fs.SetFile(kSample, ReadFileBytes(kSample));
   std::unique_ptr<DirectoryLock> program;
   ASSERT_EQ(fs.LockDirectory(".", FileSystem::LockMode::kShared, false, &program), 0);
   const auto before = fs.Files();

@@ -33,6 +33,7 @@ const std::string kSample = std::string(QUILLABY_SOURCE_DIR) + "/data/sample-rec
 // The supplied tables with one recipe and both index files.
 void Seed(FakeFileSystem& fs) {
   ASSERT_OK(WriteSuppliedTables(fs, "."));
+  fs.SetFile(kSample, ReadFileBytes(kSample));  // read through the fake too
   FileLocator locator(fs);
   WorkArea area(locator);
   ASSERT_OK(area.Use("RECIPE"));
@@ -81,8 +82,9 @@ TEST(ImportFaultTest, EveryFailedCallLeavesTheTableAsBeforeOrWithEveryRecipe) {
   }
 
   const std::regex one_error_line(
-      "quillaby import: [^\\n]*DOS error (29|30) "
-      "(RECIPE\\.DBF|REC-NO\\.NTX|REC-SORT\\.NTX)[^\\n]*\\n");
+      "quillaby import: ([^\\n]*DOS error (29|30) "
+      "(RECIPE\\.DBF|REC-NO\\.NTX|REC-SORT\\.NTX)[^\\n]*|[^\\n]*sample-recipes\\.mmf: "
+      "Input/output error; nothing imported)\\n");
   struct Target {
     Kind kind;
     std::vector<Fault> faults;
@@ -140,10 +142,10 @@ TEST(ImportFaultTest, AFailedWriteWhileReadingALargeFileLeavesEveryFile) {
   const std::string sample = ReadFileBytes(kSample);
   std::string large;
   for (int i = 0; i < 40; ++i) large += sample;
-  WriteFileBytes("large.mmf", large);
   for (Fault fault : {Fault::kNoSpace, Fault::kShortWrite}) {
     FakeFileSystem fs;
     Seed(fs);
+    fs.SetFile("large.mmf", large);
     const Files before = fs.Files();
     fs.FailCall(Kind::kWrite, 1, fault);
     testing::internal::CaptureStdout();
