@@ -97,44 +97,74 @@ TEST(OutputSafetyTest, AnOutputThatIsOneOfTheBoxsFilesIsRefused) {
   EXPECT_EQ(Capture(RunExportCommand, TestFiles(), {"--output", "../RECIPE.DBF"}).code, 0);
 }
 
-// Export to a name that holds an earlier export, with each change to the
-// disk failing in turn.
-TEST(OutputSafetyTest, AFailingExportLeavesTheEarlierFileWhole) {
-  auto set_up = [](FakeFileSystem& fs) {
-    ASSERT_OK(GenerateRecipes(fs, "RECIPE.DBF", 300));
-    fs.SetFile("out.mmf", "the earlier export");
+// Export and render to a name that holds an earlier file, with each change
+// to the disk failing in turn, once or from then on (a disk that stays
+// full): the name holds the earlier file or the whole new one.
+TEST(OutputSafetyTest, AFailingOutputLeavesTheEarlierFileWhole) {
+  using Kind = FakeFileSystem::Kind;
+  ScratchDirectory scratch;
+  std::string stream;
+  for (int i = 0; i < 300; ++i) stream += "\x1b@Card " + std::to_string(i) + "\r\n\x0c";
+  const std::string in = scratch.Path("in.prn");
+  WriteFileBytes(in, stream);
+  struct Command {
+    const char* name;
+    int (*run)(FileSystem&, const std::vector<std::string>&);
+    std::vector<std::string> args;
+  } commands[] = {
+      {"export", RunExportCommand, {"--output", "out.mmf"}},
+      {"render", RunRenderCommand, {"--printer", "EPSONFX", "--format", "text", in, "out.mmf"}},
   };
-  FakeFileSystem clean;
-  set_up(clean);
-  const int before = clean.Count(FakeFileSystem::Kind::kChange);
-  ASSERT_EQ(Capture(RunExportCommand, clean, {"--output", "out.mmf"}).code, 0);
-  const std::string whole = clean.Files().at("out.mmf");
-  ASSERT_GT(whole.size(), 100000u);
-  const int changes = clean.Count(FakeFileSystem::Kind::kChange) - before;
-  ASSERT_GE(changes, 4);
-  int failed = 0;
-  for (auto fault : {FakeFileSystem::Fault::kNoSpace, FakeFileSystem::Fault::kIo,
-                     FakeFileSystem::Fault::kShortWrite}) {
-    for (int n = 1; n <= changes; ++n) {
-      FakeFileSystem fs;
-      set_up(fs);
-      fs.FailCall(FakeFileSystem::Kind::kChange, n, fault);
-      CommandRun run = Capture(RunExportCommand, fs, {"--output", "out.mmf"});
-      const std::string label = "change " + std::to_string(n);
-      const std::string now = fs.Files().at("out.mmf");
-      // A failure once the new file is in place (the directory flush) is
-      // reported, and the file is whole.
-      EXPECT_TRUE(now == whole || (run.code != 0 && now == "the earlier export")) << label;
-      if (run.code != 0) {
-        ++failed;
-        EXPECT_TRUE(run.err.starts_with("quillaby export: out.mmf: ")) << run.err;
-      }
-      for (const auto& [name, bytes] : fs.Files()) {
-        EXPECT_FALSE(IsTemporaryName(name)) << label << " left " << name;
+  for (const Command& command : commands) {
+    auto set_up = [&](FakeFileSystem& fs) {
+      ASSERT_OK(GenerateRecipes(fs, "RECIPE.DBF", 300));
+      fs.SetFile(in, stream);
+      fs.SetFile("out.mmf", "the earlier file");
+    };
+    FakeFileSystem clean;
+    set_up(clean);
+    const int before = clean.Count(Kind::kChange);
+    ASSERT_EQ(Capture(command.run, clean, command.args).code, 0) << command.name;
+    const std::string whole = clean.Files().at("out.mmf");
+    ASSERT_GT(whole.size(), 1000u);
+    const int changes = clean.Count(Kind::kChange) - before;
+    ASSERT_GE(changes, 4);
+    int runs = 0, failed = 0;
+    for (bool persistent : {false, true}) {
+      for (auto fault : {FakeFileSystem::Fault::kNoSpace, FakeFileSystem::Fault::kIo,
+                         FakeFileSystem::Fault::kShortWrite}) {
+        for (int n = 1; n <= changes; ++n) {
+          FakeFileSystem fs;
+          set_up(fs);
+          if (persistent) {
+            fs.FailFrom(Kind::kChange, n, fault);
+          } else {
+            fs.FailCall(Kind::kChange, n, fault);
+          }
+          CommandRun run = Capture(command.run, fs, command.args);
+          ++runs;
+          const std::string label = std::string(command.name) + ", change " + std::to_string(n) +
+                                    (persistent ? " and on" : "");
+          const std::string now = fs.Files().at("out.mmf");
+          // A failure once the new file is in place (the directory flush) is
+          // reported, and the file is whole.
+          EXPECT_TRUE(now == whole || (run.code != 0 && now == "the earlier file")) << label;
+          if (run.code != 0) {
+            ++failed;
+            EXPECT_NE(run.err.find("out.mmf: "), std::string::npos) << run.err;
+          }
+          // Only a disk that stays broken keeps the temporary file it cannot remove.
+          for (const auto& [name, bytes] : fs.Files()) {
+            EXPECT_TRUE(persistent || !IsTemporaryName(name)) << label << " left " << name;
+          }
+        }
       }
     }
+    EXPECT_GT(failed, 0);
+    std::printf(
+        "%s: %d failed calls, %d reported, the earlier file or the whole new one each time\n",
+        command.name, runs, failed);
   }
-  EXPECT_GT(failed, 0);
 }
 
 // The real program, killed at instants spread over its export.
