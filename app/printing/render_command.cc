@@ -1,8 +1,5 @@
 #include "app/printing/render_command.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -97,27 +94,26 @@ constexpr uint64_t kMostStreamBytes = uint64_t{256} << 20;
 // Reads the file at `path` in pieces, each handed to `piece` in turn; false
 // with errno set when it cannot be read (a directory fails here too, with
 // EISDIR), EFBIG past kMostStreamBytes.
-bool ReadInPieces(const std::string& path, const std::function<Status(std::string_view)>& piece,
-                  Status* stopped) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
+bool ReadInPieces(FileSystem& fs, const std::string& path,
+                  const std::function<Status(std::string_view)>& piece, Status* stopped) {
+  std::unique_ptr<ReadStream> stream;
+  if (int err = fs.OpenStream(path, &stream)) {
+    errno = err;
+    return false;
+  }
   std::vector<char> buffer(1 << 16);
   uint64_t total = 0;
   for (;;) {
-    const ssize_t n = read(fd, buffer.data(), buffer.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0 || total + static_cast<uint64_t>(n) > kMostStreamBytes) {
-      const int err = n < 0 ? errno : (n == 0 ? 0 : EFBIG);
-      close(fd);
+    size_t n = 0;
+    int err = stream->Read(buffer.data(), buffer.size(), &n);
+    if (err == 0 && total + n > kMostStreamBytes) err = EFBIG;
+    if (err != 0 || n == 0) {
       errno = err;
       return err == 0;
     }
-    total += static_cast<uint64_t>(n);
-    *stopped = piece(std::string_view(buffer.data(), static_cast<size_t>(n)));
-    if (!stopped->ok()) {
-      close(fd);
-      return true;
-    }
+    total += n;
+    *stopped = piece(std::string_view(buffer.data(), n));
+    if (!stopped->ok()) return true;
   }
 }
 
@@ -202,7 +198,7 @@ int RunRenderCommand(FileSystem& fs, const std::vector<std::string>& args) {
       options.list_unknown ? ListSkipped : StreamInterpreter::SkipHandler());
   Status drawn;
   if (!ReadInPieces(
-          in, [&](std::string_view piece) { return interpreter.Feed(piece); }, &drawn)) {
+          fs, in, [&](std::string_view piece) { return interpreter.Feed(piece); }, &drawn)) {
     if (errno == EFBIG) {
       return Fail("cannot read " + in + ": more than " + std::to_string(kMostStreamBytes >> 20) +
                   " MB, too long for a printer stream");
