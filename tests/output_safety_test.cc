@@ -167,53 +167,67 @@ TEST(OutputSafetyTest, AFailingOutputLeavesTheEarlierFileWhole) {
   }
 }
 
-// The real program, killed at instants spread over its export.
-TEST(OutputSafetyTest, AKilledExportLeavesTheOldFileOrTheWholeNewOne) {
+// The real program, killed at instants spread over an export and a render.
+TEST(OutputSafetyTest, AKilledCommandLeavesTheOldFileOrTheWholeNewOne) {
   ScratchDirectory scratch;
   ASSERT_OK(GenerateRecipes(TestFiles(), "RECIPE.DBF", 4000));
-  auto export_to = [](const char* name) {
+  std::string stream;
+  for (int i = 0; i < 20000; ++i) stream += "\x1b@Card " + std::to_string(i) + "\r\n\x0c";
+  WriteFileBytes("in.prn", stream);
+  const std::vector<std::vector<std::string>> commands = {
+      {"export", "--output"},
+      {"render", "--printer", "EPSONFX", "--format", "text", "in.prn"},
+  };
+  auto run = [](std::vector<std::string> args, const char* output) {
+    args.insert(args.begin(), QUILLABY_BINARY);
+    args.push_back(output);
     const pid_t pid = fork();
     if (pid == 0) {
-      execl(QUILLABY_BINARY, QUILLABY_BINARY, "export", "--output", name,
-            static_cast<char*>(nullptr));
+      std::vector<char*> argv;
+      for (std::string& arg : args) argv.push_back(arg.data());
+      argv.push_back(nullptr);
+      execv(QUILLABY_BINARY, argv.data());
       _exit(127);
     }
     return pid;
   };
-  const auto start = std::chrono::steady_clock::now();
-  int status = 0;
-  waitpid(export_to("whole.mmf"), &status, 0);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  const auto took = std::chrono::steady_clock::now() - start;
-  const std::string whole = ReadFileBytes("whole.mmf");
   std::mt19937 random(16);
-  int torn = 0, old = 0, done = 0;
-  for (int i = 0; i < 60; ++i) {
-    WriteFileBytes("out.mmf", "the earlier export");
-    const pid_t pid = export_to("out.mmf");
-    std::this_thread::sleep_for(
-        std::chrono::duration_cast<std::chrono::microseconds>(took * (random() % 1000) / 900));
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-    const std::string now = ReadFileBytes("out.mmf");
-    if (now == whole) {
-      ++done;
-    } else if (now == "the earlier export") {
-      ++old;
-    } else {
-      ++torn;
+  for (const std::vector<std::string>& command : commands) {
+    const auto start = std::chrono::steady_clock::now();
+    int status = 0;
+    waitpid(run(command, "whole.out"), &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command[0];
+    const auto took = std::chrono::steady_clock::now() - start;
+    const std::string whole = ReadFileBytes("whole.out");
+    int torn = 0, old = 0, done = 0;
+    for (int i = 0; i < 40; ++i) {
+      WriteFileBytes("out.txt", "the earlier file");
+      const pid_t pid = run(command, "out.txt");
+      std::this_thread::sleep_for(
+          std::chrono::duration_cast<std::chrono::microseconds>(took * (random() % 1000) / 900));
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+      const std::string now = ReadFileBytes("out.txt");
+      if (now == whole) {
+        ++done;
+      } else if (now == "the earlier file") {
+        ++old;
+      } else {
+        ++torn;
+      }
     }
+    EXPECT_EQ(torn, 0) << command[0];
+    EXPECT_GT(old, 0) << command[0];  // some kills came in time
+    std::printf("%s: 40 kills, %d before the new file was in place, %d after, %d torn\n",
+                command[0].c_str(), old, done, torn);
   }
-  EXPECT_EQ(torn, 0);
-  EXPECT_GT(old, 0);  // some kills came in time
   // What is left is the program's own, for the start-up clean-up.
   for (const auto& entry : std::filesystem::directory_iterator(".")) {
     const std::string name = entry.path().filename();
-    EXPECT_TRUE(name == "RECIPE.DBF" || name == "whole.mmf" || name == "out.mmf" ||
-                IsTemporaryName(name))
+    EXPECT_TRUE(name == "RECIPE.DBF" || name == "in.prn" || name == "whole.out" ||
+                name == "out.txt" || IsTemporaryName(name))
         << name;
   }
-  std::printf("60 kills: %d before the new file, %d after\n", old, done);
 }
 
 }  // namespace
