@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/cli/command_line.h"
+#include "app/cli/print_command.h"
 #include "app/cli/recipe_box.h"
 #include "app/exchange/export_command.h"
 #include "app/exchange/import_command.h"
@@ -53,6 +54,11 @@ const std::vector<Command>& Commands() {
        "                  --config CONFIG.MEM] [--paper letter|a4|fanfold|card]\n"
        "                  [--format pdf|text] IN OUT",
        quillaby::RunRenderCommand},
+      {"print",
+       "print [SELECTION | N...] [--layout card|page|cookbook]\n"
+       "                  [--paper letter|a4|a5|card|card5x3]\n"
+       "                  [--scale FACTOR | --servings N] [--output FILE]",
+       quillaby::RunPrintCommand},
   };
   return commands;
 }

@@ -17,7 +17,9 @@ Status Failure(int err, const std::string& path) {
   return Status::Dos(DosCodeFromErrno(err), BaseName(path));
 }
 
-std::string NumberedName(const std::string& path, int number) {
+}  // namespace
+
+std::string NumberedFileName(const std::string& path, int number) {
   if (number == 1) return path;
   const size_t slash = path.rfind('/');
   size_t dot = path.rfind('.');
@@ -27,8 +29,6 @@ std::string NumberedName(const std::string& path, int number) {
   }
   return path.substr(0, dot) + "-" + std::to_string(number) + path.substr(dot);
 }
-
-}  // namespace
 
 Status WriteWholeFile(FileSystem& fs, const std::string& path, std::string_view bytes) {
   std::unique_ptr<FileWriter> writer;
@@ -46,7 +46,7 @@ Status WriteNumberedFile(FileSystem& fs, const std::string& path, std::string_vi
   // A link fails on a name that exists, so no printout replaces another,
   // even one another program writes at the same moment.
   for (int number = 1; err == 0; ++number) {
-    const std::string name = NumberedName(path, number);
+    const std::string name = NumberedFileName(path, number);
     err = writer->Publish(name);
     if (err == 0) {
       *written = name;

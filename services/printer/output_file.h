@@ -15,6 +15,10 @@ namespace quillaby {
 // Writes `bytes` as the file `path`, replacing what was there.
 Status WriteWholeFile(FileSystem& fs, const std::string& path, std::string_view bytes);
 
+// The `number`th name of a numbered file: `path` itself for 1, else with
+// "-2", "-3", ... before its extension (cards.pdf, cards-2.pdf, ...).
+std::string NumberedFileName(const std::string& path, int number);
+
 // Writes `bytes` under the first free name of `path`, `path` with "-2",
 // "-3", ... before its extension (cards.pdf, cards-2.pdf, ...), never
 // replacing a file; `written` is the name taken.

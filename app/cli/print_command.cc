@@ -1,0 +1,368 @@
+#include "app/cli/print_command.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "app/cli/print_recipe.h"
+#include "app/cooking/scaling.h"
+#include "app/model/box_files.h"
+#include "app/model/recipe.h"
+#include "platform/clock_linux.h"
+#include "platform/file_writer.h"
+#include "platform/printer_port_linux.h"
+#include "services/base/cp437.h"
+#include "services/base/text.h"
+#include "services/printer/output_file.h"
+#include "services/printer/paper.h"
+#include "services/printer/typeset_writer.h"
+#include "services/tables/dbf_table.h"
+#include "services/tables/file_locator.h"
+
+namespace quillaby {
+namespace {
+
+constexpr char kUsage[] =
+    "usage: quillaby print [SELECTION | N...] [--layout card|page|cookbook]\n"
+    "                      [--paper letter|a4|a5|card|card5x3]\n"
+    "                      [--scale FACTOR | --servings N] [--output FILE]\n"
+    "SELECTION: [--numbers FROM-TO] [--code CODE] [--category TEXT]\n"
+    "           [--sub-category TEXT] [--name TEXT]\n";
+
+constexpr char kDefaultOutput[] = "cards.pdf";
+
+// Which recipes: numbers named one by one, or what the options hold.
+struct Selection {
+  std::vector<int> numbers;
+  int from = 0;
+  int to = kRecipeHighestNumber;
+  std::optional<std::string> code, category, sub_category, name;
+  bool any_option = false;
+};
+
+struct Options {
+  Selection selection;
+  TypesetLayout layout = TypesetLayout::kCard;
+  std::string paper;
+  double scale = 1;
+  std::optional<double> servings;
+  std::string output;
+};
+
+bool ParseNumber(const std::string& text, int* number) {
+  if (text.empty() || text.size() > 4 ||
+      text.find_first_not_of("0123456789") != std::string::npos) {
+    return false;
+  }
+  *number = std::stoi(text);
+  return true;
+}
+
+std::optional<Paper> PaperNamed(const std::string& name) {
+  const double inch = 72;
+  const double mm = inch / 25.4;
+  if (name == "letter") return Paper{name, 8.5 * inch, 11 * inch};
+  if (name == "a4") return Paper{name, 210 * mm, 297 * mm};
+  if (name == "a5") return Paper{name, 148 * mm, 210 * mm};
+  if (name == "card") return Paper{name, 6 * inch, 4 * inch};
+  if (name == "card5x3") return Paper{name, 5 * inch, 3 * inch};
+  return std::nullopt;
+}
+
+// The printer's paper where no --paper is given: its sheet, or its card for
+// cards; fanfold is taken as Letter.
+Paper DefaultTypesetPaper(TypesetLayout layout) {
+  const std::string name = quillaby::DefaultPaper().name;
+  if (name == "card" && layout == TypesetLayout::kCard) return *PaperNamed("card");
+  if (name == "a4") return *PaperNamed("a4");
+  return *PaperNamed("letter");
+}
+
+// Options from the arguments; a message when they are not usable.
+std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Options* o) {
+  Selection& s = o->selection;
+  bool scaled = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string name = args[i];
+    if (!name.starts_with("--")) {
+      int number = 0;
+      if (!ParseNumber(name, &number)) return "unexpected argument " + name;
+      s.numbers.push_back(number);
+      continue;
+    }
+    std::string value;
+    if (size_t eq = name.find('='); eq != std::string::npos) {
+      value = name.substr(eq + 1);
+      name.resize(eq);
+    } else if (i + 1 < args.size()) {
+      value = args[++i];
+    } else {
+      return name + " wants a value";
+    }
+    if (name == "--layout") {
+      if (value == "card") {
+        o->layout = TypesetLayout::kCard;
+      } else if (value == "page") {
+        o->layout = TypesetLayout::kPage;
+      } else if (value == "cookbook") {
+        o->layout = TypesetLayout::kCookbook;
+      } else {
+        return "unknown layout " + value;
+      }
+    } else if (name == "--paper") {
+      if (!PaperNamed(value)) return "unknown paper " + value;
+      o->paper = value;
+    } else if (name == "--scale" || name == "--servings") {
+      if (scaled) return "--scale and --servings go alone";
+      scaled = true;
+      double factor = 0;
+      if (!ReadScaleFactor(value, &factor)) return name + " wants a number, as 2, 0.5 or 3/4";
+      if (name == "--scale") {
+        o->scale = factor;
+      } else {
+        o->servings = factor;
+      }
+    } else if (name == "--output") {
+      if (value.empty()) return "--output wants a file name";
+      o->output = value;
+    } else if (name == "--numbers") {
+      const size_t dash = value.find('-');
+      const std::string from = value.substr(0, dash);
+      const std::string to = dash == std::string::npos ? from : value.substr(dash + 1);
+      if (!ParseNumber(from, &s.from) || !ParseNumber(to, &s.to) || s.from > s.to) {
+        return "--numbers wants FROM-TO or N, recipe numbers 0-9999";
+      }
+      s.any_option = true;
+    } else if (name == "--code" || name == "--category" || name == "--sub-category" ||
+               name == "--name") {
+      const std::string prefix = UpperText(TrimRight(value));
+      (name == "--code"           ? s.code
+       : name == "--category"     ? s.category
+       : name == "--sub-category" ? s.sub_category
+                                  : s.name) = prefix;
+      s.any_option = true;
+    } else {
+      return "unknown option " + name;
+    }
+  }
+  if (!s.numbers.empty() && s.any_option) return "recipe numbers or a selection, not both";
+  const bool sheet_only = o->layout != TypesetLayout::kCard;
+  if (sheet_only && (o->paper == "card" || o->paper == "card5x3")) {
+    return std::string(o->layout == TypesetLayout::kPage ? "pages" : "a cookbook") +
+           " print on letter, a4 or a5";
+  }
+  return std::nullopt;
+}
+
+bool HasPrefix(const std::string& field, const std::optional<std::string>& prefix) {
+  return !prefix || UpperText(field).starts_with(*prefix);
+}
+
+bool Selected(const Recipe& r, const Selection& s) {
+  return r.number >= s.from && r.number <= s.to && HasPrefix(r.code, s.code) &&
+         HasPrefix(r.category, s.category) && HasPrefix(r.sub_category, s.sub_category) &&
+         HasPrefix(r.name, s.name);
+}
+
+std::string Today() {
+  static const char* const kMonths[] = {"January",   "February", "March",    "April",
+                                        "May",       "June",     "July",     "August",
+                                        "September", "October",  "November", "December"};
+  const CivilDate today = LinuxClock().Today();
+  return std::to_string(today.day) + " " + kMonths[today.month - 1] + " " +
+         std::to_string(today.year);
+}
+
+class WriterSink : public ByteSink {
+ public:
+  explicit WriterSink(FileWriter* writer) : writer_(writer) {}
+  int Write(std::string_view bytes) override { return error_ = writer_->Append(bytes); }
+  int error() const { return error_; }
+
+ private:
+  FileWriter* writer_;
+  int error_ = 0;
+};
+
+class PortSink : public ByteSink {
+ public:
+  explicit PortSink(PrinterPort* port) : port_(port) {}
+  int Write(std::string_view bytes) override { return error_ = port_->Write(bytes); }
+  int error() const { return error_; }
+
+ private:
+  PrinterPort* port_;
+  int error_ = 0;
+};
+
+bool EndsWithPdf(const std::string& name) {
+  return name.size() > 4 && UpperText(name.substr(name.size() - 4)) == ".PDF";
+}
+
+}  // namespace
+
+int RunPrintCommand(FileSystem& fs, const std::vector<std::string>& args) {
+  if (std::find(args.begin(), args.end(), "--help") != args.end()) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  Options options;
+  if (std::optional<std::string> problem = ParseOptions(args, &options)) {
+    std::fprintf(stderr, "quillaby print: %s\n%s", problem->c_str(), kUsage);
+    return 2;
+  }
+  const auto fail = [](const std::string& message) {
+    std::fprintf(stderr, "quillaby print: %s\n", message.c_str());
+    return 1;
+  };
+  // Where the PDF goes: a file replaced, a file under a free numbered
+  // name, or a print command.
+  std::string output = options.output;
+  bool numbered = false;
+  std::string command;
+  if (output.empty()) {
+    const char* printer = std::getenv("QUILLABY_PRINTER");
+    const std::string destination = printer != nullptr ? printer : "";
+    if (destination.starts_with("pdf|")) {
+      command = destination.substr(3);
+    } else {
+      output = EndsWithPdf(destination) ? destination : kDefaultOutput;
+      numbered = true;
+    }
+  }
+  if (!output.empty()) {
+    if (std::string own = BoxFileAt(fs, output); !own.empty()) {
+      return fail("cannot write " + output + ": it is the recipe box's " + own);
+    }
+  }
+
+  FileLocator locator(fs);
+  std::optional<std::string> path = locator.Find("RECIPE.DBF");
+  if (!path) return fail("RECIPE.DBF: no such table in this directory");
+  std::unique_ptr<DbfTable> table;
+  if (Status s = DbfTable::Open(fs, *path, "RECIPE.DBF", &table); !s.ok()) {
+    if (s.dos_code() == kDosSharingViolation) {
+      return fail("RECIPE.DBF: in use by a running copy of the program");
+    }
+    return fail("RECIPE.DBF: " + s.Message().substr(s.Message().find_first_not_of(' ')));
+  }
+  RecipeLayout layout;
+  if (!RecipeLayout::Of(*table, &layout).ok()) {
+    return fail("RECIPE.DBF: not a recipe table (a recipe field is missing)");
+  }
+
+  // The records to print, in order, with what the contents and index need.
+  const Selection& selection = options.selection;
+  std::vector<std::pair<int, uint32_t>> order;  // number, record
+  std::vector<TypesetEntry> entries;
+  {
+    std::vector<std::pair<int, uint32_t>> found;
+    for (uint32_t r = 1; r <= table->record_count(); ++r) {
+      const char* record = nullptr;
+      if (!table->Read(r, &record).ok()) return fail("RECIPE.DBF: read error");
+      if (record[0] == '*') continue;  // deleted
+      const Recipe recipe = layout.FromRecord(record);
+      const bool named = std::find(selection.numbers.begin(), selection.numbers.end(),
+                                   recipe.number) != selection.numbers.end();
+      if (selection.numbers.empty() ? Selected(recipe, selection) : named) {
+        found.push_back({recipe.number, r});
+      }
+    }
+    std::stable_sort(found.begin(), found.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    if (selection.numbers.empty()) {
+      order = found;
+    } else {
+      for (int number : selection.numbers) {
+        const auto at = std::find_if(found.begin(), found.end(),
+                                     [&](const auto& f) { return f.first == number; });
+        if (at == found.end()) return fail("no recipe number " + std::to_string(number));
+        order.push_back(*at);
+      }
+    }
+    for (const auto& [number, r] : order) {
+      const char* record = nullptr;
+      if (!table->Read(r, &record).ok()) return fail("RECIPE.DBF: read error");
+      entries.push_back(PrintedEntry(layout.FromRecord(record)));
+    }
+  }
+  if (order.empty()) return fail("no recipe selected");
+
+  TypesetJob job;
+  job.layout = options.layout;
+  job.paper =
+      options.paper.empty() ? DefaultTypesetPaper(options.layout) : *PaperNamed(options.paper);
+  job.box_name = std::filesystem::current_path().filename().string();
+  job.date = Today();
+  job.entries = std::move(entries);
+  std::vector<int> unscaled;  // recipes without the servings they make
+  job.recipe = [&](size_t index, TypesetRecipe* printed) {
+    const char* record = nullptr;
+    if (Status s = table->Read(order[index].second, &record); !s.ok()) return s;
+    const Recipe recipe = layout.FromRecord(record);
+    double factor = options.scale;
+    if (options.servings) {
+      const std::optional<double> stated = StatedServings(RecipeInstructions(recipe));
+      factor = stated ? *options.servings / *stated : 1;
+      if (!stated) unscaled.push_back(recipe.number);
+    }
+    *printed = PrintedRecipe(recipe, factor);
+    return Status();
+  };
+
+  const size_t count = order.size();
+  const std::string recipes = std::to_string(count) + (count == 1 ? " recipe" : " recipes");
+  const auto note_unscaled = [&] {
+    for (int number : unscaled) {
+      std::fprintf(stderr, "quillaby print: recipe %d states no servings; printed as written\n",
+                   number);
+    }
+  };
+  if (!command.empty()) {
+    LinuxPrinterPort port(command);
+    PortSink sink(&port);
+    const Status drawn = WriteTypesetPdf(job, sink);
+    const int ended = port.EndJob();
+    if (sink.error() != 0 || ended != 0) {
+      return fail("pdf" + command + ": " + std::strerror(sink.error() ? sink.error() : ended));
+    }
+    if (!drawn.ok()) return fail(drawn.Message().substr(drawn.Message().find_first_not_of(' ')));
+    note_unscaled();
+    std::printf("printed %s to pdf%s\n", recipes.c_str(), command.c_str());
+    return 0;
+  }
+
+  std::unique_ptr<FileWriter> writer;
+  if (int err = numbered ? FileWriter::ForNewName(fs, output, &writer)
+                         : FileWriter::ForReplacing(fs, output, &writer)) {
+    return fail(output + ": " + std::strerror(err));
+  }
+  WriterSink sink(writer.get());
+  if (Status drawn = WriteTypesetPdf(job, sink); !drawn.ok()) {
+    if (sink.error() != 0) return fail(output + ": " + std::strerror(sink.error()));
+    return fail(drawn.Message().substr(drawn.Message().find_first_not_of(' ')));
+  }
+  std::string written = output;
+  int err = 0;
+  if (numbered) {
+    // A name taken meanwhile, even by another program, is never replaced.
+    err = EEXIST;
+    for (int number = 1; err == EEXIST; ++number) {
+      written = NumberedFileName(output, number);
+      err = writer->Publish(written);
+    }
+  } else {
+    err = writer->Replace();
+  }
+  if (err != 0) return fail(output + ": " + std::strerror(err));
+  note_unscaled();
+  std::printf("printed %s to %s\n", recipes.c_str(), written.c_str());
+  return 0;
+}
+
+}  // namespace quillaby
