@@ -129,8 +129,8 @@ TEST_F(TerminalE2eTest, KeysArriveAsThePcCodes) {
   tmux.SendKeys({"F1", "NPage", "PPage", "C-c", "C-r", "C-w", "Home", "End", "IC", "DC", "Up",
                  "Down", "Left", "Right", "BSpace", "C-h", "Enter", "Tab"});
   tmux.SendText("é");
-  tmux.SendText("ã");   // not in code page 437: transliterated
-  tmux.SendText("中");  // no form at all: dropped
+  tmux.SendText("ã");  // not in code page 437: transliterated
+  tmux.SendText("🍰");  // no form at all: dropped
   tmux.SendText("☺A");
   tmux.SendKeys({"Escape"});
   std::this_thread::sleep_for(std::chrono::milliseconds(300));  // a lone Esc, not Alt-

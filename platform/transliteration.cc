@@ -1,8 +1,12 @@
 #include "platform/transliteration.h"
 
+#include <dlfcn.h>
 #include <iconv.h>
+#include <locale.h>
+#include <unicode/utrans.h>
 
 #include <cerrno>
+#include <mutex>
 
 #include "services/base/cp437.h"
 
@@ -11,33 +15,130 @@ namespace cp437 {
 
 namespace {
 
-// One conversion descriptor per thread: iconv_t carries shift state and is
-// not safe to share, and opening one per character would be slow.
-class Converter {
- public:
-  Converter() : cd_(iconv_open("CP437//TRANSLIT", "UTF-8")) {}
-  ~Converter() {
-    if (cd_ != reinterpret_cast<iconv_t>(-1)) iconv_close(cd_);
+// The code page 437 bytes of `text` (UTF-16), or nothing when one of its
+// characters is not in code page 437 or is a control character.
+std::optional<std::string> Cp437Of(const std::u16string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char32_t c = text[i];
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size()) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+    }
+    std::optional<uint8_t> byte = FromUnicode(c);
+    if (!byte || *byte < 0x20) return std::nullopt;
+    out.push_back(static_cast<char>(*byte));
   }
-  Converter(const Converter&) = delete;
-  Converter& operator=(const Converter&) = delete;
+  return out;
+}
+
+// ICU's C interface, looked up in the library loaded at the first call.
+// Its names carry the library's version, as its headers rename them.
+struct IcuFunctions {
+  decltype(&utrans_openU) open = nullptr;
+  decltype(&utrans_transUChars) transliterate = nullptr;
+  decltype(&utrans_close) close = nullptr;
+};
+
+const IcuFunctions* Icu() {
+  static IcuFunctions functions;
+  static std::once_flag loaded;
+  std::call_once(loaded, [] {
+    void* library = dlopen("libicui18n.so." U_ICU_VERSION_SHORT, RTLD_NOW | RTLD_LOCAL);
+    if (!library) return;  // kept loaded for the rest of the run
+    functions.open = reinterpret_cast<decltype(&utrans_openU)>(
+        dlsym(library, "utrans_openU_" U_ICU_VERSION_SHORT));
+    functions.transliterate = reinterpret_cast<decltype(&utrans_transUChars)>(
+        dlsym(library, "utrans_transUChars_" U_ICU_VERSION_SHORT));
+    functions.close = reinterpret_cast<decltype(&utrans_close)>(
+        dlsym(library, "utrans_close_" U_ICU_VERSION_SHORT));
+  });
+  return functions.open && functions.transliterate && functions.close ? &functions : nullptr;
+}
+
+// One ICU transliterator per thread: an ICU transliterator is not made to
+// be used by several threads at once.
+class IcuTransliterator {
+ public:
+  IcuTransliterator() : icu_(Icu()) {
+    if (!icu_) return;
+    const std::u16string id = u"Any-Latin; Latin-ASCII";
+    UErrorCode error = U_ZERO_ERROR;
+    transliterator_ = icu_->open(id.data(), static_cast<int32_t>(id.size()), UTRANS_FORWARD,
+                                 nullptr, 0, nullptr, &error);
+    if (U_FAILURE(error)) transliterator_ = nullptr;
+  }
+  ~IcuTransliterator() {
+    if (transliterator_) icu_->close(transliterator_);
+  }
+  IcuTransliterator(const IcuTransliterator&) = delete;
+  IcuTransliterator& operator=(const IcuTransliterator&) = delete;
+
+  // The Latin form of `c`, or nothing when ICU is missing or leaves it as it is.
+  std::optional<std::u16string> Convert(char32_t c) {
+    if (!transliterator_) return std::nullopt;
+    std::u16string text;
+    if (c >= 0x10000) {
+      text = {static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)),
+              static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF))};
+    } else {
+      text = {static_cast<char16_t>(c)};
+    }
+    std::u16string original = text;
+    text.resize(64);
+    int32_t length = static_cast<int32_t>(original.size());
+    int32_t limit = length;
+    UErrorCode error = U_ZERO_ERROR;
+    icu_->transliterate(transliterator_, text.data(), &length, static_cast<int32_t>(text.size()), 0,
+                        &limit, &error);
+    if (U_FAILURE(error)) return std::nullopt;
+    text.resize(static_cast<size_t>(length));
+    if (text == original) return std::nullopt;
+    return text;
+  }
+
+ private:
+  const IcuFunctions* icu_;
+  UTransliterator* transliterator_ = nullptr;
+};
+
+// The C library's transliteration to code page 437, under C.UTF-8 whatever
+// locale the program runs in: iconv takes its table from the calling
+// thread's locale. One descriptor per thread, as iconv_t carries state.
+class IconvTransliterator {
+ public:
+  IconvTransliterator() : locale_(newlocale(LC_ALL_MASK, "C.UTF-8", nullptr)) {
+    if (!locale_) locale_ = newlocale(LC_ALL_MASK, "C", nullptr);
+    locale_t previous = uselocale(locale_);
+    cd_ = iconv_open("CP437//TRANSLIT", "UTF-8");
+    uselocale(previous);
+  }
+  ~IconvTransliterator() {
+    if (cd_ != reinterpret_cast<iconv_t>(-1)) iconv_close(cd_);
+    if (locale_) freelocale(locale_);
+  }
+  IconvTransliterator(const IconvTransliterator&) = delete;
+  IconvTransliterator& operator=(const IconvTransliterator&) = delete;
 
   // The converted bytes, or nothing when iconv is unavailable or fails.
-  std::optional<std::string> Convert(const std::string& utf8) {
-    if (cd_ == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+  std::optional<std::string> Convert(char32_t c) {
+    if (cd_ == reinterpret_cast<iconv_t>(-1) || !locale_) return std::nullopt;
+    std::string utf8;
+    AppendUtf8(c, utf8);
+    locale_t previous = uselocale(locale_);
     iconv(cd_, nullptr, nullptr, nullptr, nullptr);
     char out[32];
-    char* in_ptr = const_cast<char*>(utf8.data());
+    char* in_ptr = utf8.data();
     size_t in_left = utf8.size();
     char* out_ptr = out;
     size_t out_left = sizeof out;
-    if (iconv(cd_, &in_ptr, &in_left, &out_ptr, &out_left) == static_cast<size_t>(-1)) {
-      return std::nullopt;
-    }
+    size_t done = iconv(cd_, &in_ptr, &in_left, &out_ptr, &out_left);
+    uselocale(previous);
+    if (done == static_cast<size_t>(-1)) return std::nullopt;
     return std::string(out, out_ptr);
   }
 
  private:
+  locale_t locale_;
   iconv_t cd_;
 };
 
@@ -50,10 +151,13 @@ std::optional<std::string> Transliterate(char32_t c) {
   if (c < 0x20 || (c >= 0x7F && c < 0xA0) || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) {
     return std::nullopt;
   }
-  thread_local Converter converter;
-  std::string utf8;
-  AppendUtf8(c, utf8);
-  std::optional<std::string> bytes = converter.Convert(utf8);
+  if (c >= 0x300 && c <= 0x36F) return std::string();  // a combining accent: left off
+  thread_local IcuTransliterator icu;
+  if (std::optional<std::u16string> latin = icu.Convert(c)) {
+    if (std::optional<std::string> bytes = Cp437Of(*latin)) return bytes;
+  }
+  thread_local IconvTransliterator iconv_table;
+  std::optional<std::string> bytes = iconv_table.Convert(c);
   // iconv writes "?" for a character it cannot transliterate.
   if (!bytes || bytes->empty() || *bytes == "?") return std::nullopt;
   for (char b : *bytes) {

@@ -1,8 +1,13 @@
-// Turning characters that code page 437 lacks into the nearest text it has:
-// Œ becomes OE, € becomes EUR, “ ” become ", – becomes -. The table is the
-// C library's own (iconv to CP437 with transliteration), so the forms are
-// the ones users know from iconv. Characters code page 437 holds are taken
-// as cp437::FromUnicode takes them.
+// Turning characters that code page 437 lacks into the nearest text it has,
+// the same whatever the user's locale: ã becomes a, ø o, Œ OE, Борщ Bors,
+// Σ S (ICU's "Any-Latin; Latin-ASCII" transliterator), and the symbols ICU
+// leaves as they are the C library's forms under the C.UTF-8 locale, chosen
+// for the call (€ becomes EUR, ™ (TM)). Characters code page 437 holds are
+// taken as cp437::FromUnicode takes them.
+//
+// ICU costs milliseconds to load, so it is loaded on the first character
+// code page 437 lacks, not at start-up; without it only the C library's
+// forms are given.
 #ifndef QUILLABY_PLATFORM_TRANSLITERATION_H_
 #define QUILLABY_PLATFORM_TRANSLITERATION_H_
 
@@ -13,8 +18,9 @@ namespace quillaby {
 namespace cp437 {
 
 // The code page 437 bytes standing for `c`: one byte where the character
-// exists in code page 437, a few where it is transliterated, nothing where
-// no sensible form exists (a CJK ideograph, a control character).
+// exists in code page 437, a few where it is transliterated (none for a
+// combining accent, which is left off), nothing where no form exists (an
+// emoji, a control character).
 std::optional<std::string> Transliterate(char32_t c);
 
 }  // namespace cp437

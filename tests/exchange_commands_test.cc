@@ -404,6 +404,26 @@ TEST(ExchangeCommandsTest, TheSameRecipesSavedInEachEncodingImportAlike) {
   EXPECT_NE(Export({"--format", "csv"}).out.find("K\u03a3sesp\u03a3tzle"), std::string::npos);
 }
 
+TEST(ExchangeCommandsTest, ACharacterWithNoFormIsNamedWithItsRecipe) {
+  ScratchDirectory scratch;
+  EmptyTables(scratch.path() + "/t");
+  WriteFileBytes("in.csv",
+                 "NAME,I1,RECIPE1\r\n"
+                 "Borscht \u0411\u043e\u0440\u0449,1 beet,Serve.\r\n"
+                 "Cake \U0001F370,2 eggs \U0001F95A,Bake \U0001F370 and \U0001F370.\r\n");
+  CommandRun run = Import({"in.csv"});
+  ASSERT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "in.csv:3: recipe 2 \"Cake ?\": 4 characters with no form in code page 437, written "
+            "as \"?\": U+1F370 \U0001F370 (3), U+1F95A \U0001F95A\n"
+            "in.csv: 2 recipes, encoding utf-8 (detected)\n"
+            "imported 2 recipes (numbers 1-2) into RECIPE.DBF; 4 characters transliterated to "
+            "code page 437; 4 without a form written as \"?\" (listed above)\n");
+  CommandRun csv = Export({"--format", "csv"});
+  EXPECT_NE(csv.out.find(",Borscht Bors,"), std::string::npos) << csv.out;
+  EXPECT_NE(csv.out.find(",Cake ?,,2 eggs ?,"), std::string::npos) << csv.out;
+}
+
 TEST(ExchangeCommandsTest, UsageErrors) {
   ScratchDirectory scratch;
   struct Case {

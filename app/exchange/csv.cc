@@ -165,7 +165,7 @@ bool CsvReader::EndRow() {
     size_t field = static_cast<size_t>(columns_[i]);
     std::string* target = FieldOf(&fitted.recipe, field);
     if (!target) continue;
-    std::string text = Utf8ToCp437(row[i], &transliterated_);
+    std::string text = Utf8ToCp437(row[i], &transliterated_, &fitted.no_form);
     *target =
         FitText(text, static_cast<size_t>(fields[field].width), fields[field].name, &fitted.losses);
   }

@@ -20,6 +20,7 @@ struct ExchangeRecipe {
   std::string yield;
   std::vector<std::string> ingredients;  // one text per ingredient line or heading
   std::vector<std::string> paragraphs;   // the instructions
+  std::u32string no_form;                // characters written as "?", in order
 };
 
 }  // namespace quillaby

@@ -47,15 +47,30 @@ TEST(TextEncodingTest, Utf8ToCodePage437) {
     std::string utf8;
     std::string cp437;
     int transliterated;
+    std::u32string no_form;
   } cases[] = {
-      {"plain", "plain", 0},        {"caf\xC3\xA9", "caf\x82", 0}, {"5 \xE2\x82\xAC", "5 EUR", 1},
-      {"\xC5\x92uf", "OEuf", 1},    {"\xE4\xB8\xAD", "?", 1},  // no form at all
-      {"tab\there", "tab here", 0},
+      {"plain", "plain", 0, U""},
+      {"caf\xC3\xA9", "caf\x82", 0, U""},
+      {"5 \xE2\x82\xAC", "5 EUR", 1, U""},
+      {"\xC5\x92uf", "OEuf", 1, U""},
+      {"Conceic\xCC\xA7"
+       "a\xCC\x83"
+       "o S\xC3\xB8ren",
+       "Conceicao Soren", 3, U""},  // accents apart
+      {"Conce\xC3\xA7\xC3\xA3o",
+       "Conce\x87"
+       "ao",
+       1, U""},
+      {"\xD0\x91\xD0\xBE\xD1\x80\xD1\x89", "Bors", 4, U""},  // Борщ
+      {"\xF0\x9F\x8D\xB0 and \xF0\x9F\x8D\xB0", "? and ?", 0, U"\U0001F370\U0001F370"},
+      {"tab\there", "tab here", 0, U""},
   };
   for (const Case& c : cases) {
     int count = 0;
-    EXPECT_EQ(Utf8ToCp437(c.utf8, &count), c.cp437) << c.utf8;
+    std::u32string no_form;
+    EXPECT_EQ(Utf8ToCp437(c.utf8, &count, &no_form), c.cp437) << c.utf8;
     EXPECT_EQ(count, c.transliterated) << c.utf8;
+    EXPECT_EQ(no_form, c.no_form) << c.utf8;
   }
   EXPECT_EQ(Cp437ToUtf8(std::string("caf\x82\r\n\x01\0", 8)), "caf\xC3\xA9\r\n\xE2\x98\xBA ");
   for (std::string bad : {"\xC3", "\xC0\xAF", "\xED\xA0\x80", "\xF5\x80\x80\x80", "a\x80"}) {

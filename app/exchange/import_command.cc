@@ -20,6 +20,7 @@
 #include "app/exchange/text_decoder.h"
 #include "app/exchange/text_encoding.h"
 #include "app/model/recipe.h"
+#include "services/base/cp437.h"
 #include "services/base/message_text.h"
 #include "services/base/text.h"
 #include "services/tables/dbf_table.h"
@@ -93,6 +94,36 @@ class StreamBuffer : public std::streambuf {
   char buffer_[kChunk];
   int error_ = 0;
 };
+
+// "3 characters with no form in code page 437, written as "?": 😀 (2), U+E000".
+std::string NoFormReport(const std::u32string& characters) {
+  std::vector<std::pair<char32_t, int>> counts;
+  for (char32_t c : characters) {
+    auto it =
+        std::find_if(counts.begin(), counts.end(), [c](const auto& p) { return p.first == c; });
+    if (it == counts.end()) {
+      counts.push_back({c, 1});
+    } else {
+      ++it->second;
+    }
+  }
+  size_t n = characters.size();
+  std::string out = std::to_string(n) + " character" + (n == 1 ? "" : "s") +
+                    " with no form in code page 437, written as \"?\":";
+  for (size_t i = 0; i < counts.size(); ++i) {
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(counts[i].first));
+    out += (i ? ", " : " ") + std::string(code);
+    char32_t c = counts[i].first;
+    // The character itself too, unless it could move or hide text on a terminal.
+    if (c >= 0xA0 && c != 0xFFFD && c != 0xFEFF && !(c >= 0x2000 && c <= 0x206F)) {
+      out += " ";
+      cp437::AppendUtf8(c, out);
+    }
+    if (counts[i].second > 1) out += " (" + std::to_string(counts[i].second) + ")";
+  }
+  return out;
+}
 
 std::string ReadChunk(std::istream& in) {
   std::string chunk(kChunk, '\0');
@@ -290,6 +321,13 @@ class Import {
     if (first_number_ == 0) first_number_ = number;
     last_number_ = number;
     ++imported_;
+    if (!fitted.no_form.empty()) {
+      no_form_ += static_cast<int>(fitted.no_form.size());
+      std::string report = file_ + ":" + std::to_string(line) + ": recipe " +
+                           std::to_string(number) + " \"" + Cp437ToUtf8(fitted.recipe.name) +
+                           "\": " + NoFormReport(fitted.no_form);
+      std::printf("%s\n", ShownInMessage(report).c_str());
+    }
     if (!fitted.losses.empty()) {
       ++cut_;
       std::string report = file_ + ":" + std::to_string(line) + ": recipe " +
@@ -368,6 +406,9 @@ class Import {
       std::printf("; %d character%s transliterated to code page 437", transliterated_,
                   transliterated_ == 1 ? "" : "s");
     }
+    if (no_form_ > 0) {
+      std::printf("; %d without a form written as \"?\" (listed above)", no_form_);
+    }
     std::printf("\n");
   }
 
@@ -386,6 +427,7 @@ class Import {
   int imported_ = 0;
   int cut_ = 0;
   int transliterated_ = 0;
+  int no_form_ = 0;
   int first_number_ = 0;
   int last_number_ = 0;
 };

@@ -170,7 +170,7 @@ class RecipeCollector {
     } else if (j.is_object() && j.contains("name")) {
       return Text(j["name"]);
     }
-    return Utf8ToCp437(utf8, transliterated_);
+    return Utf8ToCp437(utf8, transliterated_, &no_form_);
   }
 
   // The texts of a text, or of a list of them.
@@ -231,12 +231,15 @@ class RecipeCollector {
         j.contains("recipeIngredient") ? field("recipeIngredient") : field("ingredients");
     r.ingredients = Texts(ingredients, false);
     Instructions(field("recipeInstructions"), &r.paragraphs);
+    r.no_form = std::move(no_form_);
+    no_form_.clear();
     recipes_->push_back(std::move(r));
   }
 
   int line_;
   std::vector<ExchangeRecipe>* recipes_;
   int* transliterated_;
+  std::u32string no_form_;  // of the recipe being converted
 };
 
 // "not valid JSON (...)" with the library's reason, without its prefix.

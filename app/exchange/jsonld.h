@@ -33,7 +33,8 @@ std::string JsonLdRecipes(const std::vector<Recipe>& recipes);
 bool LooksLikeHtml(std::string_view bytes);
 
 // The recipes of a JSON document or web page; false with *error on failure.
-// *transliterated counts the characters code page 437 lacked.
+// *transliterated counts the characters code page 437 lacked that were
+// transliterated; each recipe names those written as "?".
 bool ReadJsonLd(std::string_view bytes, std::vector<ExchangeRecipe>* recipes, int* transliterated,
                 ReadError* error);
 

@@ -222,7 +222,7 @@ bool MealMasterReader::AddLine(std::string_view raw, int number) {
   bool utf8 = lines_encoding_ == Lines::kUtf8 ||
               (lines_encoding_ == Lines::kEachGuessed && !ascii && IsValidUtf8(raw));
   if (utf8 && !ascii) {
-    line = Utf8ToCp437(raw, &transliterated_);
+    line = Utf8ToCp437(raw, &transliterated_, &no_form_);
   } else {
     line.assign(raw);
   }
@@ -234,6 +234,7 @@ bool MealMasterReader::AddLine(std::string_view raw, int number) {
   if (IsHeader(line, &mmmmm)) {
     if (in_recipe_ && !EndRecipe()) return false;
     in_recipe_ = true;
+    no_form_.clear();  // outside a recipe, not in the table
     mmmmm_style_ = mmmmm;
     start_line_ = number;
     return true;
@@ -253,6 +254,8 @@ bool MealMasterReader::EndRecipe() {
   const bool blank = std::all_of(lines_.begin(), lines_.end(),
                                  [](const std::string& line) { return Trim(line).empty(); });
   ExchangeRecipe recipe = ParseRecipe(lines_, start_line_);
+  recipe.no_form = std::move(no_form_);
+  no_form_.clear();
   lines_.clear();
   in_recipe_ = false;
   if (blank) return true;

@@ -14,7 +14,8 @@
 // Lines are UTF-8 or code page 437 as the reader is told; when it is not
 // told, each line is code page 437 unless it is well-formed UTF-8 with
 // other than ASCII in it. Characters code page 437 lacks are transliterated
-// and counted.
+// and counted; those without a form are written as "?" and named in the
+// recipe.
 // Tabs, form feeds and the DOS end-of-file mark read as blanks. Binary data
 // (a NUL byte), an over-long line or a recipe past the limits below is an
 // error naming the line, since such a file is not a recipe collection.
@@ -66,6 +67,7 @@ class MealMasterReader {
   std::vector<std::string> lines_;  // the current recipe's lines after its header
   int recipes_ = 0;
   int transliterated_ = 0;
+  std::u32string no_form_;  // the current recipe's
   ReadError error_;
 };
 

@@ -45,7 +45,7 @@ bool IsValidUtf8(std::string_view bytes) {
   return true;
 }
 
-std::string Utf8ToCp437(std::string_view utf8, int* transliterated) {
+std::string Utf8ToCp437(std::string_view utf8, int* transliterated, std::u32string* no_form) {
   std::string out;
   out.reserve(utf8.size());
   size_t pos = 0;
@@ -54,7 +54,7 @@ std::string Utf8ToCp437(std::string_view utf8, int* transliterated) {
     if (!c) {  // callers check first; a stray byte is one unknown character
       ++pos;
       out.push_back('?');
-      ++*transliterated;
+      no_form->push_back(0xFFFD);
       continue;
     }
     if (*c < 0x80) {
@@ -66,8 +66,13 @@ std::string Utf8ToCp437(std::string_view utf8, int* transliterated) {
       continue;
     }
     std::optional<std::string> form = cp437::Transliterate(*c);
-    out += form && !form->empty() ? *form : "?";
-    ++*transliterated;
+    if (form) {
+      out += *form;
+      ++*transliterated;
+    } else {
+      out.push_back('?');
+      no_form->push_back(*c);
+    }
   }
   return out;
 }

@@ -18,8 +18,9 @@ bool IsValidUtf8(std::string_view bytes);
 
 // Code page 437 text from well-formed UTF-8. A character code page 437 has
 // is its byte; one it lacks is transliterated (€ -> EUR) and counted in
-// *transliterated; one with no sensible form becomes "?" and is counted too.
-std::string Utf8ToCp437(std::string_view utf8, int* transliterated);
+// *transliterated; one with no form at all becomes "?" and is added to
+// *no_form, for the report to name.
+std::string Utf8ToCp437(std::string_view utf8, int* transliterated, std::u32string* no_form);
 
 // UTF-8 from code page 437 text: the screen's glyphs, the glyph bytes below
 // 32 included (0 is a blank), except that CR and LF stay line ends.
