@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "services/tables/index_key.h"
 #include "services/tables/run_together.h"
 
 namespace quillaby {
@@ -14,37 +15,6 @@ bool SameRequest(const IndexRequest& a, const IndexRequest& b) {
 }
 
 }  // namespace
-
-namespace {
-
-// DecodeNumber's value, found at once for the usual text (a whole number,
-// right-aligned) and by DecodeNumber itself for any other.
-double FieldNumber(std::string_view text) {
-  size_t i = 0;
-  while (i < text.size() && text[i] == ' ') ++i;
-  const bool negative = i < text.size() && text[i] == '-';
-  if (negative) ++i;
-  const size_t digits = text.size() - i;
-  if (digits == 0 || digits > 15) return DecodeNumber(text);
-  int64_t whole = 0;
-  for (; i < text.size(); ++i) {
-    if (text[i] < '0' || text[i] > '9') return DecodeNumber(text);
-    whole = whole * 10 + (text[i] - '0');
-  }
-  const double number = static_cast<double>(whole);  // exact below 2^53
-  return negative ? -number : number;
-}
-
-}  // namespace
-
-std::string NumericKeys(std::string_view texts, size_t width) {
-  std::string keys;
-  keys.reserve(texts.size() / width * 8);
-  for (size_t at = 0; at + width <= texts.size(); at += width) {
-    keys += NumericKey(FieldNumber(texts.substr(at, width)));
-  }
-  return keys;
-}
 
 Status IndexBuilder::Prepare(FileSystem& fs, DbfTable& table,
                              const std::vector<IndexRequest>& requests) {
@@ -60,11 +30,9 @@ Status IndexBuilder::Prepare(FileSystem& fs, DbfTable& table,
     const IndexRequest& request = requests[i];
     const FieldInfo& f = table.fields()[static_cast<size_t>(request.field)];
     prepared[i].request = request;
-    if (f.type == 'N') keys[i] = NumericKeys(keys[i], static_cast<size_t>(f.width));
-    const int width = f.type == 'N' ? 8 : f.width;
-    results[i] = IndexFile::Prepare(fs, request.path, request.name, request.key_expression,
-                                    f.type == 'N' ? 'N' : 'C', width, std::move(keys[i]),
-                                    &prepared[i].index);
+    results[i] =
+        IndexFile::Prepare(fs, request.path, request.name, request.key_expression, IndexKeyType(f),
+                           IndexKeyWidth(f), IndexKeys(f, std::move(keys[i])), &prepared[i].index);
   });
   for (const Status& s : results) {
     if (!s.ok()) return s;

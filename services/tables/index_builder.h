@@ -26,9 +26,6 @@ struct IndexRequest {
   std::string key_expression;
 };
 
-// The 8-byte keys of numeric field texts of `width` bytes each.
-std::string NumericKeys(std::string_view texts, size_t width);
-
 class IndexBuilder {
  public:
   // Reads every record of `table` (marked ones too) and sorts the keys of

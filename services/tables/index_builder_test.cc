@@ -65,17 +65,6 @@ TEST(IndexBuilderTest, PreparedIndexesAreTheFilesIndexOnWrites) {
   EXPECT_GT(alone_cats.size(), 300u * 12);
 }
 
-TEST(IndexBuilderTest, NumericKeysAreThoseOfTheFieldsValues) {
-  for (std::string_view text : {"   7", "  -7", "  -0", "    ", "-   ", " 1.5", "1 2 ", " 1e3",
-                                "  +5", "0012", "  7-", "-1.0"}) {
-    EXPECT_EQ(NumericKeys(text, 4), NumericKey(DecodeNumber(text))) << text;
-  }
-  for (std::string_view text :
-       {"999999999999999", "-999999999999999", "9999999999999999", "123456789012.25"}) {
-    EXPECT_EQ(NumericKeys(text, text.size()), NumericKey(DecodeNumber(text))) << text;
-  }
-}
-
 // What was prepared is dropped when the table changes before INDEX ON.
 TEST(IndexBuilderTest, AnEditBeforeIndexOnIsIndexed) {
   ScratchDirectory dir;

@@ -7,6 +7,7 @@
 
 #include "services/base/text.h"
 #include "services/tables/index_file.h"
+#include "services/tables/index_key.h"
 #include "services/tables/run_together.h"
 
 namespace quillaby {
@@ -78,9 +79,8 @@ struct WorkArea::State {
   std::string KeyOf(const OpenIndex& index, std::string_view rec) const {
     int field = index.field;
     const FieldInfo& f = table->fields()[static_cast<size_t>(field)];
-    std::string_view text =
-        rec.substr(static_cast<size_t>(table->offsets()[field]), static_cast<size_t>(f.width));
-    return f.type == 'N' ? NumericKey(DecodeNumber(text)) : std::string(text);
+    return IndexKey(
+        f, rec.substr(static_cast<size_t>(table->offsets()[field]), static_cast<size_t>(f.width)));
   }
 
   // The number of records in the order, and the record at a position of it.
@@ -229,9 +229,8 @@ Status WorkArea::SetIndex(const std::vector<std::string>& names) {
     index.path = CanonicalPath(locator_.file_system(), *path);
     index.fresh = freshness_.Fresh(st.table_path, index.path, index.field);
     const FieldInfo& f = st.table->fields()[static_cast<size_t>(index.field)];
-    bool numeric = f.type == 'N';
-    bool fits = numeric ? index.file->key_type() == 'N'
-                        : index.file->key_type() == 'C' && index.file->key_width() == f.width;
+    bool fits =
+        index.file->key_type() == IndexKeyType(f) && index.file->key_width() == IndexKeyWidth(f);
     if (!fits || !index.file->Covers(st.table->record_count())) return Status::Index("ntx header");
     opened.push_back(std::move(index));
   }
@@ -254,8 +253,6 @@ Status WorkArea::IndexOn(std::string_view key_expression, std::string_view file)
   int field = st.table->FieldIndex(Trimmed(key_expression));
   if (field < 0) return Status::Undefined(key_expression);
   const FieldInfo& f = st.table->fields()[static_cast<size_t>(field)];
-  char type = f.type == 'N' ? 'N' : 'C';
-  int width = f.type == 'N' ? 8 : f.width;
 
   Status result;
   for (OpenIndex& index : st.indexes) result = FirstFailure(result, index.file->Close());
@@ -272,21 +269,11 @@ Status WorkArea::IndexOn(std::string_view key_expression, std::string_view file)
     Opened(st, locator_.file_system(), freshness_, std::move(index), path);
     return GoTop();
   }
-  std::string keys;
-  Status s = st.table->ReadColumn(field, &keys);
+  std::string texts;
+  Status s = st.table->ReadColumn(field, &texts);
   if (!s.ok()) return s;
-  if (type == 'N') {
-    // The field texts, replaced by their 8-byte numeric keys.
-    std::string numeric;
-    numeric.reserve(size_t{st.table->record_count()} * 8);
-    const size_t w = static_cast<size_t>(f.width);
-    for (size_t at = 0; at < keys.size(); at += w) {
-      numeric += NumericKey(DecodeNumber(std::string_view(keys).substr(at, w)));
-    }
-    keys = std::move(numeric);
-  }
-  s = IndexFile::Build(locator_.file_system(), path, name, Trimmed(key_expression), type, width,
-                       std::move(keys), &index.file);
+  s = IndexFile::Build(locator_.file_system(), path, name, Trimmed(key_expression), IndexKeyType(f),
+                       IndexKeyWidth(f), IndexKeys(f, std::move(texts)), &index.file);
   if (!s.ok()) return s;
   Opened(st, locator_.file_system(), freshness_, std::move(index), path);
   return GoTop();
