@@ -14,10 +14,10 @@
 
 #include "platform/file_system_linux.h"
 #include "platform/processors.h"
+#include "services/tables/area_context.h"
 #include "services/tables/memory_variables.h"
 #include "services/tables/record_filter.h"
 #include "services/tables/work_area.h"
-#include "tools/lib/bench_context.h"
 #include "tools/lib/bench_table.h"
 
 namespace {
@@ -46,11 +46,13 @@ int Index(WorkArea& area, const std::string& file, bool together) {
   return 0;
 }
 
-int Scan(WorkArea& area, const std::string& file, const std::string& prefix) {
+// As the main menu leaves it: SET EXACT off, the program's area 1.
+int Scan(WorkAreas& areas, const std::string& file, const std::string& prefix) {
   MemoryVariables variables;
   variables.Assign("MEM_CAT", Value::Character(prefix));
   variables.Assign("CONDIT", Value::Character(" UPPER(CAT)  = UPPER(TRIM(MEM_CAT))"));
-  BenchContext context(area, variables);
+  AreaContext context(areas, variables);
+  WorkArea& area = areas.current();
   Status s = area.Use(file);
   if (s.ok()) s = area.SetIndex({Beside(file, "REC-SORT")});
   if (!s.ok()) return Fail(s);
@@ -84,7 +86,8 @@ int main(int argc, char** argv) {
   std::string command = argc > 1 ? argv[1] : "";
   LinuxFileSystem fs;
   FileLocator locator(fs);
-  WorkArea area(locator, nullptr, TableOptions{.workers = UsableProcessors()});
+  WorkAreas areas(locator, nullptr, TableOptions{.workers = UsableProcessors()});
+  WorkArea& area = areas.current();
   if (command == "generate" && argc == 4) {
     Status s =
         GenerateRecipes(fs, argv[2], static_cast<uint32_t>(std::strtoul(argv[3], nullptr, 10)));
@@ -92,7 +95,7 @@ int main(int argc, char** argv) {
   }
   if (command == "index" && argc == 3) return Index(area, argv[2], true);
   if (command == "index1" && argc == 3) return Index(area, argv[2], false);
-  if (command == "scan" && argc == 4) return Scan(area, argv[2], argv[3]);
+  if (command == "scan" && argc == 4) return Scan(areas, argv[2], argv[3]);
   if (command == "pack" && argc == 3) return Pack(area, argv[2]);
   std::fprintf(stderr,
                "usage: qbench generate FILE N | index FILE | index1 FILE | scan FILE PREFIX |"

@@ -10,39 +10,17 @@
 
 namespace quillaby {
 
-// What expressions see: the fields of the current area first, then the variables.
-class Runtime::Context : public EvalContext {
- public:
-  explicit Context(Runtime& rt) : rt_(rt) {}
-  std::optional<Value> Field(std::string_view name) const override {
-    const WorkArea& area = rt_.areas_.current();
-    if (!area.is_open()) return std::nullopt;
-    return area.Field(name);
-  }
-  bool FieldInto(std::string_view name, FieldSlot* slot, Value* out) const override {
-    return rt_.areas_.current().FieldInto(name, slot, out);
-  }
-  const Value* Variable(std::string_view name) const override { return rt_.vars_.Find(name); }
-  bool Exact() const override { return rt_.exact_; }
-  uint32_t RecNo() const override { return rt_.areas_.current().recno(); }
-  bool Deleted() const override { return rt_.areas_.current().deleted(); }
-  int64_t Today() const override { return rt_.Today(); }
-
- private:
-  Runtime& rt_;
-};
-
 // Where input fields go: a field of the current record through REPLACE, else the variable.
 class Runtime::Targets : public GetTargets {
  public:
   explicit Targets(Runtime& rt) : rt_(rt) {}
   std::optional<Value> Load(std::string_view name) override {
-    if (std::optional<Value> field = rt_.context_->Field(name)) return field;
+    if (std::optional<Value> field = rt_.context_.Field(name)) return field;
     if (const Value* variable = rt_.vars_.Find(name)) return *variable;
     return std::nullopt;
   }
   Status Store(std::string_view name, const Value& value) override {
-    if (rt_.context_->Field(name)) return rt_.areas_.current().Replace(name, value);
+    if (rt_.context_.Field(name)) return rt_.areas_.current().Replace(name, value);
     rt_.vars_.Assign(name, value);
     return Status();
   }
@@ -55,7 +33,7 @@ Runtime::Runtime(Platform platform)
     : platform_(platform),
       files_(platform.files),
       areas_(files_, &platform.clock, TableOptions{.workers = platform.processors}),
-      context_(std::make_unique<Context>(*this)),
+      context_(areas_, vars_, &platform.clock),
       targets_(std::make_unique<Targets>(*this)),
       console_(std::make_unique<Console>(platform_.terminal, platform_.clock, platform_.printer,
                                          *targets_)) {
@@ -72,12 +50,9 @@ Runtime::Runtime(Platform platform)
 
 Runtime::~Runtime() = default;
 
-const EvalContext& Runtime::context() const { return *context_; }
+const EvalContext& Runtime::context() const { return context_; }
 
-int64_t Runtime::Today() const {
-  CivilDate date = platform_.clock.Today();
-  return DayFromCivil(date.year, date.month, date.day);
-}
+int64_t Runtime::Today() const { return context_.Today(); }
 
 std::string Runtime::Text(std::string_view name) const {
   const Value* value = vars_.Find(name);
@@ -145,7 +120,7 @@ void Runtime::Terminate(int signal) {
 bool Runtime::Evaluate(std::string_view text, Value* result, Where where) {
   Expression expression;
   Status status = Expression::Compile(text, &expression);
-  if (status.ok()) status = expression.Evaluate(*context_, result);
+  if (status.ok()) status = expression.Evaluate(context_, result);
   return Check(status, where);
 }
 
@@ -159,7 +134,7 @@ bool Runtime::SetFilterTo(std::string_view variable, Where where) {
   }
   Expression compiled;
   if (!Check(Expression::Compile(value->text, &compiled), where)) return false;
-  area().SetFilter(std::make_unique<VariableFilter>(CanonicalName(variable)), *context_);
+  area().SetFilter(std::make_unique<VariableFilter>(CanonicalName(variable)), context_);
   return true;
 }
 

@@ -18,6 +18,7 @@
 #include "platform/platform.h"
 #include "services/base/status.h"
 #include "services/console/console.h"
+#include "services/tables/area_context.h"
 #include "services/tables/expression.h"
 #include "services/tables/file_locator.h"
 #include "services/tables/memory_variables.h"
@@ -51,8 +52,8 @@ class Runtime {
   Console& console() { return *console_; }
   const EvalContext& context() const;
 
-  bool exact() const { return exact_; }
-  void set_exact(bool on) { exact_ = on; }
+  bool exact() const { return context_.Exact(); }
+  void set_exact(bool on) { context_.set_exact(on); }
   int64_t Today() const;  // Julian day number of the clock's date
 
   // Variables by name (for procedure code): the value, or a blank of the type asked.
@@ -88,7 +89,6 @@ class Runtime {
 
  private:
   friend class ProcedureScope;
-  class Context;
   class Targets;
 
   // Check() for a caller that has only a line (the console's hooks).
@@ -103,8 +103,7 @@ class Runtime {
   MemoryVariables vars_;
   FileLocator files_;
   WorkAreas areas_;
-  bool exact_ = false;
-  std::unique_ptr<Context> context_;
+  AreaContext context_;
   std::unique_ptr<Targets> targets_;
   std::unique_ptr<Console> console_;
   std::vector<std::string> procedures_;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "services/tables/area_context.h"
 #include "services/tables/memory_variables.h"
 #include "services/tables/record_filter.h"
 #include "services/tables/work_area.h"
@@ -19,26 +20,6 @@ namespace {
 
 const std::vector<FieldInfo> kFields = {
     {"NUMBER", 'N', 5, 1}, {"CAT", 'C', 6, 0}, {"TEST", 'C', 1, 0}};
-
-// The area's current record and a store of variables.
-class AreaContext : public EvalContext {
- public:
-  AreaContext(const WorkArea& area, const MemoryVariables& variables)
-      : area_(area), variables_(variables) {}
-  std::optional<Value> Field(std::string_view name) const override { return area_.Field(name); }
-  bool FieldInto(std::string_view name, FieldSlot* slot, Value* out) const override {
-    return area_.FieldInto(name, slot, out);
-  }
-  const Value* Variable(std::string_view name) const override { return variables_.Find(name); }
-  bool Exact() const override { return false; }
-  uint32_t RecNo() const override { return area_.recno(); }
-  bool Deleted() const override { return area_.deleted(); }
-  int64_t Today() const override { return 0; }
-
- private:
-  const WorkArea& area_;
-  const MemoryVariables& variables_;
-};
 
 // SET FILTER TO &CONDIT, counting the records it is asked about; with
 // `use_keys` off it never decides on a key, as before keys were used.
@@ -160,9 +141,10 @@ class KeyFilterTest : public ::testing::Test {
 
   ScratchDirectory dir_;
   FileLocator locator_{TestFiles()};
-  WorkArea area_{locator_};
+  WorkAreas areas_{locator_};
+  WorkArea& area_ = areas_.current();
   MemoryVariables variables_;
-  AreaContext context_{area_, variables_};
+  AreaContext context_{areas_, variables_};
   std::string order_;
 };
 
