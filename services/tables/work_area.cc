@@ -1,39 +1,15 @@
 #include "services/tables/work_area.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <functional>
 
 #include "services/base/text.h"
 #include "services/tables/index_file.h"
 #include "services/tables/index_key.h"
-#include "services/tables/run_together.h"
+#include "services/tables/work_area_state.h"
 
 namespace quillaby {
 
 namespace {
-
-// The last key a scan decided on the filter, and the answer.
-struct KeyMemo {
-  bool known = false;
-  std::string key;
-  bool rejects = false;
-};
-
-struct OpenIndex {
-  std::unique_ptr<IndexFile> file;
-  int field = 0;       // the key field's number in the table
-  std::string path;    // canonical
-  bool fresh = false;  // its keys are the records' fields (IndexFreshness)
-};
-
-std::string Trimmed(std::string_view text) {
-  size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return "";
-  size_t last = text.find_last_not_of(' ');
-  return std::string(text.substr(first, last - first + 1));
-}
 
 // "C:\DATA\RECIPE.DBF" or "data/recipe.dbf" -> "RECIPE".
 std::string AliasOf(std::string_view name) {
@@ -53,109 +29,6 @@ uint64_t NextTableId() {
 }
 
 }  // namespace
-
-struct WorkArea::State {
-  std::unique_ptr<DbfTable> table;
-  uint64_t table_id = 0;   // NextTableId() of the open table
-  std::string table_path;  // canonical
-  std::string alias;
-  std::vector<OpenIndex> indexes;
-  uint32_t recno = 0;
-  bool eof = true;
-  bool bof = false;
-  std::string record;       // the current record's bytes; blanks at end of file
-  std::string next_record;  // where Load reads, swapped with `record`
-  size_t position = 0;      // of the current record in the controlling index
-  std::unique_ptr<RecordFilter> filter;
-  const EvalContext* filter_context = nullptr;  // set with the filter
-  IndexBuilder prepared;                        // INDEX ON ahead of time (PrepareIndexes)
-
-  std::string_view FieldText(int field) const {
-    const FieldInfo& f = table->fields()[static_cast<size_t>(field)];
-    return std::string_view(record).substr(static_cast<size_t>(table->offsets()[field]),
-                                           static_cast<size_t>(f.width));
-  }
-
-  std::string KeyOf(const OpenIndex& index, std::string_view rec) const {
-    int field = index.field;
-    const FieldInfo& f = table->fields()[static_cast<size_t>(field)];
-    return IndexKey(
-        f, rec.substr(static_cast<size_t>(table->offsets()[field]), static_cast<size_t>(f.width)));
-  }
-
-  // The number of records in the order, and the record at a position of it.
-  size_t OrderSize() const {
-    return indexes.empty() ? table->record_count() : indexes[0].file->size();
-  }
-  uint32_t RecordAt(size_t at) const {
-    return indexes.empty() ? static_cast<uint32_t>(at + 1) : indexes[0].file->recno(at);
-  }
-  // The current record's position in the order (at end of file: OrderSize()).
-  // It is kept rather than sought by key, so that an index file whose keys
-  // disagree with the records still visits every record once.
-  size_t CurrentPosition() const {
-    if (eof) return OrderSize();
-    if (indexes.empty()) return recno - 1;
-    return position;
-  }
-  // Finds the current record in the controlling index, after it was reached
-  // by record number or its key changed.
-  void Locate() {
-    if (indexes.empty() || eof) return;
-    const IndexFile& index = *indexes[0].file;
-    position = index.Find(KeyOf(indexes[0], record), recno);
-    for (size_t p = 0; position == index.size() && p < index.size(); ++p) {
-      if (index.recno(p) == recno) position = p;
-    }
-  }
-
-  // Whether the filter rejects the record at position `p` of the controlling
-  // index on the key held there, so that the record need not be read. One
-  // scan keeps its answers in a `memo`: equal keys stand next to each other,
-  // and nothing the condition reads changes while the scan runs.
-  bool KeyRejects(size_t p, KeyMemo* memo) const {
-    if (!filter || indexes.empty() || !indexes[0].fresh) return false;
-    std::string_view key = indexes[0].file->key(p);
-    if (memo->known && memo->key == key) return memo->rejects;
-    bool decided = false;
-    bool pass = true;
-    filter->AcceptsKey(*filter_context, {table_id, &table->fields(), indexes[0].field}, key,
-                       &decided, &pass);
-    memo->known = true;
-    memo->key.assign(key.data(), key.size());
-    memo->rejects = decided && !pass;
-    return memo->rejects;
-  }
-
-  // The canonical paths of the open indexes, which follow every edit.
-  std::vector<std::string> OpenPaths() const {
-    std::vector<std::string> paths;
-    for (const OpenIndex& index : indexes) paths.push_back(index.path);
-    return paths;
-  }
-
-  Status LoadAt(size_t p) {
-    Status s = Load(RecordAt(p));
-    if (s.ok()) position = p;
-    return s;
-  }
-
-  Status Load(uint32_t r) {
-    // Read beside the current record, which a failed read leaves as it was.
-    Status s = table->ReadInto(r, &next_record);
-    if (!s.ok()) return s;
-    record.swap(next_record);
-    recno = r;
-    eof = false;
-    return Status();
-  }
-
-  void SetEof() {
-    recno = table->record_count() + 1;
-    record = table->BlankRecord();
-    eof = true;
-  }
-};
 
 WorkArea::WorkArea(const FileLocator& locator, const Clock* clock, TableOptions options)
     : locator_(locator), clock_(clock), options_(options), state_(std::make_unique<State>()) {}
@@ -512,113 +385,6 @@ Status WorkArea::RecallAll() {
   return Status();
 }
 
-constexpr uint32_t kNoEntry = UINT32_MAX;
-
-// (*at)[r]: the position of record r's entry in `index`; false when the
-// index does not hold exactly one entry for each of the records 1..count.
-static bool EntryPositions(const IndexFile& index, uint32_t count, std::vector<uint32_t>* at) {
-  if (index.size() != count) return false;
-  at->assign(size_t{count} + 1, kNoEntry);
-  for (size_t p = 0; p < index.size(); ++p) {
-    const uint32_t r = index.recno(p);
-    if (r < 1 || r > count || (*at)[r] != kNoEntry) return false;
-    (*at)[r] = static_cast<uint32_t>(p);
-  }
-  return true;
-}
-
-// Rewrites the table with the records `keep` accepts and rebuilds every open
-// index. An index whose entries are the records' keys, one each, is already
-// in the order a rebuild gives (by key, then record number, and the numbers
-// keep their order): its entries of the records kept are renumbered where
-// they are, with neither a sort nor a second copy of the keys. The keys are
-// checked against the records in the same pass; an index that differs
-// anywhere is built anew from the records' keys.
-static Status RewriteTable(WorkArea::State& st, bool (*keep)(const char* record)) {
-  const size_t n = st.indexes.size();
-  const uint32_t count = st.table->record_count();
-  std::vector<std::vector<uint32_t>> position_of(n);
-  std::vector<bool> renumbered(n);
-  std::vector<std::string> keys(n);
-  std::vector<uint32_t> new_number(size_t{count} + 1, 0);
-  uint32_t seen = 0, kept = 0;
-  // Index i is built from keys from here on, starting with those of the
-  // records kept so far, which its entries were found to hold.
-  auto build_from_keys = [&](size_t i) {
-    const IndexFile& index = *st.indexes[i].file;
-    // Room for every record's key at once: grown by doubling, the keys would
-    // take up to twice their size while the old index is still held.
-    keys[i].reserve(size_t{count} * static_cast<size_t>(index.key_width()));
-    for (uint32_t r = 1; r <= seen; ++r) {
-      if (new_number[r] != 0 && renumbered[i]) keys[i] += index.key(position_of[i][r]);
-    }
-    renumbered[i] = false;
-    std::vector<uint32_t>().swap(position_of[i]);
-  };
-  for (size_t i = 0; i < n; ++i) {
-    renumbered[i] = EntryPositions(*st.indexes[i].file, count, &position_of[i]);
-    if (!renumbered[i]) build_from_keys(i);
-  }
-  uint32_t length = st.table->record_length();
-  Status s = st.table->Rewrite([&](const char* record) {
-    ++seen;
-    if (!keep(record)) return false;
-    for (size_t i = 0; i < n; ++i) {
-      std::string key = st.KeyOf(st.indexes[i], std::string_view(record, length));
-      if (renumbered[i]) {
-        if (st.indexes[i].file->key(position_of[i][seen]) == key) continue;
-        build_from_keys(i);
-      }
-      keys[i] += key;
-    }
-    new_number[seen] = ++kept;
-    return true;
-  });
-  if (!s.ok()) return s;
-  RunTogether(n, st.table->options().workers, [&](size_t i) {
-    if (renumbered[i]) {
-      st.indexes[i].file->Renumber(new_number);
-    } else {
-      st.indexes[i].file->Reset(std::move(keys[i]));
-    }
-  });
-  for (size_t i = 0; i < n; ++i) {
-    if (!(s = st.indexes[i].file->Flush()).ok()) return s;
-  }
-  return Status();
-}
-
-// Records went and the rest were renumbered: the indexes not open no longer
-// fit; the open ones were rebuilt from the records, unless that failed.
-void WorkArea::Renumbered(bool rebuilt) {
-  State& st = *state_;
-  freshness_.Edited(st.table_path, IndexFreshness::kEveryField, st.OpenPaths());
-  st.prepared.Clear();
-  if (!rebuilt) return;
-  for (OpenIndex& index : st.indexes) {
-    freshness_.Rebuilt(st.table_path, index.path);
-    index.fresh = true;
-  }
-}
-
-Status WorkArea::Pack() {
-  State& st = *state_;
-  if (!st.table) return Status::Database("no dbf");
-  Status s = RewriteTable(st, [](const char* record) { return record[0] != '*'; });
-  Renumbered(s.ok());
-  if (!s.ok()) return s;
-  return GoTop();
-}
-
-Status WorkArea::Zap() {
-  State& st = *state_;
-  if (!st.table) return Status::Database("no dbf");
-  Status s = RewriteTable(st, [](const char*) { return false; });
-  Renumbered(s.ok());
-  if (!s.ok()) return s;
-  return GoTop();
-}
-
 void WorkArea::SetFilter(std::unique_ptr<RecordFilter> filter, const EvalContext& context) {
   state_->filter = std::move(filter);
   state_->filter_context = &context;
@@ -630,74 +396,6 @@ void WorkArea::ClearFilter() {
 }
 
 void WorkArea::SetDeletedHidden(bool hidden) { deleted_hidden_ = hidden; }
-
-Status WorkArea::AppendFromSdf(std::string_view file) {
-  State& st = *state_;
-  if (!st.table) return Status::Database("no dbf");
-  std::string name = WithDefaultExtension(file, ".TXT");
-  std::optional<std::string> path = locator_.Find(name);
-  if (!path) return Status::Dos(kDosFileNotFound, name);
-  std::unique_ptr<FileHandle> in;
-  if (int err = locator_.file_system().Open(*path, FileSystem::Access::kRead, &in)) {
-    return Status::Dos(DosCodeFromErrno(err), name);
-  }
-
-  const std::vector<FieldInfo>& fields = st.table->fields();
-  auto append_line = [&](std::string& line) -> Status {
-    // No CR survives into a field (CR LF line ends, stray CRs).
-    std::erase(line, '\r');
-    std::string record = st.table->BlankRecord();
-    size_t at = 0;
-    for (size_t i = 0; i < fields.size() && at < line.size(); ++i) {
-      size_t width = static_cast<size_t>(fields[i].width);
-      std::string text = line.substr(at, width);
-      at += width;
-      if (fields[i].type == 'N' || fields[i].type == 'F') {
-        std::string t = Trimmed(text);
-        if (t.size() <= width) text = std::string(width - t.size(), ' ') + t;
-      }
-      record.replace(static_cast<size_t>(st.table->offsets()[i]), text.size(), text);
-    }
-    Status s = st.table->Append(record);
-    if (!s.ok()) return s;
-    freshness_.Edited(st.table_path, IndexFreshness::kEveryField, st.OpenPaths());
-    st.prepared.Clear();
-    uint32_t r = st.table->record_count();
-    for (OpenIndex& index : st.indexes) index.file->Insert(st.KeyOf(index, record), r);
-    return Status();
-  };
-
-  std::string line;
-  char chunk[65536];
-  bool ended = false;
-  for (uint64_t offset = 0; !ended;) {
-    size_t n = 0;
-    if (in->ReadAt(offset, chunk, sizeof chunk, &n) != 0) return Status::Dos(kDosReadFault, name);
-    if (n == 0) break;
-    offset += n;
-    for (size_t i = 0; i < n && !ended; ++i) {
-      char c = chunk[i];
-      if (c == 0x1A) {
-        ended = true;
-      } else if (c == '\n') {
-        Status s = append_line(line);
-        if (!s.ok()) return s;
-        line.clear();
-      } else {
-        line.push_back(c);
-      }
-    }
-  }
-  if (!line.empty() && line != "\r") {
-    Status s = append_line(line);
-    if (!s.ok()) return s;
-  }
-  st.bof = false;
-  if (st.table->record_count() == 0) return GoTop();
-  Status s = st.Load(st.table->record_count());
-  if (s.ok()) st.Locate();
-  return s;
-}
 
 bool WorkArea::eof() const { return state_->eof; }
 bool WorkArea::bof() const { return state_->bof; }
