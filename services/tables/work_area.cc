@@ -1,5 +1,6 @@
 #include "services/tables/work_area.h"
 
+#include <atomic>
 #include <functional>
 
 #include "services/base/text.h"
@@ -22,9 +23,10 @@ std::string AliasOf(std::string_view name) {
 Status FirstFailure(const Status& a, const Status& b) { return a.ok() ? b : a; }
 
 // Each table opened in this process gets its own number, so that a field slot
-// resolved on one table is never taken for a field of another.
+// resolved on one table is never taken for a field of another. Nothing
+// keeps two threads from opening tables at once, so the count is atomic.
 uint64_t NextTableId() {
-  static uint64_t last = 0;
+  static std::atomic<uint64_t> last{0};
   return ++last;
 }
 
