@@ -354,7 +354,6 @@ void Console::Eject(Where where) {
 
 bool Console::console_on() const { return state_->console; }
 bool Console::print_on() const { return state_->print; }
-bool Console::delimiters_on() const { return state_->delimiters; }
 
 void Console::Get(int row, int col, std::string_view name, std::string_view picture, Where where) {
   State& s = *state_;

@@ -98,7 +98,6 @@ class Console {
   void Eject(Where where = Where::current());  // form feed, printer row 0
   bool console_on() const;
   bool print_on() const;
-  bool delimiters_on() const;
 
   // Input.
   // @ y,x GET: shows the value at once; ignored while the device is the
