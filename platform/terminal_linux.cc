@@ -68,7 +68,6 @@ void InstallHandlers() {
   for (int signal_number : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
     sigaction(signal_number, &action, nullptr);
   }
-  signal(SIGPIPE, SIG_IGN);
   struct sigaction crash = {};
   crash.sa_handler = OnCrash;
   sigemptyset(&crash.sa_mask);
