@@ -211,6 +211,17 @@ TEST_F(TerminalE2eTest, TerminationSignalsEndItAndRestoreTheTerminal) {
   }
 }
 
+// A stack overflow's fault finds no stack left: the crash handler runs on
+// a stack of its own, gives the terminal back and dies of the fault.
+TEST_F(TerminalE2eTest, StackOverflowGivesTheTerminalBack) {
+  TmuxSession tmux(DemoInShell());
+  ASSERT_TRUE(tmux.WaitFor("Keys:"));
+  EXPECT_TRUE(tmux.AlternateScreen());
+  tmux.SendText("!");
+  EXPECT_TRUE(tmux.WaitFor("restored " + std::to_string(128 + SIGSEGV)));
+  EXPECT_FALSE(tmux.AlternateScreen());
+}
+
 TEST_F(TerminalE2eTest, HangUpWithTheTerminalGoneStillEndsIt) {
   std::string done =
       std::filesystem::temp_directory_path() / ("terminal_e2e_hup_" + std::to_string(getpid()));

@@ -68,8 +68,16 @@ void InstallHandlers() {
   for (int signal_number : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
     sigaction(signal_number, &action, nullptr);
   }
+  // A stack overflow leaves no stack to run a handler on: the crash handler
+  // runs on a stack of its own, so that it still gives the terminal back.
+  static char crash_stack[64 * 1024];
+  stack_t alternate = {};
+  alternate.ss_sp = crash_stack;
+  alternate.ss_size = sizeof crash_stack;
+  sigaltstack(&alternate, nullptr);
   struct sigaction crash = {};
   crash.sa_handler = OnCrash;
+  crash.sa_flags = SA_ONSTACK;
   sigemptyset(&crash.sa_mask);
   for (int signal_number : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
     sigaction(signal_number, &crash, nullptr);

@@ -2,7 +2,9 @@
 // frame, a line of accented code page 437 letters and all 256 bytes (rows 14
 // to 21, from column 2), then lists the code of
 // every key read (F1 28, PgDn 3, é 130, ...) until 'q', and restores the
-// terminal. SIGTERM or SIGHUP end it the same way.
+// terminal. SIGTERM or SIGHUP end it the same way. '!' makes it overflow its
+// stack, for the test that a crash with no stack left still gives the
+// terminal back.
 #include <unistd.h>
 
 #include <cstdio>
@@ -51,6 +53,16 @@ void DrawFrame(Screen& screen, int top, int left, int bottom, int right) {
   }
 }
 
+volatile bool g_never = false;
+
+// Calls itself until the stack runs out.
+int Overflow(int depth) {
+  volatile char frame[4096];
+  frame[0] = static_cast<char>(depth);
+  if (g_never) return frame[0];
+  return Overflow(depth + 1) + frame[0];
+}
+
 int Run() {
   std::string error;
   std::unique_ptr<LinuxTerminal> terminal = LinuxTerminal::Open(&error);
@@ -81,6 +93,7 @@ int Run() {
     int code = terminal->ReadKey(-1);
     if (terminal->TerminationSignal() != 0) break;
     if (code == 'q') break;
+    if (code == '!') return Overflow(0);
     if (code == key::kNone) continue;
     std::string item(1, ' ');
     item += std::to_string(code);
