@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 #include "platform/keys.h"
+#include "services/base/decimal.h"
 
 namespace quillaby {
 namespace {
@@ -30,7 +30,7 @@ double ParseNumber(std::string_view text) {
   for (char c : text) {
     if (c != ' ') compact.push_back(c);
   }
-  return std::strtod(compact.c_str(), nullptr);
+  return ReadDecimal(compact);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "services/base/byte_order.h"
 #include "services/base/civil_date.h"
+#include "services/base/decimal.h"
 #include "services/base/text.h"
 #include "services/tables/run_together.h"
 
@@ -84,11 +85,8 @@ double DecodeNumber(std::string_view text) {
     if (n + 1 >= sizeof buffer) break;
     buffer[n++] = c;
   }
-  buffer[n] = '\0';
-  if (n == 0) return 0;
-  char* end = nullptr;
-  double v = std::strtod(buffer, &end);
-  return (end == buffer || !std::isfinite(v)) ? 0 : v;
+  const double v = ReadDecimal(std::string_view(buffer, n));
+  return std::isfinite(v) ? v : 0;
 }
 
 std::string EncodeDate(int64_t day) {

@@ -3,10 +3,10 @@
 // record's size an evaluation allocates nothing.
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "services/base/decimal.h"
 #include "services/base/text.h"
 #include "services/tables/expression.h"
 #include "services/tables/expression_node.h"
@@ -94,11 +94,7 @@ void ParseVal(std::string_view s, Value* out) {
       ++decimals;
     }
   }
-  char buf[64];
-  size_t len = std::min(i - start, sizeof buf - 1);
-  std::memcpy(buf, s.data() + start, len);
-  buf[len] = '\0';
-  double number = std::strtod(buf, nullptr);
+  double number = ReadDecimal(s.substr(start, std::min<size_t>(i - start, 63)));
   if (!std::isfinite(number)) number = 0;
   SetComputed(out, number, decimals);
 }

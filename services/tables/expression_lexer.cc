@@ -1,7 +1,8 @@
 #include "services/tables/expression_lexer.h"
 
-#include <cstdlib>
 #include <string>
+
+#include "services/base/decimal.h"
 
 namespace quillaby {
 
@@ -67,7 +68,7 @@ bool LexExpression(std::string_view text, std::vector<Token>* tokens) {
       Token t;
       t.kind = TokenKind::kNumber;
       t.text = text.substr(start, i - start);
-      t.number = std::strtod(std::string(t.text).c_str(), nullptr);
+      t.number = ReadDecimal(t.text);
       t.decimals = decimals;
       tokens->push_back(t);
       continue;
