@@ -6,6 +6,7 @@ namespace quillaby {
 namespace {
 
 constexpr double kStep = 0.5;  // points between the sizes tried
+constexpr double kNominalSize = 10;
 constexpr double kGrey = 0.35;
 constexpr double kRuleGrey = 0.6;
 
@@ -26,17 +27,23 @@ RecipeSetting::RecipeSetting(const TextSetter& text, const TypesetRecipe& recipe
     : text_(text), recipe_(recipe), style_(style), width_(width), height_(height) {
   for (double size = style_.size; size > style_.floor - kStep / 2; size -= kStep) {
     Set(size);
-    parts_ = Paginate(height_ - 2 * style_.margin - header_height_);
+    parts_ = Paginate(box_height_ - 2 * margin_ - header_height_);
     if (parts_.size() == 1) return;
   }
   // At the floor and still too long: boxes with room for the footer.
-  parts_ =
-      Paginate(height_ - 2 * style_.margin - header_height_ - TextSetter::Height(footer_.get()));
+  parts_ = Paginate(box_height_ - 2 * margin_ - header_height_ - TextSetter::Height(footer_.get()));
 }
 
-void RecipeSetting::Set(double size) {
+void RecipeSetting::Set(double type_size) {
+  // Set at the nominal size in a box scaled to match, and drawn scaled:
+  // the same text at another size, with the fonts of one size only.
+  scale_ = type_size / kNominalSize;
+  box_width_ = width_ / scale_;
+  box_height_ = height_ / scale_;
+  margin_ = style_.margin / scale_;
+  const double size = kNominalSize;
   size_ = size;
-  const double inner = width_ - 2 * style_.margin;
+  const double inner = box_width_ - 2 * margin_;
   number_ = recipe_.number > 0
                 ? text_.Set("No. " + std::to_string(recipe_.number), Face::kSans, size * 0.85)
                 : text_.Set("", Face::kSans, size * 0.85);
@@ -174,9 +181,12 @@ std::vector<RecipeSetting::Part> RecipeSetting::Paginate(double available) const
 
 void RecipeSetting::Draw(int box, double x, double y) const {
   cairo_t* cr = text_.cr();
-  const double left = x + style_.margin;
-  const double inner = width_ - 2 * style_.margin;
-  double top = y + style_.margin;
+  cairo_save(cr);
+  cairo_translate(cr, x, y);
+  cairo_scale(cr, scale_, scale_);
+  const double left = margin_;
+  const double inner = box_width_ - 2 * margin_;
+  double top = margin_;
   cairo_set_source_rgb(cr, 0, 0, 0);
   text_.Draw(box == 0 ? title_.get() : continued_title_.get(), left, top);
   cairo_set_source_rgb(cr, kGrey, kGrey, kGrey);
@@ -192,7 +202,7 @@ void RecipeSetting::Draw(int box, double x, double y) const {
     top += TextSetter::Height(author_.get());
   }
   cairo_set_source_rgb(cr, kRuleGrey, kRuleGrey, kRuleGrey);
-  cairo_set_line_width(cr, 0.5);
+  cairo_set_line_width(cr, 0.5 / scale_);
   cairo_move_to(cr, left, top + size_ * 0.35);
   cairo_line_to(cr, left + inner, top + size_ * 0.35);
   cairo_stroke(cr);
@@ -210,8 +220,9 @@ void RecipeSetting::Draw(int box, double x, double y) const {
   if (box + 1 < boxes()) {
     cairo_set_source_rgb(cr, kGrey, kGrey, kGrey);
     text_.Draw(footer_.get(), left + inner - TextSetter::Width(footer_.get()),
-               y + height_ - style_.margin - TextSetter::Height(footer_.get()));
+               box_height_ - margin_ - TextSetter::Height(footer_.get()));
   }
+  cairo_restore(cr);
 }
 
 }  // namespace quillaby

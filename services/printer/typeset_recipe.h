@@ -39,7 +39,7 @@ class RecipeSetting {
   RecipeSetting& operator=(const RecipeSetting&) = delete;
 
   int boxes() const { return static_cast<int>(parts_.size()); }
-  double size() const { return size_; }
+  double size() const { return size_ * scale_; }
 
   // Draws box `box` (0 to boxes() - 1) with its top left at (x, y).
   void Draw(int box, double x, double y) const;
@@ -54,7 +54,7 @@ class RecipeSetting {
   };
   using Part = std::vector<Placed>;
 
-  void Set(double size);
+  void Set(double type_size);
   // The body split into boxes with `available` points of height each.
   std::vector<Part> Paginate(double available) const;
 
@@ -63,7 +63,12 @@ class RecipeSetting {
   RecipeStyle style_;
   double width_;
   double height_;
-  double size_ = 0;
+  double size_ = 0;   // the nominal size the text is set in
+  double scale_ = 1;  // from it to the type size
+  // The box and its margin at the nominal size.
+  double box_width_ = 0;
+  double box_height_ = 0;
+  double margin_ = 0;
 
   Layout title_, continued_title_, number_, meta_, author_, footer_;
   struct Row {
