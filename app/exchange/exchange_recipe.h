@@ -21,6 +21,7 @@ struct ExchangeRecipe {
   std::vector<std::string> ingredients;  // one text per ingredient line or heading
   std::vector<std::string> paragraphs;   // the instructions
   std::u32string no_form;                // characters written as "?", in order
+  std::vector<std::string> notes;        // how the file was read where it was unclear
 };
 
 }  // namespace quillaby

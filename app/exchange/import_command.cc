@@ -321,6 +321,12 @@ class Import {
     if (first_number_ == 0) first_number_ = number;
     last_number_ = number;
     ++imported_;
+    for (const std::string& note : fitted.notes) {
+      std::string report = file_ + ":" + std::to_string(line) + ": recipe " +
+                           std::to_string(number) + " \"" + Cp437ToUtf8(fitted.recipe.name) +
+                           "\": " + Cp437ToUtf8(note);
+      std::printf("%s\n", ShownInMessage(report).c_str());
+    }
     if (!fitted.no_form.empty()) {
       no_form_ += static_cast<int>(fitted.no_form.size());
       std::string report = file_ + ":" + std::to_string(line) + ": recipe " +

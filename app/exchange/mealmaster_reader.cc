@@ -64,17 +64,32 @@ struct Cell {
 };
 
 // One ingredient in the columns of a one-column line or of the right half
-// of a two-column line; nothing when the columns do not hold one.
+// of a two-column line; nothing when the columns do not hold one. The
+// columns decide, not the unit: one the format does not know ("hd", "pkg",
+// also wider than its columns) stays in the text, though only after a quantity. Text may also start
+// in column 11 when the unit is one letter or none ("      2 c double cream").
 std::optional<Cell> IngredientCell(std::string_view cell) {
   std::string padded(cell);
   if (padded.size() < kMmTextColumn) padded.resize(kMmTextColumn, ' ');
   std::string_view p = padded;
   std::string_view quantity = Trim(p.substr(0, kMmQuantityWidth));
-  std::string_view unit = Trim(p.substr(kMmUnitColumn, 2));
-  std::string_view text = Trim(p.substr(kMmTextColumn));
-  if (p[kMmQuantityWidth] != ' ' || p[kMmTextColumn - 1] != ' ') return std::nullopt;
+  if (p[kMmQuantityWidth] != ' ') return std::nullopt;
   if (!quantity.empty() && !IsMealMasterQuantity(quantity)) return std::nullopt;
-  if (!unit.empty() && !IsMealMasterUnit(unit)) return std::nullopt;
+  size_t text_column = kMmTextColumn;
+  if (p[kMmTextColumn - 1] != ' ') {
+    if (p[kMmUnitColumn + 1] == ' ') {
+      text_column = kMmTextColumn - 1;
+    } else if (!quantity.empty()) {
+      text_column = kMmUnitColumn;  // a unit wider than its columns ("pkg"): all text
+    } else {
+      return std::nullopt;
+    }
+  }
+  std::string_view unit = text_column == kMmUnitColumn
+                              ? std::string_view()
+                              : Trim(p.substr(kMmUnitColumn, text_column - 1 - kMmUnitColumn));
+  std::string_view text = Trim(p.substr(text_column));
+  if (!unit.empty() && quantity.empty() && !IsMealMasterUnit(unit)) return std::nullopt;
   if (quantity.empty() && unit.empty() && text.empty()) return std::nullopt;
   Cell out;
   if (quantity.empty() && unit.empty() && text.starts_with("-")) {
@@ -118,6 +133,13 @@ enum class Part { kHead, kIngredients, kDirections };
 bool IsIngredientLine(std::string_view line) {
   std::optional<Cell> left, right;
   return HeadingText(line) || TwoColumns(line, &left, &right) || IngredientCell(line);
+}
+
+// A line as a note quotes it: its start, without the blanks before it.
+std::string Quoted(std::string_view line) {
+  constexpr size_t kShown = 40;
+  std::string_view text = Trim(line);
+  return "\"" + std::string(text.substr(0, kShown)) + (text.size() > kShown ? "...\"" : "\"");
 }
 
 ExchangeRecipe ParseRecipe(const std::vector<std::string>& lines, int start_line) {
@@ -185,6 +207,13 @@ ExchangeRecipe ParseRecipe(const std::vector<std::string>& lines, int start_line
         continue;
       }
       part = Part::kDirections;
+      // Directions follow a blank line; one straight after an ingredient
+      // may be an ingredient the columns did not hold.
+      if (!ingredients.empty() && i > 0 && !Trim(lines[i - 1]).empty()) {
+        r.notes.push_back("line " + std::to_string(start_line + 1 + static_cast<int>(i)) + " " +
+                          Quoted(line) +
+                          " ends the ingredients without a blank line; read as instructions");
+      }
     }
     if (blank) {
       end_paragraph();

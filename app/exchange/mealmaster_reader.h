@@ -4,12 +4,15 @@
 // naming Meal-Master) to its footer ("-----" or "MMMMM"), the next header or
 // the end of the file; text between recipes is skipped. Inside: the Title,
 // Categories and Yield (or Servings) lines, the ingredients in the one- or
-// two-column layout (quantity in columns 1-7, unit in 9-10, text from 12, a
-// "-" there continuing the ingredient above; the right column from 42, each
-// line's left ingredient read before its right one), ingredient headings
-// ("-----FILLING-----", kept as an ingredient line "FILLING:"), then the
-// directions, whose paragraphs are run together line by line. A "Source:"
-// line among them gives the author.
+// two-column layout (quantity in columns 1-7, unit in 9-10, text from 12, or
+// from 11 when the unit is one letter or none; a "-" there continuing the
+// ingredient above; the right column from 42, each line's left ingredient
+// read before its right one), known by their columns whatever the unit (an
+// unknown one stays in the text), ingredient headings ("-----FILLING-----",
+// kept as an ingredient line "FILLING:"), then the directions, whose
+// paragraphs are run together line by line. A "Source:" line among them
+// gives the author. Directions that begin without a blank line after the
+// ingredients are noted in the recipe.
 //
 // Lines are UTF-8 or code page 437 as the reader is told; when it is not
 // told, each line is code page 437 unless it is well-formed UTF-8 with

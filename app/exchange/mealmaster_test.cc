@@ -97,6 +97,52 @@ TEST(MealMasterReaderTest, ReadsBothHeaderStylesAndBothIngredientLayouts) {
   EXPECT_EQ(lemonade.paragraphs, (std::vector<std::string>{"Squeeze, stir, chill."}));
 }
 
+TEST(MealMasterReaderTest, IngredientsAreKnownByTheirColumnsWhateverTheUnit) {
+  struct Case {
+    std::vector<std::string> lines;  // after the title
+    std::vector<std::string> ingredients;
+    std::vector<std::string> paragraphs;
+    std::vector<std::string> notes;
+  } cases[] = {
+      {{"      1 hd Lettuce", "      2 c  cream", "Wash the lettuce well.", "", "  Toss."},
+       {"1 hd Lettuce", "2 c cream"},
+       {"Wash the lettuce well.", "Toss."},
+       {"line 6 \"Wash the lettuce well.\" ends the ingredients without a blank line; read as "
+        "instructions"}},
+      {{"      1 pkg yeast", "      2 lrg eggs", "      3 sprig thyme", "", "  Mix."},
+       {"1 pkg yeast", "2 lrg eggs", "3 sprig thyme"},
+       {"Mix."},
+       {}},
+      // the layout written when every unit is one letter or none: text from column 11
+      {{"      2 c double cream", "      1   onion", "    1/2 t salt", "          pepper", "",
+        "  Stir."},
+       {"2 c double cream", "1 onion", "1/2 t salt", "pepper"},
+       {"Stir."},
+       {}},
+      // an unknown unit needs a quantity; directions that do not fit the columns
+      {{"        hd lettuce", "", "  325 F for an hour and a half."},
+       {},
+       {"hd lettuce", "325 F for an hour and a half."},
+       {}},
+      {{std::string("      1 hd Lettuce").append(23, ' ') + "      1 bn radishes",
+        std::string("      2 sprig mint").append(23, ' ') + "      1 c  peas"},
+       {"1 hd Lettuce", "1 bn radishes", "2 sprig mint", "1 c peas"},
+       {},
+       {}},
+  };
+  for (const Case& c : cases) {
+    std::string text = "MMMMM----- Recipe via Meal-Master (tm) v8.05\n      Title: T\n\n";
+    for (const std::string& line : c.lines) text += line + "\n";
+    text += "MMMMM\n";
+    ReadResult r = Read(text);
+    ASSERT_TRUE(r.ok) << r.error.message;
+    ASSERT_EQ(r.recipes.size(), 1u);
+    EXPECT_EQ(r.recipes[0].ingredients, c.ingredients) << c.lines[0];
+    EXPECT_EQ(r.recipes[0].paragraphs, c.paragraphs) << c.lines[0];
+    EXPECT_EQ(r.recipes[0].notes, c.notes) << c.lines[0];
+  }
+}
+
 TEST(MealMasterReaderTest, Utf8LinesAreTransliteratedAndCp437LinesKept) {
   std::string text =
       "MMMMM----- Recipe via Meal-Master (tm) v8.05\n"

@@ -31,6 +31,7 @@ std::string FitText(std::string_view text, size_t width, std::string_view what,
 FittedRecipe FitRecipe(const ExchangeRecipe& source) {
   FittedRecipe out;
   out.no_form = source.no_form;
+  out.notes = source.notes;
   Recipe& r = out.recipe;
   std::vector<std::string>* losses = &out.losses;
   r.code = ChooseRecipeCode(source.categories, source.title);

@@ -21,6 +21,7 @@ struct FittedRecipe {
   Recipe recipe;                    // number 0: the import numbers it
   std::vector<std::string> losses;  // e.g. `title: "...end" cut`
   std::u32string no_form;           // characters written as "?"
+  std::vector<std::string> notes;   // from the reading, for the report
 };
 
 // CODE from the categories and title, CAT and SUB_CAT from the first two
