@@ -91,7 +91,9 @@ TEST(PrinterFaultTest, AFailedCallNeverTearsAPrintoutAndKeepsTheJob) {
           }
           // A job cut off by the failure is cut back, unless the disk
           // refuses even that.
-          if (d.appended && !persistent) EXPECT_EQ(now, kEarlier);
+          if (d.appended && !persistent) {
+            EXPECT_EQ(now, kEarlier);
+          }
           if (files.count("UNPRINTED.PRN")) {
             EXPECT_EQ(files["UNPRINTED.PRN"], kJob);
             ++kept;
