@@ -79,11 +79,12 @@ Status LockedFile::CreateReplacement(FileSystem& fs, const std::string& path, st
   std::string temp_path;
   int err = fs.CreateUnique(target_path, &file, &temp_path);
   if (err == 0) err = file->Lock();
-  // The new file keeps the owner (as root; others can only keep their
-  // own) and the permissions of the one it replaces.
+  // The new file keeps the owner and the permissions of the one it
+  // replaces. Only root can give a file to another user, and some file
+  // systems keep no owners: the owner is kept where it can be.
   if (err == 0 && exists) {
     err = file->SetOwner(target_status.owner, target_status.group);
-    if (err == EPERM) err = 0;
+    if (err == EPERM || err == EINVAL || err == EOPNOTSUPP) err = 0;
   }
   if (err == 0 && exists) err = file->SetPermissions(target_status.permissions);
   if (err != 0 && file) {
