@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "gtest/gtest.h"
+#include "tests/lib/scratch_directory.h"
 
 namespace quillaby {
 namespace {
@@ -34,13 +35,7 @@ Outcome Shell(const std::string& command) {
 
 class ProgramCommandLineTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char templ[] = "/tmp/command_line_test_XXXXXX";
-    ASSERT_NE(mkdtemp(templ), nullptr);
-    root_ = templ;
-    fs::create_directories(root_ / "empty");
-  }
-  void TearDown() override { fs::remove_all(root_); }
+  void SetUp() override { fs::create_directories(root_ / "empty"); }
 
   // The program started in `directory` with HOME in the scratch tree and
   // no terminal (it stops where the screen would start).
@@ -51,7 +46,8 @@ class ProgramCommandLineTest : public ::testing::Test {
                  arguments + " < /dev/null");
   }
 
-  fs::path root_;
+  ScratchDirectory scratch_{ScratchDirectory::Mode::kStayPut};
+  const fs::path root_ = scratch_.path();
 };
 
 TEST_F(ProgramCommandLineTest, UsageErrorsAreOneLineWithStatusTwo) {

@@ -62,9 +62,6 @@ class PdfPrintE2eTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (system("command -v tmux > /dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
-    char pattern[] = "/tmp/quillaby-e2e-pdf-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
     for (const char* name : {"RECIPE.DBF", "TEMPDIR.DBF", "RECIPE.FRM"}) {
       fs::copy_file(fs::path(QUILLABY_SOURCE_DIR) / "data" / name, fs::path(dir_) / name);
     }
@@ -80,10 +77,6 @@ class PdfPrintE2eTest : public ::testing::Test {
       ASSERT_OK(area.Replace("NAME", Value::Character(r.name)));
     }
     ASSERT_OK(area.Close());
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    if (!dir_.empty()) fs::remove_all(dir_, ignored);
   }
 
   // The first start (no CONFIG.MEM): the configuration accepted as it is
@@ -124,7 +117,8 @@ class PdfPrintE2eTest : public ::testing::Test {
     return fs::exists(path);
   }
 
-  std::string dir_;
+  ScratchDirectory scratch_{ScratchDirectory::Mode::kStayPut};
+  const std::string dir_ = scratch_.path();
   // Stored in this order; printed in recipe-number order, 7 before 12.
   const std::vector<PrintedRecipe> recipes_ = {Recipe(12, "SOUP", "SOUPS", "Leek and potato"),
                                                Recipe(7, "MEAT", "MEAT DISHES", "Pot roast")};

@@ -14,6 +14,7 @@
 #include "platform/file_system_fake.h"
 #include "platform/file_system_linux.h"
 #include "platform/temporary_name.h"
+#include "tests/lib/scratch_directory.h"
 
 namespace quillaby {
 namespace {
@@ -42,9 +43,6 @@ std::set<std::string> Names(const fs::path& directory) {
 class RecipeBoxTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char templ[] = "/tmp/recipe_box_test_XXXXXX";
-    ASSERT_NE(mkdtemp(templ), nullptr);
-    root_ = templ;
     fs::create_directories(root_ / "cwd");
     for (const char* name : {"RECIPE.DBF", "TEMPDIR.DBF", "RECIPE.FRM"}) {
       Write(root_ / "templates" / name, std::string("template ") + name);
@@ -54,10 +52,10 @@ class RecipeBoxTest : public ::testing::Test {
     settings_.template_directories = {(root_ / "missing").string(), (root_ / "templates").string()};
     settings_.user = geteuid();
   }
-  void TearDown() override { fs::remove_all(root_); }
 
   LinuxFileSystem files_;
-  fs::path root_;
+  ScratchDirectory scratch_{ScratchDirectory::Mode::kStayPut};
+  const fs::path root_ = scratch_.path();
   RecipeBoxSettings settings_;
 };
 

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/lib/scratch_directory.h"
 #include "tests/lib/status_matchers.h"
 #include "tests/lib/test_files.h"
 
@@ -25,19 +26,14 @@ std::string Contents(const fs::path& path) {
 
 class OutputFileTest : public testing::Test {
  protected:
-  void SetUp() override {
-    char dir[] = "/tmp/quillaby-out-XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    dir_ = dir;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
   std::vector<std::string> Names() const {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename());
     std::sort(names.begin(), names.end());
     return names;
   }
-  fs::path dir_;
+  ScratchDirectory scratch_{ScratchDirectory::Mode::kStayPut};
+  const fs::path dir_ = scratch_.path();
 };
 
 TEST_F(OutputFileTest, NumberedFilesNeverReplaceOneAnother) {

@@ -1,7 +1,6 @@
 #include "services/printer/pdf_writer.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <string>
@@ -9,6 +8,7 @@
 #include "services/printer/output_file.h"
 #include "services/printer/stream_interpreter.h"
 #include "tests/lib/pdf_tools.h"
+#include "tests/lib/scratch_directory.h"
 #include "tests/lib/status_matchers.h"
 #include "tests/lib/test_files.h"
 
@@ -17,13 +17,6 @@ namespace {
 
 class PdfWriterTest : public testing::Test {
  protected:
-  void SetUp() override {
-    char dir[] = "/tmp/quillaby-pdf-XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    dir_ = dir;
-  }
-  void TearDown() override { (void)!system(("rm -rf '" + dir_ + "'").c_str()); }
-
   // The PDF of `stream` (EPSON codes) on `paper`, written to a file.
   std::string Render(const std::string& stream, const std::string& paper_name) {
     const Paper paper = *PaperNamed(paper_name);
@@ -36,7 +29,8 @@ class PdfWriterTest : public testing::Test {
     return path;
   }
 
-  std::string dir_;
+  ScratchDirectory scratch_{ScratchDirectory::Mode::kStayPut};
+  const std::string dir_ = scratch_.path();
 };
 
 // Every character on its cell: the text layer read on the pitch's grid gives

@@ -1,13 +1,13 @@
 #include "services/printer/rendering_printer_port.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "platform/printer_port_fake.h"
+#include "tests/lib/scratch_directory.h"
 #include "tests/lib/test_files.h"
 
 namespace quillaby {
@@ -34,12 +34,8 @@ struct Rig {
     port = std::make_unique<RenderingPrinterPort>(TestFiles(), format, *PaperNamed(paper), source,
                                                   std::move(fake), log, dir + "/UNPRINTED.PRN");
   }
-  ~Rig() { std::filesystem::remove_all(dir); }
-  static std::string UniqueDirectory() {
-    char name[] = "/tmp/quillaby-rendering-XXXXXX";
-    return mkdtemp(name) ? name : "/nonexistent";
-  }
-  std::string dir = UniqueDirectory();
+  ScratchDirectory scratch{ScratchDirectory::Mode::kStayPut};
+  std::string dir = scratch.path();
   std::string log = dir + "/PRINTER.LOG";
   FakePrinterPort* output;
   std::unique_ptr<RenderingPrinterPort> port;
