@@ -124,7 +124,7 @@ int RunExportCommand(FileSystem& fs, const std::vector<std::string>& args) {
     if (s.dos_code() == kDosSharingViolation) {
       return fail("RECIPE.DBF: in use by a running copy of the program");
     }
-    return fail("RECIPE.DBF: " + s.Message().substr(s.Message().find_first_not_of(' ')));
+    return fail("RECIPE.DBF: " + s.ToString());
   }
   RecipeLayout layout;
   if (!RecipeLayout::Of(*table, &layout).ok()) {

@@ -38,12 +38,6 @@ constexpr uint32_t kOwnerWrite = 0200;
 
 enum class Format { kMealMaster, kJsonLd, kCsv };
 
-std::string Trimmed(const Status& s) {
-  std::string m = s.Message();
-  size_t first = m.find_first_not_of(' ');
-  return first == std::string::npos ? m : m.substr(first);
-}
-
 Format Sniff(std::string_view start, const std::string& file) {
   std::string lower = file;
   for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -185,14 +179,14 @@ class Import {
         return Fail("RECIPE.DBF", 0,
                     "in use by another copy of the program; try again when it has ended");
       }
-      return Fail("RECIPE.DBF", 0, Trimmed(s));
+      return Fail("RECIPE.DBF", 0, s.ToString());
     }
     if (Status s = RecipeLayout::Of(*table_, &layout_); !s.ok()) {
       return Fail("RECIPE.DBF", 0, "not a recipe table (a recipe field is missing)");
     }
     std::string numbers;
     if (Status s = table_->ReadColumn(table_->FieldIndex("NUMBER"), &numbers); !s.ok()) {
-      return Fail("RECIPE.DBF", 0, Trimmed(s));
+      return Fail("RECIPE.DBF", 0, s.ToString());
     }
     const size_t width = static_cast<size_t>(kRecipeNumberWidth);
     for (size_t i = 0; i + width <= numbers.size(); i += width) {
@@ -208,7 +202,7 @@ class Import {
     // The new table is built beside it: its records first, the imported ones
     // after them as they are read.
     if (Status s = table_->BeginReplacement([](const char*) { return true; }); !s.ok()) {
-      return Fail("RECIPE.DBF", 0, "cannot build the new table: " + Trimmed(s));
+      return Fail("RECIPE.DBF", 0, "cannot build the new table: " + s.ToString());
     }
     return true;
   }
@@ -275,7 +269,7 @@ class Import {
     }
     bool in_place = false;
     Status s = table_->CommitReplacement(&in_place);
-    if (!in_place) return Fail("RECIPE.DBF", 0, "cannot write the new table: " + Trimmed(s));
+    if (!in_place) return Fail("RECIPE.DBF", 0, "cannot write the new table: " + s.ToString());
     committed_ = true;
     static_cast<void>(table_->Close());
     table_.reset();
@@ -283,7 +277,7 @@ class Import {
     if (!s.ok()) {
       return Fail(
           "RECIPE.DBF", 0,
-          "recipes imported, but the table may not be on the disk yet (" + Trimmed(s) + ")");
+          "recipes imported, but the table may not be on the disk yet (" + s.ToString() + ")");
     }
     WorkArea area(locator_);
     s = area.Use("RECIPE");
@@ -292,7 +286,7 @@ class Import {
     if (Status c = area.Close(); s.ok()) s = c;
     if (!s.ok()) {
       return Fail("RECIPE.DBF", 0,
-                  "recipes imported, but the index files were not rebuilt (" + Trimmed(s) +
+                  "recipes imported, but the index files were not rebuilt (" + s.ToString() +
                       "); the program rebuilds them when it starts");
     }
     return true;
@@ -316,7 +310,7 @@ class Import {
     if (!dry_run_) {
       Status s =
           table_->AppendToReplacement(layout_.ToRecord(fitted.recipe, table_->BlankRecord()));
-      if (!s.ok()) return Fail(file_, line, "cannot write the new table: " + Trimmed(s));
+      if (!s.ok()) return Fail(file_, line, "cannot write the new table: " + s.ToString());
     }
     if (first_number_ == 0) first_number_ = number;
     last_number_ = number;

@@ -38,12 +38,6 @@ int Usage(const std::string& problem) {
   return 2;
 }
 
-// The error line's text without its leading blanks.
-std::string Detail(const Status& status) {
-  const std::string message = status.Message();
-  return message.substr(message.find_first_not_of(' '));
-}
-
 int Fail(const std::string& message) {
   std::fprintf(stderr, "quillaby render: %s\n", message.c_str());
   return 1;
@@ -172,13 +166,13 @@ int RunRenderCommand(FileSystem& fs, const std::vector<std::string>& args) {
     const Status s =
         options.config ? ReadCodeSetFile(fs, store, &codes) : ReadWorkingCodeSet(fs, &codes);
     if (!s.ok()) {
-      return Fail("cannot read the printer codes from " + store + ": " + Detail(s));
+      return Fail("cannot read the printer codes from " + store + ": " + s.ToString());
     }
   }
   const Paper paper = options.paper.value_or(DefaultPaper());
   std::unique_ptr<FileWriter> file;
   if (int err = FileWriter::ForReplacing(fs, out, &file); err != 0) {
-    return Fail("cannot write " + out + ": " + Detail(WriteFailure(err, out)));
+    return Fail("cannot write " + out + ": " + WriteFailure(err, out).ToString());
   }
   OutputSink sink(*file);
   std::unique_ptr<SheetWriter> writer;
@@ -186,7 +180,7 @@ int RunRenderCommand(FileSystem& fs, const std::vector<std::string>& args) {
   if (text) {
     writer = std::make_unique<TextWriter>(sink);
   } else if (Status s = OpenPdfWriter(paper, sink, &writer); !s.ok()) {
-    return Fail("cannot render " + out + ": " + Detail(s));
+    return Fail("cannot render " + out + ": " + s.ToString());
   }
   FitSummary fitted;
   StreamInterpreter interpreter(
@@ -216,12 +210,12 @@ int RunRenderCommand(FileSystem& fs, const std::vector<std::string>& args) {
     std::fprintf(stderr, "quillaby render: %s\n", note.c_str());
   }
   if (sink.error() != 0) {
-    return Fail("cannot write " + out + ": " + Detail(WriteFailure(sink.error(), out)));
+    return Fail("cannot write " + out + ": " + WriteFailure(sink.error(), out).ToString());
   }
-  if (!drawn.ok()) return Fail("cannot render " + out + ": " + Detail(drawn));
+  if (!drawn.ok()) return Fail("cannot render " + out + ": " + drawn.ToString());
   writer.reset();
   if (int err = file->Replace(); err != 0) {
-    return Fail("cannot write " + out + ": " + Detail(WriteFailure(err, out)));
+    return Fail("cannot write " + out + ": " + WriteFailure(err, out).ToString());
   }
   return 0;
 }

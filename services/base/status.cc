@@ -45,6 +45,12 @@ std::string Status::Message() const {
   return "";
 }
 
+std::string Status::ToString() const {
+  std::string message = Message();
+  message.erase(0, message.find_first_not_of(' '));
+  return message;
+}
+
 int DosCodeFromErrno(int err) {
   switch (err) {
     case ENOENT:

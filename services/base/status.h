@@ -44,6 +44,10 @@ class [[nodiscard]] Status {
   // "  Type conflict in filter type", "  Undefined NAME", "  Macro error TEXT".
   std::string Message() const;
 
+  // The message without the blanks that lead it on the error line, for a
+  // message on the command line: "DOS error 2 RECIPE.DBF".
+  std::string ToString() const;
+
  private:
   static Status Make(ErrorClass cls, std::string_view detail);
 

@@ -12,14 +12,6 @@
 #include "services/printer/text_writer.h"
 
 namespace quillaby {
-namespace {
-
-std::string Detail(const Status& status) {
-  const std::string message = status.Message();
-  return message.substr(message.find_first_not_of(' '));
-}
-
-}  // namespace
 
 RenderingPrinterPort::RenderingPrinterPort(FileSystem& fs, RenderFormat format, Paper paper,
                                            CodeSetSource code_set,
@@ -62,7 +54,7 @@ int RenderingPrinterPort::EndJob() {
   job_.clear();
   CodeSet codes;
   if (quillaby::Status s = code_set_(&codes); !s.ok()) {
-    return Fail("print job not rendered: no printer codes (" + Detail(s) + ")", stream, EIO);
+    return Fail("print job not rendered: no printer codes (" + s.ToString() + ")", stream, EIO);
   }
   // The rendered job is kept whole until it is delivered, so that a job
   // that fails part-way sends the output nothing.
@@ -88,7 +80,7 @@ int RenderingPrinterPort::EndJob() {
   if (drawn.ok() && !writer) return 0;  // nothing on paper
   if (drawn.ok()) drawn = writer->Finish();
   writer.reset();
-  if (!drawn.ok()) return Fail("print job not rendered: " + Detail(drawn), stream, EIO);
+  if (!drawn.ok()) return Fail("print job not rendered: " + drawn.ToString(), stream, EIO);
   const int written = output_->Write(rendered);
   const int ended = output_->EndJob();
   const int err = written != 0 ? written : ended;
