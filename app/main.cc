@@ -1,7 +1,8 @@
 // quillaby: the recipe-card manager. Without a command it is the program of
-// 1986, unchanged; a command word after the options runs one of the table's
-// commands instead. Either works in the recipe box that app/cli/recipe_box.h
-// chooses, which becomes the working directory first. --help and --version
+// 1986, unchanged; a command word after the options runs one of the commands
+// declared in app/cli/commands.cc instead. Either works in the recipe box
+// that app/cli/recipe_box.h chooses, which becomes the working directory
+// first. --help and --version
 // answer on standard output, and a usage error is one line on standard error
 // with exit status 2, all without touching the terminal. The program leaves
 // only through the main menu's exit task or the error question, with their
@@ -19,11 +20,8 @@
 #include <vector>
 
 #include "app/cli/command_line.h"
-#include "app/cli/print_command.h"
+#include "app/cli/commands.h"
 #include "app/cli/recipe_box.h"
-#include "app/exchange/export_command.h"
-#include "app/exchange/import_command.h"
-#include "app/printing/render_command.h"
 #include "app/shell/main_menu.h"
 #include "platform/file_system_linux.h"
 #include "platform/linux_platform.h"
@@ -31,74 +29,6 @@
 #include "services/runtime/runtime.h"
 
 namespace {
-
-// A command: its word, its synopsis for --help, and what runs it, with the
-// working directory already the recipe box and the arguments after the word.
-struct Command {
-  const char* name;
-  const char* synopsis;
-  int (*run)(quillaby::FileSystem& files, const std::vector<std::string>& arguments);
-};
-
-const std::vector<Command>& Commands() {
-  static const std::vector<Command> commands = {
-      // A long synopsis goes on over lines indented to stand under its first word.
-      {"import", "import [--dry-run] FILE...", quillaby::RunImportCommand},
-      {"export",
-       "export [--format mealmaster|jsonld|csv] [--encoding cp437|utf-8]\n"
-       "                  [--output FILE] [--numbers FROM-TO] [--code CODE]\n"
-       "                  [--category TEXT]",
-       quillaby::RunExportCommand},
-      {"render",
-       "render [--printer EPSONFX|TOSHIBA|OKIDATA|NECP3 |\n"
-       "                  --config CONFIG.MEM] [--paper letter|a4|fanfold|card]\n"
-       "                  [--format pdf|text] IN OUT",
-       quillaby::RunRenderCommand},
-      {"print",
-       "print [SELECTION | N...] [--layout card|page|cookbook]\n"
-       "                  [--paper letter|a4|a5|card|card5x3]\n"
-       "                  [--scale FACTOR | --servings N] [--output FILE]",
-       quillaby::RunPrintCommand},
-  };
-  return commands;
-}
-
-constexpr char kUsageHead[] =
-    "Usage: quillaby [--dir DIR]\n"
-    "       quillaby [--dir DIR] COMMAND [ARGUMENT...]\n"
-    "       quillaby --help | --version\n"
-    "A text-mode recipe-card manager for an 80x25 terminal. Started in a directory\n"
-    "that holds RECIPE.DBF, TEMPDIR.DBF or CONFIG.MEM it works there; anywhere else\n"
-    "it works in the recipe box, ${XDG_DATA_HOME:-~/.local/share}/quillaby, made\n"
-    "from the supplied files on first use.\n"
-    "\n"
-    "Options:\n"
-    "  --dir DIR   work in DIR (given the supplied files when it holds none of them)\n"
-    "  --help      show this text and exit\n"
-    "  --version   show the version and the licence and exit\n";
-
-constexpr char kUsageTail[] =
-    "\n"
-    "Environment:\n"
-    "  QUILLABY_DATA_DIR  the recipe box, instead of ~/.local/share/quillaby\n"
-    "  QUILLABY_PRINTER   where printing goes: NAME.pdf (a PDF per print job),\n"
-    "                     NAME.txt (plain text, appended), pdf|command (the PDF\n"
-    "                     piped to a command), a file (the printer's bytes,\n"
-    "                     appended), a device such as /dev/usb/lp0, or |command;\n"
-    "                     LPT1.PRN in the recipe directory when unset\n"
-    "  QUILLABY_PAPER     the paper of rendered printouts: letter, a4, fanfold, card\n"
-    "  NO_COLOR           when set and not empty, the screens show without colour\n"
-    "\n"
-    "The manual: man quillaby\n";
-
-void PrintUsage() {
-  std::fputs(kUsageHead, stdout);
-  if (!Commands().empty()) {
-    std::fputs("\nCommands:\n", stdout);
-    for (const Command& command : Commands()) std::printf("  quillaby %s\n", command.synopsis);
-  }
-  std::fputs(kUsageTail, stdout);
-}
 
 void PrintVersion() {
   std::printf(
@@ -167,21 +97,36 @@ int RunProgram() {
 
 int main(int argc, char** argv) {
   std::vector<std::string> names;
-  for (const Command& command : Commands()) names.push_back(command.name);
+  for (const quillaby::CommandDeclaration& command : quillaby::Commands()) {
+    names.push_back(command.word);
+  }
   quillaby::CommandLine line =
       quillaby::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), names);
   switch (line.action) {
     case quillaby::CommandLine::Action::kHelp:
-      PrintUsage();
+      std::fputs(quillaby::ProgramHelp().c_str(), stdout);
       return 0;
     case quillaby::CommandLine::Action::kVersion:
       PrintVersion();
       return 0;
     case quillaby::CommandLine::Action::kUsageError:
-      std::fprintf(stderr, "quillaby: %s (see quillaby --help)\n", line.error.c_str());
-      return 2;
+      return quillaby::UsageError("", line.error);
     case quillaby::CommandLine::Action::kRun:
       break;
+  }
+  // A command's arguments are read, and its --help answered, before the
+  // recipe box is chosen or made.
+  const quillaby::CommandDeclaration* command = quillaby::FindCommand(line.command);
+  quillaby::ParsedCommand parsed;
+  if (command != nullptr) {
+    parsed = quillaby::ParseCommandArguments(*command, line.arguments);
+    if (parsed.action == quillaby::ParsedCommand::Action::kHelp) {
+      std::fputs(quillaby::CommandHelp(*command).c_str(), stdout);
+      return 0;
+    }
+    if (parsed.action == quillaby::ParsedCommand::Action::kUsageError) {
+      return quillaby::UsageError(command->word, parsed.error);
+    }
   }
 
   quillaby::RecipeBox box;
@@ -203,12 +148,9 @@ int main(int argc, char** argv) {
                  std::strerror(errno));
     return 1;
   }
-
-  for (const Command& command : Commands()) {
-    if (line.command == command.name) {
-      quillaby::LinuxFileSystem files;
-      return command.run(files, line.arguments);
-    }
+  if (command != nullptr) {
+    quillaby::LinuxFileSystem files;
+    return command->run(files, parsed.arguments);
   }
   return RunProgram();
 }

@@ -57,7 +57,11 @@ TEST_F(ProgramCommandLineTest, UsageErrorsAreOneLineWithStatusTwo) {
   } cases[] = {
       {"--frobnicate", "quillaby: unknown option '--frobnicate' (see quillaby --help)\n"},
       {"recipes.dbf", "quillaby: unknown command 'recipes.dbf' (see quillaby --help)\n"},
-      {"--dir", "quillaby: option '--dir' needs a directory (see quillaby --help)\n"},
+      {"--dir", "quillaby: option '--dir' needs a value (DIR) (see quillaby --help)\n"},
+      {"export --format xml",
+       "quillaby export: option '--format' wants mealmaster, jsonld or csv, not 'xml' (see "
+       "quillaby export --help)\n"},
+      {"render in.prn", "quillaby render: missing OUT (see quillaby render --help)\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments);
@@ -66,6 +70,10 @@ TEST_F(ProgramCommandLineTest, UsageErrorsAreOneLineWithStatusTwo) {
     EXPECT_EQ(run.status, 2);
   }
   EXPECT_FALSE(fs::exists(root_ / "home")) << "a usage error made the recipe box";
+  Outcome help = Start((root_ / "empty").string(), "import --help");
+  EXPECT_EQ(help.output.substr(0, 24), "Usage: quillaby import [");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_FALSE(fs::exists(root_ / "home")) << "a command's --help made the recipe box";
 }
 
 TEST_F(ProgramCommandLineTest, ANewRecipeBoxIsMadeAndSaidSoBeforeTheScreen) {

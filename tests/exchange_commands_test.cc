@@ -16,8 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "app/exchange/export_command.h"
-#include "app/exchange/import_command.h"
+#include "app/cli/commands.h"
 #include "app/model/recipe.h"
 #include "services/tables/dbf_table.h"
 #include "services/tables/file_lock.h"
@@ -41,14 +40,14 @@ struct CommandRun {
 CommandRun Import(const std::vector<std::string>& args) {
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
-  int code = RunImportCommand(TestFiles(), args);
+  int code = RunCommand(TestFiles(), "import", args);
   return {code, testing::internal::GetCapturedStdout(), testing::internal::GetCapturedStderr()};
 }
 
 CommandRun Export(const std::vector<std::string>& args) {
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
-  int code = RunExportCommand(TestFiles(), args);
+  int code = RunCommand(TestFiles(), "export", args);
   return {code, testing::internal::GetCapturedStdout(), testing::internal::GetCapturedStderr()};
 }
 
@@ -429,30 +428,45 @@ TEST(ExchangeCommandsTest, UsageErrors) {
   struct Case {
     bool import;
     std::vector<std::string> args;
-    std::string first_line;
+    std::string line;
   } cases[] = {
-      {true, {}, "usage: quillaby import [--dry-run] [--encoding NAME] FILE..."},
-      {true, {"--force", "a.mmf"}, "quillaby import: unknown option --force"},
+      {true, {}, "quillaby import: missing FILE (see quillaby import --help)"},
+      {true,
+       {"--force", "a.mmf"},
+       "quillaby import: unknown option '--force' (see quillaby import --help)"},
       {true,
        {"--encoding", "ebcdic-klingon", "a.mmf"},
-       "quillaby import: unknown encoding ebcdic-klingon"},
-      {true, {"a.mmf", "--encoding"}, "quillaby import: --encoding needs a name"},
-      {false, {"--format", "xml"}, "quillaby export: unknown format xml"},
-      {false, {"--format", "csv", "--encoding", "cp437"}, "quillaby export: csv is always UTF-8"},
+       "quillaby import: unknown encoding 'ebcdic-klingon' (see quillaby import --help)"},
+      {true,
+       {"a.mmf", "--encoding"},
+       "quillaby import: option '--encoding' needs a value (NAME) (see quillaby import --help)"},
+      {false,
+       {"--format", "xml"},
+       "quillaby export: option '--format' wants mealmaster, jsonld or csv, not 'xml' (see "
+       "quillaby export --help)"},
+      {false,
+       {"--format", "csv", "--encoding", "cp437"},
+       "quillaby export: csv is always UTF-8 (see quillaby export --help)"},
       {false,
        {"--numbers", "9-3"},
-       "quillaby export: --numbers wants FROM-TO, recipe numbers 0-9999"},
-      {false, {"--colour", "red"}, "quillaby export: unknown option --colour"},
-      {false, {"stray"}, "quillaby export: unexpected argument stray"},
+       "quillaby export: --numbers wants FROM-TO, recipe numbers 0-9999 (see quillaby export "
+       "--help)"},
+      {false,
+       {"--colour", "red"},
+       "quillaby export: unknown option '--colour' (see quillaby export --help)"},
+      {false,
+       {"stray"},
+       "quillaby export: unexpected argument 'stray' (see quillaby export --help)"},
   };
   for (const Case& c : cases) {
     CommandRun run = c.import ? Import(c.args) : Export(c.args);
     EXPECT_EQ(run.code, 2);
-    EXPECT_EQ(run.err.substr(0, run.err.find('\n')), c.first_line);
+    EXPECT_EQ(run.err, c.line + "\n");
   }
   CommandRun help = Import({"--help"});
   EXPECT_EQ(help.code, 0);
-  EXPECT_EQ(help.out, "usage: quillaby import [--dry-run] [--encoding NAME] FILE...\n");
+  EXPECT_EQ(help.out.substr(0, help.out.find('\n')),
+            "Usage: quillaby import [--dry-run] [--encoding NAME] FILE...");
   CommandRun no_table = Export({});
   EXPECT_EQ(no_table.code, 1);
   EXPECT_EQ(no_table.err, "quillaby export: RECIPE.DBF: no such table in this directory\n");

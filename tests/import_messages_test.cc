@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/exchange/import_command.h"
+#include "app/cli/commands.h"
 #include "tests/lib/scratch_directory.h"
 #include "tests/lib/status_matchers.h"
 #include "tests/lib/test_files.h"
@@ -37,7 +37,7 @@ TEST(ImportMessagesTest, WhatIsWrongWithAFileInWords) {
   for (const Case& c : cases) {
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    const int code = RunImportCommand(TestFiles(), {c.file});
+    const int code = RunCommand(TestFiles(), "import", {c.file});
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(testing::internal::GetCapturedStderr(), c.error);
     EXPECT_EQ(code, 1) << c.file;

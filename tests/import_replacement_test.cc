@@ -10,8 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/exchange/export_command.h"
-#include "app/exchange/import_command.h"
+#include "app/cli/commands.h"
 #include "tests/lib/scratch_directory.h"
 #include "tests/lib/status_matchers.h"
 #include "tests/lib/test_files.h"
@@ -23,7 +22,7 @@ namespace {
 int Import(const std::vector<std::string>& args) {
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
-  int code = RunImportCommand(TestFiles(), args);
+  int code = RunCommand(TestFiles(), "import", args);
   testing::internal::GetCapturedStdout();
   std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(err, "");
@@ -32,7 +31,7 @@ int Import(const std::vector<std::string>& args) {
 
 std::string ExportedCsv() {
   testing::internal::CaptureStdout();
-  RunExportCommand(TestFiles(), {"--format", "csv"});
+  RunCommand(TestFiles(), "export", {"--format", "csv"});
   return testing::internal::GetCapturedStdout();
 }
 

@@ -16,8 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/exchange/export_command.h"
-#include "app/printing/render_command.h"
+#include "app/cli/commands.h"
 #include "platform/file_system_fake.h"
 #include "platform/temporary_name.h"
 #include "tests/lib/scratch_directory.h"
@@ -35,11 +34,10 @@ struct CommandRun {
   std::string err;
 };
 
-template <typename Command>
-CommandRun Capture(Command command, FileSystem& fs, const std::vector<std::string>& args) {
+CommandRun Capture(const char* command, FileSystem& fs, const std::vector<std::string>& args) {
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
-  int code = command(fs, args);
+  int code = RunCommand(fs, command, args);
   return {code, testing::internal::GetCapturedStdout(), testing::internal::GetCapturedStderr()};
 }
 
@@ -81,20 +79,20 @@ TEST(OutputSafetyTest, AnOutputThatIsOneOfTheBoxsFilesIsRefused) {
       {scratch.Path("box/RECIPE.DBF"), "RECIPE.DBF"},
   };
   for (const Case& c : cases) {
-    CommandRun exported = Capture(RunExportCommand, TestFiles(), {"--output", c.output});
+    CommandRun exported = Capture("export", TestFiles(), {"--output", c.output});
     EXPECT_EQ(exported.code, 1) << c.output;
     EXPECT_EQ(exported.err, "quillaby export: cannot write " + c.output +
                                 ": it is the recipe box's " + c.own + "\n");
     CommandRun rendered =
-        Capture(RunRenderCommand, TestFiles(), {"--printer", "EPSONFX", "RECIPE.FRM", c.output});
+        Capture("render", TestFiles(), {"--printer", "EPSONFX", "RECIPE.FRM", c.output});
     EXPECT_EQ(rendered.code, 1) << c.output;
     EXPECT_EQ(rendered.err, "quillaby render: cannot write " + c.output +
                                 ": it is the recipe box's " + c.own + "\n");
   }
   EXPECT_EQ(FilesHere(), before);
   // Other names are written.
-  EXPECT_EQ(Capture(RunExportCommand, TestFiles(), {"--output", "RECIPE.DBF.mmf"}).code, 0);
-  EXPECT_EQ(Capture(RunExportCommand, TestFiles(), {"--output", "../RECIPE.DBF"}).code, 0);
+  EXPECT_EQ(Capture("export", TestFiles(), {"--output", "RECIPE.DBF.mmf"}).code, 0);
+  EXPECT_EQ(Capture("export", TestFiles(), {"--output", "../RECIPE.DBF"}).code, 0);
 }
 
 // Export and render to a name that holds an earlier file, with each change
@@ -109,11 +107,10 @@ TEST(OutputSafetyTest, AFailingOutputLeavesTheEarlierFileWhole) {
   WriteFileBytes(in, stream);
   struct Command {
     const char* name;
-    int (*run)(FileSystem&, const std::vector<std::string>&);
     std::vector<std::string> args;
   } commands[] = {
-      {"export", RunExportCommand, {"--output", "out.mmf"}},
-      {"render", RunRenderCommand, {"--printer", "EPSONFX", "--format", "text", in, "out.mmf"}},
+      {"export", {"--output", "out.mmf"}},
+      {"render", {"--printer", "EPSONFX", "--format", "text", in, "out.mmf"}},
   };
   for (const Command& command : commands) {
     auto set_up = [&](FakeFileSystem& fs) {
@@ -124,7 +121,7 @@ TEST(OutputSafetyTest, AFailingOutputLeavesTheEarlierFileWhole) {
     FakeFileSystem clean;
     set_up(clean);
     const int before = clean.Count(Kind::kChange);
-    ASSERT_EQ(Capture(command.run, clean, command.args).code, 0) << command.name;
+    ASSERT_EQ(Capture(command.name, clean, command.args).code, 0) << command.name;
     const std::string whole = clean.Files().at("out.mmf");
     ASSERT_GT(whole.size(), 1000u);
     const int changes = clean.Count(Kind::kChange) - before;
@@ -141,7 +138,7 @@ TEST(OutputSafetyTest, AFailingOutputLeavesTheEarlierFileWhole) {
           } else {
             fs.FailCall(Kind::kChange, n, fault);
           }
-          CommandRun run = Capture(command.run, fs, command.args);
+          CommandRun run = Capture(command.name, fs, command.args);
           ++runs;
           const std::string label = std::string(command.name) + ", change " + std::to_string(n) +
                                     (persistent ? " and on" : "");

@@ -2,8 +2,6 @@
 // goes (numbered, never replacing a file; QUILLABY_PRINTER's PDF name or
 // command; --output), which recipes in which order, scaling, the cookbook's
 // pages, and the failures and usage errors.
-#include "app/cli/print_command.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/exchange/import_command.h"
+#include "app/cli/commands.h"
 #include "tests/lib/pdf_tools.h"
 #include "tests/lib/scratch_directory.h"
 #include "tests/lib/status_matchers.h"
@@ -33,7 +31,7 @@ struct CommandRun {
 CommandRun Print(const std::vector<std::string>& args) {
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
-  const int code = RunPrintCommand(TestFiles(), args);
+  const int code = RunCommand(TestFiles(), "print", args);
   return {code, testing::internal::GetCapturedStdout(), testing::internal::GetCapturedStderr()};
 }
 
@@ -56,7 +54,7 @@ class PrintCommandTest : public testing::Test {
   void SetUp() override {
     ASSERT_OK(WriteSuppliedTables(TestFiles(), "."));
     testing::internal::CaptureStdout();
-    const int imported = RunImportCommand(TestFiles(), {kSample});
+    const int imported = RunCommand(TestFiles(), "import", {kSample});
     testing::internal::GetCapturedStdout();
     ASSERT_EQ(imported, 0);
   }
@@ -174,8 +172,12 @@ TEST_F(PrintCommandTest, FailuresAndUsageErrors) {
   const Case cases[] = {
       {{"--code", "NONE"}, 1, "quillaby print: no recipe selected"},
       {{"1", "77"}, 1, "quillaby print: no recipe number 77"},
-      {{"--layout", "poster"}, 2, "quillaby print: unknown layout poster"},
-      {{"--paper", "legal"}, 2, "quillaby print: unknown paper legal"},
+      {{"--layout", "poster"},
+       2,
+       "quillaby print: option '--layout' wants card, page or cookbook, not 'poster'"},
+      {{"--paper", "legal"},
+       2,
+       "quillaby print: option '--paper' wants letter, a4, a5, card or card5x3, not 'legal'"},
       {{"--layout", "page", "--paper", "card"},
        2,
        "quillaby print: pages print on letter, a4 or a5"},
@@ -188,12 +190,13 @@ TEST_F(PrintCommandTest, FailuresAndUsageErrors) {
       {{"--numbers", "9-1"},
        2,
        "quillaby print: --numbers wants FROM-TO or N, recipe numbers 0-9999"},
-      {{"one"}, 2, "quillaby print: unexpected argument one"},
+      {{"one"}, 2, "quillaby print: unexpected argument 'one'"},
   };
   for (const Case& c : cases) {
     const CommandRun run = Print(c.args);
     EXPECT_EQ(run.code, c.code) << c.first_line;
-    EXPECT_EQ(run.err.substr(0, run.err.find('\n')), c.first_line);
+    EXPECT_EQ(run.err.substr(0, run.err.find('\n')),
+              c.first_line + (c.code == 2 ? " (see quillaby print --help)" : ""));
   }
   EXPECT_FALSE(std::filesystem::exists("cards.pdf"));
 }

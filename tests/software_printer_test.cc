@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "app/cli/commands.h"
 #include "app/config/printer_codes.h"
 #include "app/printing/print_menu.h"
-#include "app/printing/render_command.h"
 #include "platform/keys.h"
 #include "services/base/cp437.h"
 #include "tests/lib/config_store.h"
@@ -238,8 +238,8 @@ TEST(SoftwarePrinter, EveryPrintoutOfEveryFamilyReadsBack) {
         const std::string on = what + " on " + paper.name;
         const std::string out = s.Path(std::string("job-") + paper.name + ".pdf");
         testing::internal::CaptureStderr();
-        ASSERT_EQ(RunRenderCommand(TestFiles(), {"--printer", printer, "--paper", paper.name,
-                                                 s.Path("job.prn"), out}),
+        ASSERT_EQ(RunCommand(TestFiles(), "render",
+                             {"--printer", printer, "--paper", paper.name, s.Path("job.prn"), out}),
                   0)
             << on;
         const std::string note = testing::internal::GetCapturedStderr();
@@ -279,7 +279,7 @@ TEST(RenderCommand, TextFromTheWorkingDirectorysCodeSet) {
   WriteFile(s.Path("LPT1.PRN"), Capture(s, recipes, 2, Printout::kTwelveCpi));
   WriteConfigStore(s);                                                  // the TOSHIBA codes
   std::filesystem::rename(s.Path("CONFIG.MEM"), s.Path("config.mem"));  // as copied from a DOS disk
-  ASSERT_EQ(RunRenderCommand(TestFiles(), {"LPT1.PRN", "cards.txt"}), 0);
+  ASSERT_EQ(RunCommand(TestFiles(), "render", {"LPT1.PRN", "cards.txt"}), 0);
   std::string expected;
   for (const auto& sheet : ExpectedSheets(recipes, Printout::kTwelveCpi, false, 0)) {
     expected += "\n";  // the line feed that starts the first block
@@ -302,15 +302,17 @@ TEST(RenderCommand, UsageAndFailures) {
     const char* message;  // the start of standard error
   };
   const Case cases[] = {
-      {{"in.prn"}, 2, "quillaby render: needs the files IN and OUT\nUsage: quillaby render "},
-      {{"--printer", "LASER", "in.prn", "o.pdf"}, 2, "quillaby render: unknown printer LASER\n"},
-      {{"--paper", "legal", "in.prn", "o.pdf"}, 2, "quillaby render: unknown paper legal\n"},
-      {{"--format", "ps", "in.prn", "o.pdf"}, 2, "quillaby render: unknown format ps\n"},
+      {{"in.prn"}, 2, "quillaby render: missing OUT (see quillaby render --help)\n"},
+      {{"--printer", "LASER", "in.prn", "o.pdf"}, 2, "quillaby render: unknown printer 'LASER'"},
+      {{"--paper", "legal", "in.prn", "o.pdf"}, 2, "quillaby render: unknown paper 'legal'"},
+      {{"--format", "ps", "in.prn", "o.pdf"},
+       2,
+       "quillaby render: option '--format' wants pdf or text, not 'ps'"},
       {{"--printer", "NECP3", "--config", "X.MEM", "in.prn", "o.pdf"},
        2,
-       "quillaby render: --printer and --config exclude each other\n"},
-      {{"--paper"}, 2, "quillaby render: --paper needs a value\n"},
-      {{"-x", "in.prn", "o.pdf"}, 2, "quillaby render: unknown option -x\n"},
+       "quillaby render: --printer and --config exclude each other"},
+      {{"--paper"}, 2, "quillaby render: option '--paper' needs a value"},
+      {{"-x", "in.prn", "o.pdf"}, 2, "quillaby render: unknown option '-x'"},
       {{"--printer", "EPSONFX", "missing.prn", "o.pdf"},
        1,
        "quillaby render: cannot read missing.prn: No such file or directory\n"},
@@ -329,7 +331,7 @@ TEST(RenderCommand, UsageAndFailures) {
   };
   for (const Case& c : cases) {
     testing::internal::CaptureStderr();
-    const int status = RunRenderCommand(TestFiles(), c.args);
+    const int status = RunCommand(TestFiles(), "render", c.args);
     const std::string error = testing::internal::GetCapturedStderr();
     EXPECT_EQ(status, c.status) << c.args.back();
     EXPECT_EQ(error.substr(0, std::string(c.message).size()), c.message) << c.args.back();

@@ -27,13 +27,6 @@
 namespace quillaby {
 namespace {
 
-constexpr char kUsage[] =
-    "usage: quillaby print [SELECTION | N...] [--layout card|page|cookbook]\n"
-    "                      [--paper letter|a4|a5|card|card5x3]\n"
-    "                      [--scale FACTOR | --servings N] [--output FILE]\n"
-    "SELECTION: [--numbers FROM-TO] [--code CODE] [--category TEXT]\n"
-    "           [--sub-category TEXT] [--name TEXT]\n";
-
 constexpr char kDefaultOutput[] = "cards.pdf";
 
 // Which recipes: numbers named one by one, or what the options hold.
@@ -84,70 +77,49 @@ Paper DefaultTypesetPaper(TypesetLayout layout) {
 }
 
 // Options from the arguments; a message when they are not usable.
-std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Options* o) {
+std::optional<std::string> ParseOptions(const CommandArguments& arguments, Options* o) {
   Selection& s = o->selection;
-  bool scaled = false;
-  for (size_t i = 0; i < args.size(); ++i) {
-    std::string name = args[i];
-    if (!name.starts_with("--")) {
-      int number = 0;
-      if (!ParseNumber(name, &number)) return "unexpected argument " + name;
-      s.numbers.push_back(number);
-      continue;
-    }
-    std::string value;
-    if (size_t eq = name.find('='); eq != std::string::npos) {
-      value = name.substr(eq + 1);
-      name.resize(eq);
-    } else if (i + 1 < args.size()) {
-      value = args[++i];
+  for (const std::string& operand : arguments.operands()) {
+    int number = 0;
+    if (!ParseNumber(operand, &number)) return "unexpected argument '" + operand + "'";
+    s.numbers.push_back(number);
+  }
+  const std::string layout = arguments.Value("layout").value_or("card");
+  o->layout = layout == "page"       ? TypesetLayout::kPage
+              : layout == "cookbook" ? TypesetLayout::kCookbook
+                                     : TypesetLayout::kCard;
+  o->paper = arguments.Value("paper").value_or("");
+  if (arguments.Has("scale") && arguments.Has("servings")) {
+    return "--scale and --servings go alone";
+  }
+  for (const std::string name : {"scale", "servings"}) {
+    std::optional<std::string> value = arguments.Value(name);
+    double factor = 0;
+    if (!value) continue;
+    if (!ReadScaleFactor(*value, &factor)) return "--" + name + " wants a number, as 2, 0.5 or 3/4";
+    if (name == "scale") {
+      o->scale = factor;
     } else {
-      return name + " wants a value";
+      o->servings = factor;
     }
-    if (name == "--layout") {
-      if (value == "card") {
-        o->layout = TypesetLayout::kCard;
-      } else if (value == "page") {
-        o->layout = TypesetLayout::kPage;
-      } else if (value == "cookbook") {
-        o->layout = TypesetLayout::kCookbook;
-      } else {
-        return "unknown layout " + value;
-      }
-    } else if (name == "--paper") {
-      if (!PaperNamed(value)) return "unknown paper " + value;
-      o->paper = value;
-    } else if (name == "--scale" || name == "--servings") {
-      if (scaled) return "--scale and --servings go alone";
-      scaled = true;
-      double factor = 0;
-      if (!ReadScaleFactor(value, &factor)) return name + " wants a number, as 2, 0.5 or 3/4";
-      if (name == "--scale") {
-        o->scale = factor;
-      } else {
-        o->servings = factor;
-      }
-    } else if (name == "--output") {
-      if (value.empty()) return "--output wants a file name";
-      o->output = value;
-    } else if (name == "--numbers") {
-      const size_t dash = value.find('-');
-      const std::string from = value.substr(0, dash);
-      const std::string to = dash == std::string::npos ? from : value.substr(dash + 1);
-      if (!ParseNumber(from, &s.from) || !ParseNumber(to, &s.to) || s.from > s.to) {
-        return "--numbers wants FROM-TO or N, recipe numbers 0-9999";
-      }
+  }
+  o->output = arguments.Value("output").value_or("");
+  if (std::optional<std::string> numbers = arguments.Value("numbers")) {
+    const size_t dash = numbers->find('-');
+    const std::string from = numbers->substr(0, dash);
+    const std::string to = dash == std::string::npos ? from : numbers->substr(dash + 1);
+    if (!ParseNumber(from, &s.from) || !ParseNumber(to, &s.to) || s.from > s.to) {
+      return "--numbers wants FROM-TO or N, recipe numbers 0-9999";
+    }
+    s.any_option = true;
+  }
+  for (const auto& [name, prefix] : {std::pair{"code", &s.code},
+                                     {"category", &s.category},
+                                     {"sub-category", &s.sub_category},
+                                     {"name", &s.name}}) {
+    if (std::optional<std::string> value = arguments.Value(name)) {
+      *prefix = UpperText(TrimRight(*value));
       s.any_option = true;
-    } else if (name == "--code" || name == "--category" || name == "--sub-category" ||
-               name == "--name") {
-      const std::string prefix = UpperText(TrimRight(value));
-      (name == "--code"           ? s.code
-       : name == "--category"     ? s.category
-       : name == "--sub-category" ? s.sub_category
-                                  : s.name) = prefix;
-      s.any_option = true;
-    } else {
-      return "unknown option " + name;
     }
   }
   if (!s.numbers.empty() && s.any_option) return "recipe numbers or a selection, not both";
@@ -206,15 +178,10 @@ bool EndsWithPdf(const std::string& name) {
 
 }  // namespace
 
-int RunPrintCommand(FileSystem& fs, const std::vector<std::string>& args) {
-  if (std::find(args.begin(), args.end(), "--help") != args.end()) {
-    std::fputs(kUsage, stdout);
-    return 0;
-  }
+int RunPrintCommand(FileSystem& fs, const CommandArguments& arguments) {
   Options options;
-  if (std::optional<std::string> problem = ParseOptions(args, &options)) {
-    std::fprintf(stderr, "quillaby print: %s\n%s", problem->c_str(), kUsage);
-    return 2;
+  if (std::optional<std::string> problem = ParseOptions(arguments, &options)) {
+    return UsageError("print", *problem);
   }
   const auto fail = [](const std::string& message) {
     std::fprintf(stderr, "quillaby print: %s\n", message.c_str());

@@ -20,13 +20,14 @@
 #include <string>
 #include <vector>
 
+#include "app/cli/command_line.h"
 #include "platform/file_system.h"
 
 namespace quillaby {
 
-// `args` are those after "print". 0 done (the file written named on
-// standard output), 1 failure (one line on standard error), 2 usage error.
-int RunPrintCommand(FileSystem& fs, const std::vector<std::string>& args);
+// Its declaration is in app/cli/commands.cc. 0 done (the file written named
+// on standard output), 1 failure (one line on standard error), 2 usage error.
+int RunPrintCommand(FileSystem& fs, const CommandArguments& arguments);
 
 }  // namespace quillaby
 

@@ -22,91 +22,18 @@ namespace quillaby {
 
 namespace {
 
-constexpr char kUsage[] =
-    "usage: quillaby export [--format mealmaster|jsonld|csv] [--encoding cp437|utf-8]\n"
-    "                       [--output FILE] [--numbers FROM-TO] [--code CODE] [--category TEXT]\n";
-
-struct Options {
-  std::string format = "mealmaster";
-  std::string encoding;
-  std::string output;
-  int from = 0;
-  int to = kRecipeHighestNumber;
-  std::optional<std::string> code;
-  std::optional<std::string> category;
-};
-
-bool ParseNumber(const std::string& text, int* number) {
-  if (text.empty() || text.size() > 4 ||
-      text.find_first_not_of("0123456789") != std::string::npos) {
+bool Selected(const Recipe& r, const ExportOptions& o) {
+  if (r.number < o.from || r.number > o.to) return false;
+  if (o.code && UpperText(r.code) != UpperText(TrimRight(*o.code))) return false;
+  if (o.category && !UpperText(r.category).starts_with(UpperText(TrimRight(*o.category)))) {
     return false;
   }
-  *number = std::stoi(text);
-  return true;
-}
-
-// Options from the arguments; a message when they are not usable.
-std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Options* o) {
-  for (size_t i = 0; i < args.size(); ++i) {
-    std::string name = args[i];
-    std::string value;
-    if (size_t eq = name.find('='); name.starts_with("--") && eq != std::string::npos) {
-      value = name.substr(eq + 1);
-      name.resize(eq);
-    } else if (name.starts_with("--") && i + 1 < args.size()) {
-      value = args[++i];
-    } else {
-      return "unexpected argument " + name;
-    }
-    if (name == "--format") {
-      if (value != "mealmaster" && value != "jsonld" && value != "csv")
-        return "unknown format " + value;
-      o->format = value;
-    } else if (name == "--encoding") {
-      if (value == "utf8") value = "utf-8";
-      if (value != "cp437" && value != "utf-8") return "unknown encoding " + value;
-      o->encoding = value;
-    } else if (name == "--output") {
-      o->output = value;
-    } else if (name == "--numbers") {
-      size_t dash = value.find('-');
-      std::string from = value.substr(0, dash);
-      std::string to = dash == std::string::npos ? from : value.substr(dash + 1);
-      if (!ParseNumber(from, &o->from) || !ParseNumber(to, &o->to) || o->from > o->to) {
-        return "--numbers wants FROM-TO, recipe numbers 0-9999";
-      }
-    } else if (name == "--code") {
-      o->code = UpperText(TrimRight(value));
-    } else if (name == "--category") {
-      o->category = UpperText(TrimRight(value));
-    } else {
-      return "unknown option " + name;
-    }
-  }
-  if (o->encoding == "cp437" && o->format != "mealmaster") return o->format + " is always UTF-8";
-  if (o->encoding.empty()) o->encoding = o->format == "mealmaster" ? "cp437" : "utf-8";
-  return std::nullopt;
-}
-
-bool Selected(const Recipe& r, const Options& o) {
-  if (r.number < o.from || r.number > o.to) return false;
-  if (o.code && UpperText(r.code) != *o.code) return false;
-  if (o.category && !UpperText(r.category).starts_with(*o.category)) return false;
   return true;
 }
 
 }  // namespace
 
-int RunExportCommand(FileSystem& fs, const std::vector<std::string>& args) {
-  if (std::find(args.begin(), args.end(), "--help") != args.end()) {
-    std::fputs(kUsage, stdout);
-    return 0;
-  }
-  Options options;
-  if (std::optional<std::string> problem = ParseOptions(args, &options)) {
-    std::fprintf(stderr, "quillaby export: %s\n%s", problem->c_str(), kUsage);
-    return 2;
-  }
+int RunExportCommand(FileSystem& fs, const ExportOptions& options) {
   auto fail = [](const std::string& message) {
     std::fprintf(stderr, "quillaby export: %s\n", message.c_str());
     return 1;
@@ -149,7 +76,6 @@ int RunExportCommand(FileSystem& fs, const std::vector<std::string>& args) {
       return fail(options.output + ": " + std::strerror(err));
     }
   }
-  bool utf8 = options.encoding == "utf-8";
   bool read_failed = false;
   auto recipe_at = [&](size_t i, Recipe* recipe) {
     const char* record = nullptr;
@@ -183,7 +109,7 @@ int RunExportCommand(FileSystem& fs, const std::vector<std::string>& args) {
         write(CsvRow(recipe));
       } else {
         std::string text = MealMasterRecipe(recipe);
-        write(utf8 ? Cp437ToUtf8(text) : text);
+        write(options.utf8 ? Cp437ToUtf8(text) : text);
       }
     }
   }

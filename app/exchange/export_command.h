@@ -8,16 +8,27 @@
 #ifndef QUILLABY_APP_EXCHANGE_EXPORT_COMMAND_H_
 #define QUILLABY_APP_EXCHANGE_EXPORT_COMMAND_H_
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/model/recipe.h"
 #include "platform/file_system.h"
 
 namespace quillaby {
 
-// `args` are those after "export". 0 done, 1 failure (one line on standard
-// error), 2 usage error.
-int RunExportCommand(FileSystem& fs, const std::vector<std::string>& args);
+struct ExportOptions {
+  std::string format = "mealmaster";  // mealmaster, jsonld or csv
+  bool utf8 = false;                  // MealMaster in UTF-8 (the others always are)
+  std::string output;                 // empty for standard output
+  int from = 0;
+  int to = kRecipeHighestNumber;
+  std::optional<std::string> code;
+  std::optional<std::string> category;
+};
+
+// 0 done, 1 failure (one line on standard error).
+int RunExportCommand(FileSystem& fs, const ExportOptions& options);
 
 }  // namespace quillaby
 

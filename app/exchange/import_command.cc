@@ -31,7 +31,6 @@ namespace quillaby {
 
 namespace {
 
-constexpr char kUsage[] = "usage: quillaby import [--dry-run] [--encoding NAME] FILE...\n";
 constexpr size_t kChunk = 64 * 1024;
 constexpr size_t kMaxJsonFile = 64 * 1024 * 1024;
 constexpr uint32_t kOwnerWrite = 0200;
@@ -434,43 +433,9 @@ class Import {
 
 }  // namespace
 
-int RunImportCommand(FileSystem& fs, const std::vector<std::string>& args) {
-  if (std::find(args.begin(), args.end(), "--help") != args.end()) {
-    std::fputs(kUsage, stdout);
-    return 0;
-  }
-  bool dry_run = false;
-  std::string encoding;
-  std::vector<std::string> files;
-  bool options_end = false;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (!options_end && a == "--dry-run") {
-      dry_run = true;
-    } else if (!options_end && (a == "--encoding" || a.starts_with("--encoding="))) {
-      if (a == "--encoding" && i + 1 == args.size()) {
-        std::fprintf(stderr, "quillaby import: --encoding needs a name\n%s", kUsage);
-        return 2;
-      }
-      encoding = a == "--encoding" ? args[++i] : a.substr(std::strlen("--encoding="));
-      if (!TextDecoder::For(encoding)) {
-        std::fprintf(stderr, "quillaby import: unknown encoding %s\n%s", encoding.c_str(), kUsage);
-        return 2;
-      }
-    } else if (!options_end && a == "--") {
-      options_end = true;
-    } else if (!options_end && a.starts_with("-") && a != "-") {
-      std::fprintf(stderr, "quillaby import: unknown option %s\n%s", a.c_str(), kUsage);
-      return 2;
-    } else {
-      files.push_back(a);
-    }
-  }
-  if (files.empty()) {
-    std::fputs(kUsage, stderr);
-    return 2;
-  }
-  Import import(fs, dry_run, encoding);
+int RunImportCommand(FileSystem& fs, const ImportOptions& options) {
+  const std::vector<std::string>& files = options.files;
+  Import import(fs, options.dry_run, options.encoding);
   bool ok = import.Begin();
   for (size_t i = 0; ok && i < files.size(); ++i) ok = import.ReadFile(files[i]);
   if (ok) ok = import.Commit();

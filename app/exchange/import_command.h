@@ -1,4 +1,4 @@
-// `quillaby import [--dry-run] FILE...`: appends the recipes of MealMaster,
+// `quillaby import [--dry-run] [--encoding NAME] FILE...`: appends the recipes of MealMaster,
 // JSON-LD and CSV files to RECIPE.DBF of the current directory.
 //
 // The recipe box is held under an exclusive lock from start to end (not by
@@ -29,10 +29,15 @@ namespace quillaby {
 // index files at its next start.
 inline constexpr int kImportedButNotIndexed = 3;
 
-// `args` are those after "import". 0 done, 1 failure with the table as it
-// was (one line on standard error naming the file and line), 2 usage error,
-// kImportedButNotIndexed.
-int RunImportCommand(FileSystem& fs, const std::vector<std::string>& args);
+struct ImportOptions {
+  std::vector<std::string> files;
+  bool dry_run = false;
+  std::string encoding;  // the files' encoding; empty: found for each file
+};
+
+// 0 done, 1 failure with the table as it was (one line on standard error
+// naming the file and line), kImportedButNotIndexed.
+int RunImportCommand(FileSystem& fs, const ImportOptions& options);
 
 }  // namespace quillaby
 

@@ -25,10 +25,18 @@ struct Result {
   std::string err;
 };
 
-Result Import(FakeFileSystem& fs, const std::vector<std::string>& args) {
+// The options of an import of `files`.
+ImportOptions Importing(std::vector<std::string> files, bool dry_run = false) {
+  ImportOptions options;
+  options.files = std::move(files);
+  options.dry_run = dry_run;
+  return options;
+}
+
+Result Import(FakeFileSystem& fs, const ImportOptions& options) {
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
-  int code = RunImportCommand(fs, args);
+  int code = RunImportCommand(fs, options);
   return {code, testing::internal::GetCapturedStdout(), testing::internal::GetCapturedStderr()};
 }
 
@@ -40,19 +48,19 @@ TEST(ImportCommandTest, RefusesWhileACopyOfTheProgramHoldsTheRecipeBox) {
   ASSERT_EQ(fs.LockDirectory(".", FileSystem::LockMode::kShared, false, &program), 0);
   const auto before = fs.Files();
 
-  Result refused = Import(fs, {kSample});
+  Result refused = Import(fs, Importing({kSample}));
   EXPECT_EQ(refused.code, 1);
   EXPECT_EQ(refused.err,
             "quillaby import: RECIPE.DBF: a copy of the program (or another import) is running "
             "in this recipe box; try again when it has ended; nothing imported\n");
   EXPECT_TRUE(fs.Files() == before);
 
-  Result dry = Import(fs, {"--dry-run", kSample});
+  Result dry = Import(fs, Importing({kSample}, true));
   EXPECT_EQ(dry.code, 0) << dry.err;
   EXPECT_TRUE(dry.out.ends_with("nothing written (--dry-run)\n")) << dry.out;
 
   program.reset();
-  Result done = Import(fs, {kSample});
+  Result done = Import(fs, Importing({kSample}));
   EXPECT_EQ(done.code, 0) << done.err;
   EXPECT_EQ(done.out, kSample + ": 32 recipes, encoding cp437 (detected)\n" +
                           "imported 32 recipes (numbers 1-32) into RECIPE.DBF\n");
@@ -65,7 +73,7 @@ TEST(ImportCommandTest, ABoxThatCannotBeLockedIsNamedAndLeftAlone) {
   ASSERT_OK(WriteSuppliedTables(fs, "."));
   const auto before = fs.Files();
   fs.FailCall(FakeFileSystem::Kind::kLock, 1, FakeFileSystem::Fault::kIo);
-  Result failed = Import(fs, {kSample});
+  Result failed = Import(fs, Importing({kSample}));
   EXPECT_EQ(failed.code, 1);
   EXPECT_EQ(failed.err,
             "quillaby import: RECIPE.DBF: cannot lock the recipe box: Input/output error; "

@@ -52,6 +52,14 @@ struct ImportRun {
   Files after;
 };
 
+// The options of an import of `files`.
+ImportOptions Importing(std::vector<std::string> files, bool dry_run = false) {
+  ImportOptions options;
+  options.files = std::move(files);
+  options.dry_run = dry_run;
+  return options;
+}
+
 ImportRun Import(FakeFileSystem& fs, const std::function<void(FakeFileSystem&)>& arm) {
   Seed(fs);
   ImportRun run;
@@ -59,7 +67,7 @@ ImportRun Import(FakeFileSystem& fs, const std::function<void(FakeFileSystem&)>&
   if (arm) arm(fs);
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
-  run.code = RunImportCommand(fs, {kSample});
+  run.code = RunImportCommand(fs, Importing({kSample}));
   testing::internal::GetCapturedStdout();
   run.err = testing::internal::GetCapturedStderr();
   run.after = fs.Files();
@@ -150,7 +158,7 @@ TEST(ImportFaultTest, AFailedWriteWhileReadingALargeFileLeavesEveryFile) {
     fs.FailCall(Kind::kWrite, 1, fault);
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    const int code = RunImportCommand(fs, {"large.mmf"});
+    const int code = RunImportCommand(fs, Importing({"large.mmf"}));
     testing::internal::GetCapturedStdout();
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(code, 1);

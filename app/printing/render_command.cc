@@ -20,24 +20,6 @@
 namespace quillaby {
 namespace {
 
-constexpr char kUsage[] =
-    "Usage: quillaby render [--printer EPSONFX|TOSHIBA|OKIDATA|NECP3 | --config CONFIG.MEM] "
-    "[--paper letter|a4|fanfold|card] [--format pdf|text] [--unknown] IN OUT\n";
-
-struct Options {
-  std::optional<std::string> printer;
-  std::optional<std::string> config;
-  std::optional<Paper> paper;
-  std::optional<bool> text;
-  bool list_unknown = false;
-  std::vector<std::string> files;
-};
-
-int Usage(const std::string& problem) {
-  std::fprintf(stderr, "quillaby render: %s\n%s", problem.c_str(), kUsage);
-  return 2;
-}
-
 int Fail(const std::string& message) {
   std::fprintf(stderr, "quillaby render: %s\n", message.c_str());
   return 1;
@@ -46,39 +28,6 @@ int Fail(const std::string& message) {
 bool EndsWith(const std::string& text, std::string_view tail) {
   return text.size() >= tail.size() &&
          text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
-}
-
-// Parses `args` into `options`; an empty text, or what is wrong with them.
-std::string Parse(const std::vector<std::string>& args, Options* options) {
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    const bool takes_value =
-        arg == "--printer" || arg == "--config" || arg == "--paper" || arg == "--format";
-    if (takes_value && i + 1 == args.size()) return arg + " needs a value";
-    if (arg == "--printer") {
-      const std::string& name = args[++i];
-      if (PrinterCodeSetNamed(name) == nullptr) return "unknown printer " + name;
-      options->printer = name;
-    } else if (arg == "--config") {
-      options->config = args[++i];
-    } else if (arg == "--paper") {
-      options->paper = PaperNamed(args[++i]);
-      if (!options->paper) return "unknown paper " + args[i];
-    } else if (arg == "--format") {
-      const std::string& format = args[++i];
-      if (format != "pdf" && format != "text") return "unknown format " + format;
-      options->text = format == "text";
-    } else if (arg == "--unknown") {
-      options->list_unknown = true;
-    } else if (arg.size() > 1 && arg[0] == '-') {
-      return "unknown option " + arg;
-    } else {
-      options->files.push_back(arg);
-    }
-  }
-  if (options->printer && options->config) return "--printer and --config exclude each other";
-  if (options->files.size() != 2) return "needs the files IN and OUT";
-  return "";
 }
 
 // Past this many bytes the input is taken for one that never ends
@@ -149,18 +98,16 @@ Status WriteFailure(int err, const std::string& path) {
 
 }  // namespace
 
-int RunRenderCommand(FileSystem& fs, const std::vector<std::string>& args) {
-  Options options;
-  if (std::string problem = Parse(args, &options); !problem.empty()) return Usage(problem);
-  const std::string& in = options.files[0];
-  const std::string& out = options.files[1];
+int RunRenderCommand(FileSystem& fs, const RenderOptions& options) {
+  const std::string& in = options.in;
+  const std::string& out = options.out;
   if (std::string own = BoxFileAt(fs, out); !own.empty()) {
     return Fail("cannot write " + out + ": it is the recipe box's " + own);
   }
 
   CodeSet codes;
   if (options.printer) {
-    codes = CodeSet::Of(*PrinterCodeSetNamed(*options.printer));
+    codes = CodeSet::Of(*options.printer);
   } else {
     const std::string store = options.config.value_or("CONFIG.MEM");
     const Status s =

@@ -16,17 +16,29 @@
 #ifndef QUILLABY_APP_PRINTING_RENDER_COMMAND_H_
 #define QUILLABY_APP_PRINTING_RENDER_COMMAND_H_
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/file_system.h"
+#include "services/printer/code_sets.h"
+#include "services/printer/paper.h"
 
 namespace quillaby {
 
-// `args` are the words after "render". Returns the exit status: 0; 1 when a
-// file cannot be read or written, with a one-line message naming it on
-// standard error; 2 on a usage error, with the usage line on standard error.
-int RunRenderCommand(FileSystem& fs, const std::vector<std::string>& args);
+struct RenderOptions {
+  const PrinterCodeSet* printer = nullptr;  // the codes, else those of `config`
+  std::optional<std::string> config;        // else CONFIG.MEM in the working directory
+  std::optional<Paper> paper;               // else the default paper
+  std::optional<bool> text;                 // else text when `out` ends in .txt
+  bool list_unknown = false;
+  std::string in;
+  std::string out;
+};
+
+// Returns the exit status: 0; 1 when a file cannot be read or written, with
+// a one-line message naming it on standard error.
+int RunRenderCommand(FileSystem& fs, const RenderOptions& options);
 
 }  // namespace quillaby
 
