@@ -19,17 +19,19 @@ const PdfModule* OpenModule(const std::string& path, std::string* problem) {
     *problem = dlerror();
     return nullptr;
   }
+  // The marker first: nothing of a module of another build runs.
+  const auto* marker = static_cast<const char*>(dlsym(handle, kPdfModuleMarkerSymbol));
   const auto entry = reinterpret_cast<PdfModuleEntry>(dlsym(handle, kPdfModuleEntry));
-  const PdfModule* module = entry != nullptr ? entry() : nullptr;
-  if (entry == nullptr) {
+  const PdfModule* module = nullptr;
+  if (marker == nullptr || std::strcmp(marker, PdfModuleMarker()) != 0) {
+    *problem = path + ": built for " + (marker != nullptr ? marker : "another build") + ", not " +
+               PdfModuleMarker();
+  } else if (entry == nullptr) {
     *problem = path + ": no entry point " + kPdfModuleEntry;
-  } else if (module == nullptr || module->marker == nullptr ||
+  } else if ((module = entry()) == nullptr || module->marker == nullptr ||
              std::strcmp(module->marker, PdfModuleMarker()) != 0 || module->open_pdf == nullptr ||
              module->typeset_pdf == nullptr) {
-    const std::string built_for = module != nullptr && module->marker != nullptr
-                                      ? module->marker
-                                      : std::string("another build");
-    *problem = path + ": built for " + built_for + ", not " + PdfModuleMarker();
+    *problem = path + ": built for another build, not " + std::string(PdfModuleMarker());
   } else {
     return module;
   }

@@ -1,10 +1,12 @@
 // The PDF module: the PDF drawing (pdf_drawing.h) built as a shared object of
 // its own, quillaby-pdf.so, which the program loads the first time it makes
 // a PDF, so that Cairo, fontconfig and the libraries under them are not
-// loaded at every start. The module's one entry point, kPdfModuleEntry,
-// returns its PdfModule; the marker says which build of the program the
-// module belongs to, and a module of another build is refused rather than
-// called, since the types it shares with the program may have changed.
+// loaded at every start. The module exports its marker, a string saying
+// which build of the program it belongs to (kPdfModuleMarkerSymbol), and
+// one entry point, kPdfModuleEntry, that returns its PdfModule. The marker
+// is read first: a module of another build is refused before any of its
+// code runs, since its entry and the types it shares with the program may
+// have changed.
 #ifndef QUILLABY_SERVICES_PRINTER_PDF_MODULE_H_
 #define QUILLABY_SERVICES_PRINTER_PDF_MODULE_H_
 
@@ -26,6 +28,7 @@ struct PdfModule {
 };
 
 inline constexpr char kPdfModuleFile[] = "quillaby-pdf.so";
+inline constexpr char kPdfModuleMarkerSymbol[] = "quillaby_pdf_module_marker";
 inline constexpr char kPdfModuleEntry[] = "quillaby_pdf_module";
 using PdfModuleEntry = const PdfModule* (*)();
 
