@@ -108,15 +108,19 @@ TEST(ExchangeCommandsTest, JsonLdHoldsTheRecipePropertiesForPythonsJsonModule) {
       "recipes = json.load(open(\"recipes.json\", encoding=\"utf-8\"))\n"
       "assert isinstance(recipes, list) and len(recipes) == 32\n"
       "for n, r in enumerate(recipes, 1):\n"
-      "    assert list(r) == [\"@context\", \"@type\", \"identifier\", \"name\", \"author\",\n"
+      "    order = [\"@context\", \"@type\", \"identifier\", \"name\", \"author\",\n"
       "        \"recipeCategory\", \"keywords\", \"recipeIngredient\", \"recipeInstructions\"]\n"
+      "    assert [k for k in order if k in r] == list(r)\n"
+      "    assert all(v not in (\"\", [], None) for v in r.values())\n"
       "    assert r[\"@context\"] == \"https://schema.org\" and r[\"@type\"] == \"Recipe\"\n"
-      "    assert r[\"identifier\"] == str(n) and r[\"name\"] and r[\"author\"][\"name\"]\n"
-      "    assert r[\"author\"][\"@type\"] == \"Person\" and r[\"recipeCategory\"]\n"
+      "    assert r[\"identifier\"] == str(n) and r[\"name\"] and r[\"recipeCategory\"]\n"
+      "    assert \"author\" not in r or r[\"author\"][\"@type\"] == \"Person\" and "
+      "r[\"author\"][\"name\"]\n"
       "    assert all(isinstance(i, str) and i for i in r[\"recipeIngredient\"])\n"
       "    assert [s[\"@type\"] for s in r[\"recipeInstructions\"]] == [\"HowToStep\"]\n"
       "assert recipes[6][\"name\"] == \"Cr\\u00e8me Br\\u00fbl\\u00e9e\"\n"
-      "assert recipes[6][\"keywords\"] == \"DESE, French\"\n"
+      "assert recipes[6][\"recipeCategory\"] == [\"Desserts\", \"French\"]\n"
+      "assert recipes[6][\"keywords\"] == \"DESE\"\n"
       "assert len(recipes[31][\"recipeIngredient\"]) == 16\n"
       "'";
   EXPECT_EQ(std::system(check), 0);
@@ -421,6 +425,61 @@ TEST(ExchangeCommandsTest, ACharacterWithNoFormIsNamedWithItsRecipe) {
   CommandRun csv = Export({"--format", "csv"});
   EXPECT_NE(csv.out.find(",Borscht Bors,"), std::string::npos) << csv.out;
   EXPECT_NE(csv.out.find(",Cake ?,,2 eggs ?,"), std::string::npos) << csv.out;
+}
+
+TEST(ExchangeCommandsTest, EveryFieldComesBackThroughEveryFormat) {
+  ScratchDirectory scratch;
+  EmptyTables(scratch.path() + "/box");
+  std::vector<Recipe> recipes(4);
+  recipes[0].code = "SOUP";  // not one of the eleven
+  recipes[0].category = "Soups";
+  recipes[0].sub_category = "Winter";
+  recipes[0].name = "Borscht";
+  recipes[0].author = "Olga";
+  recipes[0].ingredients[0] = "1 hd cabbage";
+  recipes[0].ingredients[1] = "SOUP:";
+  recipes[0].ingredients[2] = "2 qt beef stock";
+  recipes[0].instructions[0] = "Simmer for 2 to 3 hours at 325 F, then cool it for an hour.";
+  recipes[1].code = "DESS";
+  recipes[1].category = "Desserts";
+  recipes[1].sub_category = "BBQ";  // written like a code itself
+  recipes[1].name =
+      "Cr\x8Ame br\x96l\x82"
+      "e";
+  for (int i = 0; i < kRecipeIngredientLines; ++i) {
+    recipes[1].ingredients[i] = std::to_string(i + 1) + " ts spice number " + std::to_string(i);
+  }
+  for (int i = 0; i < kRecipeInstructionLines; ++i) {
+    recipes[1].instructions[i] =
+        std::string(static_cast<size_t>(InstructionWidth(i)) - 3, 'a' + i) + " 4";
+  }
+  recipes[2].code = "PIE";
+  recipes[2].category = "PIE";
+  recipes[2].name = "Pie";
+  recipes[3].code = "MISC";
+  recipes[3].name = "Toast";
+  {
+    std::unique_ptr<DbfTable> table;
+    ASSERT_OK(DbfTable::Open(TestFiles(), "RECIPE.DBF", "RECIPE.DBF", &table));
+    RecipeLayout layout;
+    ASSERT_OK(RecipeLayout::Of(*table, &layout));
+    for (size_t i = 0; i < recipes.size(); ++i) {
+      recipes[i].number = static_cast<int>(i) + 1;
+      ASSERT_OK(table->Append(layout.ToRecord(recipes[i], table->BlankRecord())));
+    }
+    ASSERT_OK(table->Close());
+  }
+  CommandRun original = Export({"--format", "csv"});
+  ASSERT_EQ(original.code, 0) << original.err;
+  for (std::string format : {"mealmaster", "jsonld", "csv"}) {
+    std::filesystem::current_path(scratch.path() + "/box");
+    CommandRun out = Export({"--format", format, "--output", scratch.path() + "/out." + format});
+    ASSERT_EQ(out.code, 0) << out.err;
+    EmptyTables(scratch.path() + "/again-" + format);
+    CommandRun in = Import({scratch.path() + "/out." + format});
+    ASSERT_EQ(in.code, 0) << in.err;
+    EXPECT_EQ(Export({"--format", "csv"}).out, original.out) << format << "\n" << in.out;
+  }
 }
 
 TEST(ExchangeCommandsTest, UsageErrors) {

@@ -85,7 +85,10 @@ TEST(RecipeCodeTest, ChosenFromCategoriesThenTitle) {
     std::string title;
     std::string code;
   } cases[] = {
-      {{"Fruit", "PIE"}, "Anything", "PIE"},  // a code among the categories wins
+      {{"Fruit", "PIE"}, "Anything", "PIE"},                // a code among the categories wins
+      {{"Soups", "Winter", "SOUP"}, "Beef broth", "SOUP"},  // any code, the last
+      {{"BBQ", "Summer", "DES2 "}, "", "DES2"},
+      {{"Pies", "Pie"}, "", "PIE"},  // not written as a code
       {{"Beef", "Main dish"}, "Stew", "MEAT"},
       {{"Main dish", "Cookies"}, "Oat crisps", "COOK"},
       {{"Candies"}, "", "CAND"},

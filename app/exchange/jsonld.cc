@@ -8,6 +8,7 @@
 #include "app/exchange/recipe_fitting.h"
 #include "app/exchange/text_encoding.h"
 #include "services/base/cp437.h"
+#include "services/base/text.h"
 
 namespace quillaby {
 
@@ -22,18 +23,27 @@ OrderedJson RecipeObject(const Recipe& r) {
   o["@context"] = "https://schema.org";
   o["@type"] = "Recipe";
   o["identifier"] = std::to_string(r.number);
-  o["name"] = text(r.name);
-  o["author"] = {{"@type", "Person"}, {"name", text(r.author)}};
-  o["recipeCategory"] = text(r.category);
-  std::string keywords = r.code;
-  if (!r.sub_category.empty()) keywords += (keywords.empty() ? "" : ", ") + r.sub_category;
-  o["keywords"] = text(keywords);
-  o["recipeIngredient"] = OrderedJson::array();
-  for (const std::string& i : IngredientTexts(r)) o["recipeIngredient"].push_back(text(i));
-  o["recipeInstructions"] = OrderedJson::array();
+  // Blank fields are left out: a validator takes "" and an author without
+  // a name for errors.
+  if (std::string name = TrimRight(r.name); !name.empty()) o["name"] = text(name);
+  if (std::string author = TrimRight(r.author); !author.empty()) {
+    o["author"] = {{"@type", "Person"}, {"name", text(author)}};
+  }
+  std::string category = TrimRight(r.category);
+  std::string sub_category = TrimRight(r.sub_category);
+  if (!sub_category.empty()) {
+    o["recipeCategory"] = {text(category), text(sub_category)};
+  } else if (!category.empty()) {
+    o["recipeCategory"] = text(category);
+  }
+  // The code last among the categories, where the reading looks for it.
+  if (std::string code = TrimRight(r.code); !code.empty()) o["keywords"] = text(code);
+  std::vector<std::string> ingredients = IngredientTexts(r);
+  for (const std::string& i : ingredients) o["recipeIngredient"].push_back(text(i));
   std::string instructions = InstructionText(r);
   if (!instructions.empty()) {
-    o["recipeInstructions"].push_back({{"@type", "HowToStep"}, {"text", text(instructions)}});
+    o["recipeInstructions"] =
+        OrderedJson::array({{{"@type", "HowToStep"}, {"text", text(instructions)}}});
   }
   return o;
 }

@@ -35,8 +35,11 @@ TEST(JsonLdTest, WritesTheRecipePropertiesInAFixedOrder) {
             "    \"@type\": \"Person\",\n"
             "    \"name\": \"Ann\"\n"
             "  },\n"
-            "  \"recipeCategory\": \"Salads\",\n"
-            "  \"keywords\": \"SALA, Summer\",\n"
+            "  \"recipeCategory\": [\n"
+            "    \"Salads\",\n"
+            "    \"Summer\"\n"
+            "  ],\n"
+            "  \"keywords\": \"SALA\",\n"
             "  \"recipeIngredient\": [\n"
             "    \"4 tomatoes\",\n"
             "    \"1 tin tuna\"\n"
@@ -52,6 +55,14 @@ TEST(JsonLdTest, WritesTheRecipePropertiesInAFixedOrder) {
   ASSERT_TRUE(many.is_array());
   EXPECT_EQ(many[1]["identifier"], "2");
   EXPECT_EQ(nlohmann::json::parse(JsonLdRecipes({})), nlohmann::json::array());
+  Recipe blank;
+  blank.number = 4;
+  blank.code = "MISC";
+  blank.name = "Toast   ";
+  blank.author = "   ";
+  EXPECT_EQ(JsonLdRecipes({blank}),
+            "{\n  \"@context\": \"https://schema.org\",\n  \"@type\": \"Recipe\",\n"
+            "  \"identifier\": \"4\",\n  \"name\": \"Toast\",\n  \"keywords\": \"MISC\"\n}\n");
 }
 
 struct JsonResult {
@@ -74,7 +85,7 @@ TEST(JsonLdTest, ReadsWhatItWrites) {
   const ExchangeRecipe& e = r.recipes[0];
   EXPECT_EQ(e.title, "Salade ni\x87oise");
   EXPECT_EQ(e.author, "Ann");
-  EXPECT_EQ(e.categories, (std::vector<std::string>{"Salads", "SALA", "Summer"}));
+  EXPECT_EQ(e.categories, (std::vector<std::string>{"Salads", "Summer", "SALA"}));
   EXPECT_EQ(e.ingredients, (std::vector<std::string>{"4 tomatoes", "1 tin tuna"}));
   EXPECT_EQ(e.paragraphs, std::vector<std::string>{"Arrange."});
   EXPECT_EQ(r.transliterated, 0);

@@ -9,8 +9,7 @@ namespace quillaby {
 
 namespace {
 
-constexpr std::string_view kCodes[] = {"MEAT", "CASS", "DESE", "CAND", "DRIN", "SALA",
-                                       "COOK", "PIE",  "CAKE", "APPI", "MISC"};
+constexpr size_t kCodeWidth = 4;  // the width of CODE
 
 struct Keyword {
   std::string_view word;  // lower case, singular
@@ -65,17 +64,24 @@ std::optional<std::string_view> FirstKeywordCode(std::string_view text) {
 
 }  // namespace
 
-std::optional<std::string> ExactRecipeCode(std::string_view text) {
-  std::string trimmed = TrimRight(text);
-  for (std::string_view code : kCodes) {
-    if (trimmed == code) return trimmed;
+std::optional<size_t> RecipeCodeCategory(const std::vector<std::string>& categories) {
+  for (size_t i = categories.size(); i-- > 0;) {
+    std::string code = TrimRight(categories[i]);
+    bool letter = false;
+    bool capitals = !code.empty() && code.size() <= kCodeWidth;
+    for (char c : code) {
+      letter |= std::isupper(static_cast<unsigned char>(c)) != 0;
+      capitals &= std::isupper(static_cast<unsigned char>(c)) ||
+                  std::isdigit(static_cast<unsigned char>(c));
+    }
+    if (capitals && letter) return i;
   }
   return std::nullopt;
 }
 
 std::string ChooseRecipeCode(const std::vector<std::string>& categories, std::string_view title) {
-  for (const std::string& c : categories) {
-    if (auto code = ExactRecipeCode(c)) return *code;
+  if (std::optional<size_t> code = RecipeCodeCategory(categories)) {
+    return TrimRight(categories[*code]);
   }
   for (const std::string& c : categories) {
     if (auto code = FirstKeywordCode(c)) return std::string(*code);

@@ -1,5 +1,6 @@
-// The category code of an imported recipe: one of the eleven codes of the
-// list of codes, chosen from the recipe's categories and title.
+// The category code of an imported recipe: a code the file gives among its
+// categories (any code, as the exports write it), else one of the eleven
+// codes of the list of codes, chosen from the categories and title.
 #ifndef QUILLABY_APP_EXCHANGE_RECIPE_CODE_H_
 #define QUILLABY_APP_EXCHANGE_RECIPE_CODE_H_
 
@@ -10,13 +11,14 @@
 
 namespace quillaby {
 
-// The code (trimmed: "PIE") when `text` is one of the eleven codes as
-// written in capitals, as the exports write it among the categories.
-std::optional<std::string> ExactRecipeCode(std::string_view text);
+// Which of the categories is the recipe's code: the last one written as a
+// code is, one to four capital letters or digits ("PIE", "SOUP", "DES2"),
+// as the exports write it after the categories; nothing when none is.
+std::optional<size_t> RecipeCodeCategory(const std::vector<std::string>& categories);
 
-// The code for a recipe: a category that is a code itself; else the first
-// keyword (meat, salad, cookies, ...) found in the categories, in order,
-// then in the title; else "MISC".
+// The code for a recipe: the category RecipeCodeCategory names, trimmed;
+// else the first keyword (meat, salad, cookies, ...) found in the
+// categories, in order, then in the title; else "MISC".
 std::string ChooseRecipeCode(const std::vector<std::string>& categories, std::string_view title);
 
 }  // namespace quillaby

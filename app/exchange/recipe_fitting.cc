@@ -40,8 +40,10 @@ FittedRecipe FitRecipe(const ExchangeRecipe& source) {
 
   std::vector<std::string> kept;
   std::string dropped;
-  for (const std::string& c : source.categories) {
-    if (TrimRight(c).empty() || ExactRecipeCode(c)) continue;
+  std::optional<size_t> code = RecipeCodeCategory(source.categories);
+  for (size_t i = 0; i < source.categories.size(); ++i) {
+    const std::string& c = source.categories[i];
+    if (TrimRight(c).empty() || i == code) continue;
     if (kept.size() < 2) {
       kept.push_back(c);
     } else {
