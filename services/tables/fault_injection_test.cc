@@ -163,11 +163,59 @@ Outcome RunPath(const WritePath& path, const std::function<void(FakeFileSystem&)
 
 bool Has(const Files& files, const std::string& name) { return files.count(name) != 0; }
 
+// Each file: absent or present, and its bytes, as before or as after. On a
+// disk that stays broken nothing can be put back: the table's records are
+// checked by RecordsKept instead, and a replacement that could not be
+// removed may be left (start-up clears the program's own temporaries).
+bool FilesWhole(const Outcome& failed, const Outcome& clean, bool persistent) {
+  static const std::regex temporary(".*\\.T[0-9]{5}");
+  bool whole = true;
+  std::vector<std::string> names;
+  for (const Files* f : {&failed.before, &clean.after, &failed.after}) {
+    for (const auto& [name, bytes] : *f) names.push_back(name);
+  }
+  for (const std::string& name : names) {
+    if (persistent && (name == "RECIPE.DBF" || std::regex_match(name, temporary))) continue;
+    const bool as_before =
+        Has(failed.after, name) == Has(failed.before, name) &&
+        (!Has(failed.after, name) || failed.after.at(name) == failed.before.at(name));
+    const bool as_after =
+        Has(failed.after, name) == Has(clean.after, name) &&
+        (!Has(failed.after, name) || failed.after.at(name) == clean.after.at(name));
+    EXPECT_TRUE(as_before || as_after) << name;
+    whole = whole && (as_before || as_after);
+  }
+  return whole;
+}
+
+// The table opens, with every record it had (PACK and ZAP mean to drop
+// some); a replace or a mark changes its own record only, as a whole.
+bool RecordsKept(FakeFileSystem& fs, const Outcome& failed, const Outcome& clean,
+                 const std::string& path_name) {
+  FileLocator locator(fs);
+  WorkArea check(locator);
+  Status opened = check.Use("RECIPE");
+  EXPECT_OK(opened);
+  if (!opened.ok()) return false;
+  const std::vector<std::string> had = Records(failed.before.at("RECIPE.DBF"));
+  const std::vector<std::string> has = Records(failed.after.at("RECIPE.DBF"));
+  const std::vector<std::string> done = Records(clean.after.at("RECIPE.DBF"));
+  bool kept = check.reccount() == has.size();
+  if (path_name == "PACK" || path_name == "ZAP") {
+    kept = kept && (has == had || has == done);
+  } else {
+    kept = kept && has.size() >= had.size();
+    for (size_t i = 0; kept && i < had.size(); ++i) kept = has[i] == had[i] || has[i] == done[i];
+  }
+  EXPECT_TRUE(kept);
+  EXPECT_OK(check.Close());
+  return kept;
+}
+
 TEST(FaultInjectionTest, EveryFailedCallOfEveryWritePathLeavesWholeFiles) {
   const std::regex reported(
       "  DOS error (29|30) (RECIPE\\.DBF|REC-NO\\.NTX|REC-SORT\\.NTX|"
       "CONFIG\\.MEM|IN\\.TXT|BIG\\.DBF|BIG\\.NTX|BIG-NO\\.NTX)");
-  const std::regex temporary(".*\\.T[0-9]{5}");
   int runs = 0, reported_errors = 0, recovered = 0, files_whole = 0, records_kept = 0;
   for (const WritePath& path : Paths()) {
     FakeFileSystem clean_fs;
@@ -226,53 +274,8 @@ TEST(FaultInjectionTest, EveryFailedCallOfEveryWritePathLeavesWholeFiles) {
               reported_errors += std::regex_match(message, reported);
             }
 
-            // Each file: absent or present, and its bytes, as before or as
-            // after. On a disk that stays broken nothing can be put back:
-            // the table's records are checked below instead, and a
-            // replacement that could not be removed may be left (start-up
-            // clears the program's own temporaries).
-            bool whole = true;
-            std::vector<std::string> names;
-            for (const Files* f : {&failed.before, &clean.after, &failed.after}) {
-              for (const auto& [name, bytes] : *f) names.push_back(name);
-            }
-            for (const std::string& name : names) {
-              if (persistent && (name == "RECIPE.DBF" || std::regex_match(name, temporary))) {
-                continue;
-              }
-              const bool as_before =
-                  Has(failed.after, name) == Has(failed.before, name) &&
-                  (!Has(failed.after, name) || failed.after.at(name) == failed.before.at(name));
-              const bool as_after =
-                  Has(failed.after, name) == Has(clean.after, name) &&
-                  (!Has(failed.after, name) || failed.after.at(name) == clean.after.at(name));
-              EXPECT_TRUE(as_before || as_after) << name;
-              whole = whole && (as_before || as_after);
-            }
-            files_whole += whole;
-
-            // The table opens, with every record it had (PACK and ZAP mean to drop some).
-            FileLocator locator(fs);
-            WorkArea check(locator);
-            ASSERT_OK(check.Use("RECIPE"));
-            const std::vector<std::string> had = Records(failed.before.at("RECIPE.DBF"));
-            const std::vector<std::string> has = Records(failed.after.at("RECIPE.DBF"));
-            const std::vector<std::string> done = Records(clean.after.at("RECIPE.DBF"));
-            const bool shrinks =
-                std::string(path.name) == "PACK" || std::string(path.name) == "ZAP";
-            bool kept = check.reccount() == has.size();
-            if (shrinks) {
-              kept = kept && (has == had || has == done);
-            } else {
-              // A replace or a mark changes its own record only, as a whole.
-              kept = kept && has.size() >= had.size();
-              for (size_t i = 0; kept && i < had.size(); ++i) {
-                kept = has[i] == had[i] || has[i] == done[i];
-              }
-            }
-            EXPECT_TRUE(kept);
-            records_kept += kept;
-            ASSERT_OK(check.Close());
+            files_whole += FilesWhole(failed, clean, persistent);
+            records_kept += RecordsKept(fs, failed, clean, path.name);
           }
         }
       }
