@@ -127,6 +127,14 @@ int main(int argc, char** argv) {
     if (parsed.action == quillaby::ParsedCommand::Action::kUsageError) {
       return quillaby::UsageError(command->word, parsed.error);
     }
+    std::error_code ec;
+    const std::filesystem::path here = std::filesystem::current_path(ec);
+    if (ec) {
+      std::fprintf(stderr, "quillaby: cannot tell the current directory: %s\n",
+                   ec.message().c_str());
+      return 1;
+    }
+    quillaby::ResolveFileNames(*command, here.string(), &parsed.arguments);
   }
 
   quillaby::RecipeBox box;

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <utility>
 
@@ -116,6 +117,60 @@ TEST_F(ProgramCommandLineTest, ARecipeDirectoryIsWorkedInAsBefore) {
   EXPECT_EQ(fs::file_size(root_ / "mine/config.mem"), 0u);
 }
 
+// File names on a command's line are taken where the user stands, not in
+// the recipe box the command works in; "-" is standard input or output.
+TEST_F(ProgramCommandLineTest, FileNamesAreTakenWhereTheCommandStarts) {
+  const fs::path work = root_ / "work";
+  fs::create_directories(work);
+  fs::copy_file(fs::path(QUILLABY_SOURCE_DIR) / "data/sample-recipes.mmf", work / "sample.mmf");
+  std::FILE* f = std::fopen((work / "in.prn").c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  std::fputs("hello\r\n", f);
+  std::fclose(f);
+  const std::string home_box = (root_ / "home/.local/share/quillaby").string();
+  const std::string here = work.string();
+  // Each runs in `work`, in the default box or in ../box; WORK is `work`'s absolute name.
+  struct Case {
+    const char* arguments;
+    const char* input;    // standard input, or "" for none
+    const char* expect;   // the start of the output
+    const char* written;  // the file in `work` it writes, or ""
+  } cases[] = {
+      {"import sample.mmf", "", "WORK/sample.mmf: 32 recipes", ""},
+      {"--dir ../box import ./sample.mmf", "", "WORK/sample.mmf: 32 recipes", ""},
+      {"import WORK/sample.mmf", "", "WORK/sample.mmf: 32 recipes", ""},
+      {"--dir ../box import -", "sample.mmf", "standard input: 32 recipes", ""},
+      {"export --numbers 1 --output one.mmf", "", "", "one.mmf"},
+      {"--dir ../box export --numbers 2 --output ./two.mmf", "", "", "two.mmf"},
+      {"export --numbers 3 --output WORK/three.mmf", "", "", "three.mmf"},
+      {"--dir ../box export --numbers 4 --output -", "", "MMMMM", ""},
+      {"render --printer EPSONFX --format text in.prn out.txt", "", "", "out.txt"},
+      {"--dir ../box render --printer EPSONFX ./in.prn WORK/out.pdf", "", "", "out.pdf"},
+      {"render --printer EPSONFX --format text - -", "in.prn", "hello", ""},
+      {"--dir ../box render --config box.mem in.prn o.pdf", "",
+       "quillaby render: cannot read the printer codes from WORK/box.mem", ""},
+  };
+  for (const Case& c : cases) {
+    std::string arguments = std::regex_replace(c.arguments, std::regex("WORK"), here);
+    std::string expect = std::regex_replace(c.expect, std::regex("WORK"), here);
+    SCOPED_TRACE(arguments);
+    const std::string input = *c.input ? c.input : "/dev/null";
+    Outcome run =
+        Shell("cd '" + here + "' && env -u QUILLABY_DATA_DIR -u XDG_DATA_HOME HOME='" +
+              (root_ / "home").string() + "' " + QUILLABY_BINARY + " " + arguments + " < " + input);
+    EXPECT_NE(run.output.find(expect), std::string::npos) << run.output;
+    if (*c.written) EXPECT_TRUE(fs::exists(work / c.written)) << run.output;
+  }
+  // Nothing was written into either box but the tables.
+  for (const std::string box : {home_box, (root_ / "box").string()}) {
+    for (const auto& entry : fs::directory_iterator(box)) {
+      const std::string name = entry.path().filename();
+      EXPECT_TRUE(name.ends_with(".DBF") || name.ends_with(".NTX") || name.ends_with(".FRM"))
+          << box << ": " << name;
+    }
+  }
+}
+
 // The PDF module is looked for beside the program, then in the module
 // directory under its prefix; a copy in the working directory or on
 // LD_LIBRARY_PATH is never loaded. Without one, render fails and says
@@ -138,9 +193,10 @@ TEST_F(ProgramCommandLineTest, ThePdfModuleIsLoadedFromBesideTheProgramOrUnderIt
                              "' render --printer EPSONFX in.prn out.pdf < /dev/null";
   const std::string no_file = ": cannot open shared object file: No such file or directory";
   Outcome missing = Shell(render);
-  EXPECT_EQ(missing.output, "quillaby render: cannot render out.pdf: DOS error 2 PDF module " +
-                                (bin / "quillaby-pdf.so").string() + no_file + "; " +
-                                (installed / "quillaby-pdf.so").string() + no_file + "\n");
+  EXPECT_EQ(missing.output, "quillaby render: cannot render " + (mine / "out.pdf").string() +
+                                ": DOS error 2 PDF module " + (bin / "quillaby-pdf.so").string() +
+                                no_file + "; " + (installed / "quillaby-pdf.so").string() +
+                                no_file + "\n");
   EXPECT_EQ(missing.status, 1);
   EXPECT_FALSE(fs::exists(mine / "out.pdf"));
 

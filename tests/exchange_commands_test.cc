@@ -207,7 +207,8 @@ TEST(ExchangeCommandsTest, AFullDiskLeavesTheTableAsItWas) {
   std::filesystem::remove("out.txt");
   EXPECT_TRUE(Files() == before);
   std::string err = ReadFileBytes("../err.txt");
-  EXPECT_TRUE(err.starts_with("quillaby import: ../big.mmf:")) << err;
+  const std::string big_path = (std::filesystem::current_path().parent_path() / "big.mmf").string();
+  EXPECT_TRUE(err.starts_with("quillaby import: " + big_path + ":")) << err;
   EXPECT_TRUE(
       err.ends_with(": cannot write the new table: DOS error 29 RECIPE.DBF; nothing imported\n"))
       << err;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 
 namespace quillaby {
 namespace {
@@ -142,6 +143,24 @@ ParsedCommand ParseCommandArguments(const CommandDeclaration& command,
     return usage_error("unexpected argument '" + parsed.arguments.operands()[count - 1] + "'");
   }
   return parsed;
+}
+
+void ResolveFileNames(const CommandDeclaration& command, const std::string& directory,
+                      CommandArguments* arguments) {
+  auto resolved = [&directory](const std::string& name) {
+    if (name == "-") return name;
+    return (std::filesystem::path(directory) / name).lexically_normal().string();
+  };
+  for (const OptionDeclaration& option : command.options) {
+    if (option.kind != Kind::kFile) continue;
+    if (std::optional<std::string> value = arguments->Value(option.name)) {
+      arguments->Set(option.name, resolved(*value));
+    }
+  }
+  if (!command.file_operands) return;
+  for (size_t i = 0; i < arguments->operands().size(); ++i) {
+    arguments->SetOperand(i, resolved(arguments->operands()[i]));
+  }
 }
 
 std::string CommandSynopsis(const CommandDeclaration& command, size_t indent) {

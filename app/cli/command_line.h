@@ -78,6 +78,7 @@ class CommandArguments {
 
   void Set(const std::string& option, std::string value) { values_[option] = std::move(value); }
   void AddOperand(std::string operand) { operands_.push_back(std::move(operand)); }
+  void SetOperand(size_t i, std::string operand) { operands_[i] = std::move(operand); }
 
  private:
   std::string word_;
@@ -100,6 +101,14 @@ struct ParsedCommand {
 // Parses `arguments`, those after the command's word.
 ParsedCommand ParseCommandArguments(const CommandDeclaration& command,
                                     const std::vector<std::string>& arguments);
+
+// The file names among `arguments` (the values of kFile options, and the
+// operands of a command with file operands) taken relative to `directory`,
+// the one the command was started in, before the program moves into its
+// recipe box: a relative name becomes an absolute one. "-" stays: standard
+// input or output.
+void ResolveFileNames(const CommandDeclaration& command, const std::string& directory,
+                      CommandArguments* arguments);
 
 // `quillaby WORD --help`: the synopsis, the summary and the options.
 std::string CommandHelp(const CommandDeclaration& command);

@@ -46,6 +46,7 @@ int RunExport(FileSystem& files, const CommandArguments& arguments) {
     options.utf8 = *encoding == "utf-8";
   }
   options.output = arguments.Value("output").value_or("");
+  if (options.output == "-") options.output.clear();  // standard output
   if (std::optional<std::string> numbers = arguments.Value("numbers")) {
     const size_t dash = numbers->find('-');
     const std::string from = numbers->substr(0, dash);

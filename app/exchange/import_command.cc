@@ -206,10 +206,12 @@ class Import {
     return true;
   }
 
-  bool ReadFile(const std::string& file) {
+  // `given` is a file name, or "-" for standard input.
+  bool ReadFile(const std::string& given) {
+    const std::string file = given == "-" ? "standard input" : given;
     file_ = file;
     std::unique_ptr<ReadStream> stream;
-    if (int err = fs_.OpenStream(file, &stream)) {
+    if (int err = fs_.OpenStream(given == "-" ? "/dev/stdin" : given, &stream)) {
       return Fail(file, 0, err == EISDIR ? "is a directory" : std::strerror(err));
     }
     StreamBuffer buffer(std::move(stream));

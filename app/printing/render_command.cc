@@ -61,18 +61,23 @@ bool ReadInPieces(FileSystem& fs, const std::string& path,
 }
 
 // The rendered file as it is drawn, through a FileWriter: OUT is replaced
-// only when it is whole.
+// only when it is whole. Without one it goes to standard output.
 class OutputSink : public ByteSink {
  public:
-  explicit OutputSink(FileWriter& file) : file_(file) {}
+  explicit OutputSink(FileWriter* file) : file_(file) {}
   int Write(std::string_view bytes) override {
-    if (error_ == 0) error_ = file_.Append(bytes);
+    if (error_ != 0) return error_;
+    if (file_ != nullptr) {
+      error_ = file_->Append(bytes);
+    } else if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size()) {
+      error_ = errno != 0 ? errno : EIO;
+    }
     return error_;
   }
   int error() const { return error_; }
 
  private:
-  FileWriter& file_;
+  FileWriter* file_;
   int error_ = 0;
 };
 
@@ -99,9 +104,11 @@ Status WriteFailure(int err, const std::string& path) {
 }  // namespace
 
 int RunRenderCommand(FileSystem& fs, const RenderOptions& options) {
-  const std::string& in = options.in;
-  const std::string& out = options.out;
-  if (std::string own = BoxFileAt(fs, out); !own.empty()) {
+  // "-" is standard input or output.
+  const std::string in = options.in == "-" ? "standard input" : options.in;
+  const std::string out = options.out == "-" ? "standard output" : options.out;
+  const bool to_stdout = options.out == "-";
+  if (std::string own = to_stdout ? "" : BoxFileAt(fs, out); !own.empty()) {
     return Fail("cannot write " + out + ": it is the recipe box's " + own);
   }
 
@@ -118,10 +125,10 @@ int RunRenderCommand(FileSystem& fs, const RenderOptions& options) {
   }
   const Paper paper = options.paper.value_or(DefaultPaper());
   std::unique_ptr<FileWriter> file;
-  if (int err = FileWriter::ForReplacing(fs, out, &file); err != 0) {
+  if (int err = to_stdout ? 0 : FileWriter::ForReplacing(fs, out, &file); err != 0) {
     return Fail("cannot write " + out + ": " + WriteFailure(err, out).ToString());
   }
-  OutputSink sink(*file);
+  OutputSink sink(file.get());
   std::unique_ptr<SheetWriter> writer;
   const bool text = options.text.value_or(EndsWith(out, ".txt"));
   if (text) {
@@ -139,7 +146,8 @@ int RunRenderCommand(FileSystem& fs, const RenderOptions& options) {
       options.list_unknown ? ListSkipped : StreamInterpreter::SkipHandler());
   Status drawn;
   if (!ReadInPieces(
-          fs, in, [&](std::string_view piece) { return interpreter.Feed(piece); }, &drawn)) {
+          fs, options.in == "-" ? "/dev/stdin" : in,
+          [&](std::string_view piece) { return interpreter.Feed(piece); }, &drawn)) {
     if (errno == EFBIG) {
       return Fail("cannot read " + in + ": more than " + std::to_string(kMostStreamBytes >> 20) +
                   " MB, too long for a printer stream");
@@ -161,6 +169,11 @@ int RunRenderCommand(FileSystem& fs, const RenderOptions& options) {
   }
   if (!drawn.ok()) return Fail("cannot render " + out + ": " + drawn.ToString());
   writer.reset();
+  if (to_stdout) {
+    if (std::fflush(stdout) != 0)
+      return Fail("cannot write standard output: " + std::string(std::strerror(errno)));
+    return 0;
+  }
   if (int err = file->Replace(); err != 0) {
     return Fail("cannot write " + out + ": " + WriteFailure(err, out).ToString());
   }
