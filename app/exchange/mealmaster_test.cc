@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -7,6 +9,7 @@
 #include "app/exchange/mealmaster_reader.h"
 #include "app/exchange/mealmaster_writer.h"
 #include "app/exchange/recipe_fitting.h"
+#include "app/exchange/text_wrap.h"
 
 namespace quillaby {
 namespace {
@@ -277,6 +280,86 @@ TEST(MealMasterWriterTest, WhatItWritesReadsBackToTheSameText) {
     EXPECT_TRUE(fitted.losses.empty()) << fitted.losses[0];
     EXPECT_EQ(MealMasterRecipe(fitted.recipe), first);
   }
+}
+
+// What a column reader takes for an amount and a unit at the start of a
+// direction line: a number, a blank and a word of one or two letters.
+bool ColumnReaderSeesAnIngredient(std::string_view line) {
+  std::string text(line.substr(2));  // after the indent
+  size_t blank = text.find(' ');
+  if (blank == std::string::npos || blank == 0) return false;
+  std::string number = text.substr(0, blank);
+  std::string rest = text.substr(blank + 1);
+  std::string word = rest.substr(0, rest.find(' '));
+  bool digits = number.find_first_not_of("0123456789./-") == std::string::npos &&
+                std::isdigit(static_cast<unsigned char>(number.back()));
+  bool letters = !word.empty() && word.size() <= 2 &&
+                 std::all_of(word.begin(), word.end(), [](char c) { return std::isalpha(c); });
+  return digits && letters;
+}
+
+TEST(MealMasterWriterTest, NoDirectionLineButTheFirstLooksLikeAnIngredient) {
+  const std::string filler = "Put the dish in the oven, which should by now be hot enough, at";
+  struct Case {
+    std::string instructions;
+  } cases[] = {
+      {filler + " 325 F for an hour and a half, then let it rest."},
+      {filler + " 2 to 3 hours, turning it 4 or 5 times."},
+      {filler + "xxxxxxxx 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 a b"},
+      {"2 to 3 hours in a slow oven."},  // a paragraph that begins so stays as it is
+      {"1. Mix the flour and the salt. 2. Knead for ten minutes and leave it to rise."},
+  };
+  for (const Case& c : cases) {
+    Recipe recipe;
+    recipe.name = "Stew";
+    std::string rest;
+    std::vector<std::string> lines = WrapText(c.instructions, InstructionWidth, 8, &rest);
+    ASSERT_TRUE(rest.empty());
+    for (size_t i = 0; i < lines.size(); ++i) recipe.instructions[i] = lines[i];
+    std::string text = MealMasterRecipe(recipe);
+    size_t start = text.find("\r\n\r\n", text.find("Yield:")) + 4;
+    size_t end = text.find("\r\n\r\n", start);
+    std::string_view directions = std::string_view(text).substr(start, end - start);
+    bool first = true;
+    while (!directions.empty()) {
+      std::string_view line = directions.substr(0, directions.find("\r\n"));
+      EXPECT_TRUE(first || !ColumnReaderSeesAnIngredient(line)) << line;
+      first = false;
+      directions.remove_prefix(std::min(directions.size(), line.size() + 2));
+    }
+    ReadResult r = Read(text);
+    ASSERT_TRUE(r.ok);
+    ASSERT_EQ(r.recipes.size(), 1u);
+    EXPECT_EQ(FitRecipe(r.recipes[0]).recipe.instructions, recipe.instructions) << text;
+  }
+}
+
+TEST(MealMasterWriterTest, HeadingsAndTheYieldGoWhereTheFormatKeepsThem) {
+  Recipe recipe = SampleRecipe();
+  recipe.ingredients[3] = "FILLING:";
+  recipe.ingredients[4] = "For the sauce:";
+  recipe.ingredients[5] = "1 c sugar:";  // a quantity: not a heading
+  recipe.instructions[1] = "gh holds together. Roll out and line a dish. Yield: 1 pie.";
+  std::string text = MealMasterRecipe(recipe);
+  EXPECT_NE(text.find("      Yield: 1 pie\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\r\nMMMMM-------------------------------FILLING"
+                      "--------------------------------\r\n"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("\r\nMMMMM----------------------------For the sauce"
+                      "-----------------------------\r\n"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("\r\n      1 c  sugar:\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("line a dish.\r\n"), std::string::npos) << text;
+  ReadResult r = Read(text);
+  ASSERT_TRUE(r.ok);
+  ASSERT_EQ(r.recipes.size(), 1u);
+  FittedRecipe fitted = FitRecipe(r.recipes[0]);
+  EXPECT_EQ(fitted.recipe.ingredients[3], "FILLING:");
+  EXPECT_EQ(fitted.recipe.ingredients[4], "For the sauce:");
+  EXPECT_TRUE(InstructionText(fitted.recipe).ends_with("a dish. Yield: 1 pie."));
+  EXPECT_EQ(MealMasterRecipe(fitted.recipe), text);
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include "app/exchange/mealmaster_writer.h"
 
+#include <cctype>
+#include <optional>
+#include <vector>
+
 #include "app/exchange/exchange_recipe.h"
 #include "app/exchange/mealmaster_layout.h"
 #include "app/exchange/recipe_fitting.h"
@@ -28,6 +32,71 @@ std::string OnOneLine(std::string_view text) {
     if (c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == '\x1a' || c == '\0') c = ' ';
   }
   return out;
+}
+
+// Whether a column reader would take the line for an ingredient: a number,
+// a blank and a word of one or two letters, as in "325 F for an hour" or
+// "2 to 3 hours" ("1. Mix" is a numbered step and fine).
+bool LooksLikeAmountAndUnit(std::string_view line) {
+  std::string_view rest = line;
+  std::string_view number = TakeWord(&rest);
+  std::string_view word = TakeWord(&rest);
+  if (!IsMealMasterQuantity(number) || word.empty() || word.size() > 2) return false;
+  for (char c : word) {
+    if (!std::isalpha(static_cast<unsigned char>(c))) return false;
+  }
+  return true;
+}
+
+// The directions wrapped to their width so that no line the wrapping
+// starts looks like an amount and a unit: the word before is carried down
+// onto it. The first line stays as the text begins.
+std::vector<std::string> DirectionLines(std::string_view text) {
+  std::vector<std::string> lines = FlowText(text, kMmDirectionsWidth);
+  for (size_t i = 1; i < lines.size(); ++i) {
+    while (LooksLikeAmountAndUnit(lines[i])) {
+      size_t blank = lines[i - 1].rfind(' ');
+      if (blank == std::string::npos) break;  // nothing to carry
+      std::string rest = lines[i - 1].substr(blank + 1);
+      lines[i - 1] = TrimRight(lines[i - 1].substr(0, blank));
+      for (size_t j = i; j < lines.size(); ++j) rest += " " + lines[j];
+      lines.resize(i);
+      for (std::string& line : FlowText(rest, kMmDirectionsWidth)) lines.push_back(line);
+    }
+  }
+  return lines;
+}
+
+// An ingredient line that heads those below it ("FILLING:", "For the
+// sauce:"), as the heading lines of the format write it.
+std::optional<std::string> HeadingLine(const std::string& ingredient) {
+  std::string_view rest = ingredient;
+  if (!ingredient.ends_with(":") || ingredient.size() < 2 ||
+      IsMealMasterQuantity(TakeWord(&rest))) {
+    return std::nullopt;
+  }
+  std::string text = ingredient.substr(0, ingredient.size() - 1);
+  constexpr size_t kWidth = 70;  // dashes and text after "MMMMM"
+  size_t left = text.size() + 2 < kWidth ? (kWidth - text.size()) / 2 : 1;
+  size_t right = text.size() + left < kWidth ? kWidth - text.size() - left : 1;
+  return "MMMMM" + std::string(left, '-') + text + std::string(right, '-') + kEol;
+}
+
+// The yield that ends the instructions ("... Yield: 4 servings."), taken off
+// *text; nothing when they end in none the reading would give back as it is.
+std::optional<std::string> TakeYield(std::string* text) {
+  constexpr std::string_view kLabel = "Yield: ";
+  size_t at = text->rfind(kLabel);
+  if (at == std::string::npos || (at > 0 && (*text)[at - 1] != ' ')) return std::nullopt;
+  std::string yield = text->substr(at + kLabel.size());
+  if (!yield.ends_with(".") || yield.ends_with("..")) return std::nullopt;
+  yield.pop_back();
+  if (yield.empty() || yield == kUnknownYield || yield.size() > 40 || TrimRight(yield) != yield ||
+      yield.front() == ' ') {
+    return std::nullopt;
+  }
+  text->erase(at > 0 ? at - 1 : 0);
+  return yield;
 }
 
 }  // namespace
@@ -88,12 +157,17 @@ std::string MealMasterRecipe(const Recipe& table_recipe) {
     categories += (categories.empty() ? "" : ", ") + c;
   }
   out += TrimRight(" Categories: " + categories) + kEol;
-  out += std::string("      Yield: ") + kUnknownYield + kEol;
+  std::string instructions = InstructionText(recipe);
+  std::optional<std::string> yield = TakeYield(&instructions);
+  out += "      Yield: " + yield.value_or(kUnknownYield) + kEol;
   out += kEol;
   std::vector<std::string> ingredients = IngredientTexts(recipe);
-  for (const std::string& i : ingredients) out += MealMasterIngredient(i);
+  for (const std::string& i : ingredients) {
+    std::optional<std::string> heading = HeadingLine(i);
+    out += heading ? *heading : MealMasterIngredient(i);
+  }
   if (!ingredients.empty()) out += kEol;
-  std::vector<std::string> directions = FlowText(InstructionText(recipe), kMmDirectionsWidth);
+  std::vector<std::string> directions = DirectionLines(instructions);
   for (const std::string& line : directions) out += "  " + line + kEol;
   if (!directions.empty()) out += kEol;
   if (!recipe.author.empty()) {

@@ -1,8 +1,12 @@
 // The MealMaster text of table recipes: the "MMMMM-----" header, the Title,
 // Categories (always written, empty if need be; CAT, SUB_CAT and the code)
-// and Yield lines, the ingredients in the one-column layout, the
-// instructions wrapped to 75 columns after a two-blank indent, the author as
-// a "Source:" line, and the "MMMMM" footer. Lines end in CRLF; the text is
+// and Yield lines (the yield the instructions end with, "Yield: 4
+// servings.", else "1 Recipe"), the ingredients in the one-column layout
+// (one ending in ":" without a quantity as a "MMMMM---FILLING---" heading
+// line), the instructions wrapped to 75 columns after a two-blank indent
+// so that no line but the first begins with what a column reader takes
+// for an amount and a unit ("325 F", "2 to"), the author as a "Source:"
+// line, and the "MMMMM" footer. Lines end in CRLF; the text is
 // code page 437 as the table holds it, or UTF-8. Table bytes no line can
 // hold (CR, LF, tab, form feed, 26, NUL) are written as blanks.
 #ifndef QUILLABY_APP_EXCHANGE_MEALMASTER_WRITER_H_
