@@ -134,8 +134,10 @@ INSTANTIATE_TEST_SUITE_P(
                       {5, 7, 9}},
         SelectionCase{
             "ReversedRangeSelectsAll", {.start = "9", .finish = "5"}, kSelectAll, {3, 5, 7, 9, 12}},
-        SelectionCase{
-            "EqualRangeSelectsAll", {.start = "9", .finish = "9"}, kSelectAll, {3, 5, 7, 9, 12}},
+        SelectionCase{"EqualRangeSelectsThatRecipe",
+                      {.start = "9", .finish = "9"},
+                      " NUMBER >=  MEM_NUMBER .AND. NUMBER <= MEM_NUM1",
+                      {9}},
         SelectionCase{"FinishAloneIsPassedOver", {.finish = "9"}, kSelectAll, {3, 5, 7, 9, 12}},
         // A negative start with the finish between it and zero takes both number pieces.
         SelectionCase{"NegativeStartTakesBothPieces",
@@ -402,6 +404,30 @@ TEST_F(SelectionTest, DeletionFormAsksNumbersAndLeavesExactOn) {
   // Selected: the screen holds only the frame the deletion screen starts from.
   EXPECT_EQ(after[12], RowWith({{1, "\xC9" + std::string(76, '\xCD') + "\xBB"}}));
   EXPECT_EQ(after[13], RowWith({{1, kV}, {78, kV}}));
+}
+
+// Start 7 and finish 7 mean recipe 7, as a range of one, in every use (the
+// deletion form asks the two numbers alone).
+TEST(SelectionRangeTest, AFinishEqualToTheStartSelectsThatRecipeInEveryUse) {
+  for (SelectionUse use : {SelectionUse::kReview, SelectionUse::kSearch, SelectionUse::kPrinting,
+                           SelectionUse::kDeletion}) {
+    SCOPED_TRACE(static_cast<int>(use));
+    Scenario s;
+    s.CopyDataFiles();
+    MakeTable();
+    if (use == SelectionUse::kDeletion) {
+      for (const char* number : {"7", "7"}) {
+        s.terminal.Type(number);
+        s.terminal.Press(key::kEnter);
+      }
+    } else {
+      TypeAnswers(s, {.start = "7", .finish = "7"});
+    }
+    const Result result = RunDialog(s, use);
+    EXPECT_EQ(result.outcome, SelectionOutcome::kSelected);
+    EXPECT_EQ(result.condit, " NUMBER >=  MEM_NUMBER .AND. NUMBER <= MEM_NUM1");
+    EXPECT_EQ(result.numbers, std::vector<int>{7});
+  }
 }
 
 TEST_F(SelectionTest, PrintingUseTallerFrameItsTitleAndNumberOrder) {

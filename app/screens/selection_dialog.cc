@@ -135,7 +135,8 @@ SelectionOutcome SelectRecords(Runtime& rt, SelectionUse use) {
   const double start = rt.Number("MEM_NUMBER");
   const double finish = rt.Number("MEM_NUM1");
   if (start != 0 && finish <= 0) AddPiece(rt, "NUMBER &S1   MEM_NUMBER", "YES");
-  if (start != 0 && finish > start) {
+  // A finish equal to the start means that one recipe, as a range of one.
+  if (start != 0 && finish >= start) {
     AddPiece(rt, "NUMBER >=  MEM_NUMBER .AND. NUMBER <= MEM_NUM1", "YES");
   }
   if (Given(rt, "MEM_CODE")) AddPiece(rt, "UPPER(CODE) &S2 UPPER(TRIM(MEM_CODE))", "NO");
