@@ -93,5 +93,14 @@ std::string ToUtf8(std::string_view bytes) {
   return out;
 }
 
+const std::string& Utf8Of(uint8_t byte) {
+  static const std::array<std::string, 256> forms = [] {
+    std::array<std::string, 256> made;
+    for (int b = 0; b < 256; ++b) AppendUtf8(ToUnicode(static_cast<uint8_t>(b)), made[b]);
+    return made;
+  }();
+  return forms[byte];
+}
+
 }  // namespace cp437
 }  // namespace quillaby

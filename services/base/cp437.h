@@ -34,6 +34,9 @@ void AppendUtf8(char32_t c, std::string& out);
 // The screen form of code page 437 bytes as UTF-8.
 std::string ToUtf8(std::string_view bytes);
 
+// The UTF-8 form of `byte`'s glyph, made once for all 256.
+const std::string& Utf8Of(uint8_t byte);
+
 }  // namespace cp437
 }  // namespace quillaby
 

@@ -5,10 +5,14 @@
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
 
+#include <array>
+#include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "services/base/cp437.h"
+#include "services/printer/glyph_table.h"
 #include "services/printer/sheet_fit.h"
 
 namespace quillaby {
@@ -57,27 +61,36 @@ Owned<cairo_font_face_t> PrinterFontFace() {
 class PageDrawer {
  public:
   PageDrawer(cairo_t* cr, cairo_font_face_t* face, const Paper& paper)
-      : cr_(cr), face_(face), paper_(paper) {
-    cairo_set_font_face(cr_, face_);
-    cairo_font_options_t* options = cairo_font_options_create();
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-    cairo_set_font_options(cr_, options);
-    cairo_font_options_destroy(options);
+      : cr_(cr),
+        face_(face),
+        paper_(paper),
+        options_(cairo_font_options_create()),
+        glyphs_by_byte_(
+            [this](char32_t character, unsigned long* glyph) { return LookUp(character, glyph); }) {
+    cairo_font_options_set_hint_metrics(options_, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(options_, CAIRO_HINT_STYLE_NONE);
     // The font's own advance and line box at size 1, to scale into a cell.
-    cairo_set_font_size(cr_, 1);
+    unit_font_ = Font(1, 1);
     cairo_text_extents_t m;
-    cairo_text_extents(cr_, "M", &m);
+    cairo_scaled_font_text_extents(unit_font_, "M", &m);
     em_advance_ = m.x_advance;
     cairo_font_extents_t font;
-    cairo_font_extents(cr_, &font);
+    cairo_scaled_font_extents(unit_font_, &font);
     ascent_share_ = font.ascent / (font.ascent + font.descent);
   }
+  ~PageDrawer() {
+    for (const SizedFont& font : fonts_) cairo_scaled_font_destroy(font.font);
+    cairo_font_options_destroy(options_);
+  }
+  PageDrawer(const PageDrawer&) = delete;
+  PageDrawer& operator=(const PageDrawer&) = delete;
 
   // The runs of one line that share a cell size and quality, struck one
-  // after another, are drawn as one.
-  void Draw(const Sheet& sheet) {
+  // after another, are drawn as one. Fails when a character has no glyph
+  // (the others are drawn).
+  Status Draw(const Sheet& sheet) {
     scale_ = FitScale(sheet, paper_);
+    missing_ = false;
     size_t start = 0;
     while (start < sheet.runs.size()) {
       size_t end = start + 1;
@@ -85,68 +98,109 @@ class PageDrawer {
       DrawRuns(sheet, start, end);
       start = end;
     }
+    if (!missing_) return Status();
+    char byte[8];
+    std::snprintf(byte, sizeof byte, "%02X", missing_byte_);
+    return Status::Dos(kDosWriteFault,
+                       std::string("PDF: no glyph in ") + kPrinterFont + " for byte " + byte);
   }
 
  private:
+  struct SizedFont {
+    double x_scale;
+    double y_scale;
+    cairo_scaled_font_t* font;
+  };
+
   static bool SameCells(const PrintedRun& a, const PrintedRun& b) {
     return a.y == b.y && a.advance == b.advance && a.line_pitch == b.line_pitch &&
            a.letter_quality == b.letter_quality;
   }
 
+  // The font scaled to a cell, made once for each cell size.
+  cairo_scaled_font_t* Font(double x_scale, double y_scale) {
+    for (const SizedFont& font : fonts_) {
+      if (font.x_scale == x_scale && font.y_scale == y_scale) return font.font;
+    }
+    cairo_matrix_t matrix;
+    cairo_matrix_init_scale(&matrix, x_scale, y_scale);
+    cairo_matrix_t identity;
+    cairo_matrix_init_identity(&identity);
+    fonts_.push_back(
+        {x_scale, y_scale, cairo_scaled_font_create(face_, &matrix, &identity, options_)});
+    return fonts_.back().font;
+  }
+
+  bool LookUp(char32_t character, unsigned long* glyph) {
+    std::string utf8;
+    cp437::AppendUtf8(character, utf8);
+    cairo_glyph_t* glyphs = nullptr;
+    int count = 0;
+    const bool found = cairo_scaled_font_text_to_glyphs(
+                           unit_font_, 0, 0, utf8.data(), static_cast<int>(utf8.size()), &glyphs,
+                           &count, nullptr, nullptr, nullptr) == CAIRO_STATUS_SUCCESS &&
+                       count == 1;
+    if (found) *glyph = glyphs[0].index;
+    cairo_glyph_free(glyphs);
+    return found;
+  }
+
   void DrawRuns(const Sheet& sheet, size_t start, size_t end) {
     const PrintedRun& first = sheet.runs[start];
-    cairo_matrix_t matrix;
-    cairo_matrix_init_scale(&matrix, scale_ * first.advance / em_advance_,
-                            scale_ * first.line_pitch);
-    cairo_set_font_matrix(cr_, &matrix);
-    std::string utf8;
-    std::vector<double> xs;  // the left edge of each character's cell
+    const double baseline = paper_.top + scale_ * (first.y + first.line_pitch * ascent_share_);
+    glyphs_.clear();
+    clusters_.clear();
+    text_.clear();
     for (size_t r = start; r < end; ++r) {
       const PrintedRun& run = sheet.runs[r];
       const std::string_view bytes = sheet.BytesOf(run);
       for (size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == ' ') continue;
-        cp437::AppendUtf8(cp437::ToUnicode(static_cast<uint8_t>(bytes[i])), utf8);
-        xs.push_back(run.x + static_cast<double>(i) * run.advance);
+        const uint8_t byte = static_cast<uint8_t>(bytes[i]);
+        unsigned long glyph = 0;
+        if (byte == ' ') continue;
+        if (!glyphs_by_byte_.Find(byte, &glyph)) {
+          missing_ = true;
+          missing_byte_ = byte;
+          continue;
+        }
+        glyphs_.push_back({glyph,
+                           paper_.left + scale_ * (run.x + static_cast<double>(i) * run.advance),
+                           baseline});
+        clusters_.push_back({static_cast<int>(cp437::Utf8Of(byte).size()), 1});
+        text_ += cp437::Utf8Of(byte);
       }
     }
-    cairo_scaled_font_t* font = cairo_get_scaled_font(cr_);
-    cairo_glyph_t* glyphs = nullptr;
-    int glyph_count = 0;
-    cairo_text_cluster_t* clusters = nullptr;
-    int cluster_count = 0;
-    cairo_text_cluster_flags_t flags;
-    if (cairo_scaled_font_text_to_glyphs(font, 0, 0, utf8.data(), static_cast<int>(utf8.size()),
-                                         &glyphs, &glyph_count, &clusters, &cluster_count,
-                                         &flags) != CAIRO_STATUS_SUCCESS) {
-      return;
+    if (glyphs_.empty()) return;
+    cairo_set_scaled_font(cr_,
+                          Font(scale_ * first.advance / em_advance_, scale_ * first.line_pitch));
+    const int count = static_cast<int>(glyphs_.size());
+    cairo_show_text_glyphs(cr_, text_.data(), static_cast<int>(text_.size()), glyphs_.data(), count,
+                           clusters_.data(), count, cairo_text_cluster_flags_t{});
+    if (first.letter_quality) {
+      // The second pass of the head: the outlines stroked as a drawing,
+      // so the text layer still holds each character once.
+      cairo_glyph_path(cr_, glyphs_.data(), count);
+      cairo_set_line_width(cr_, scale_ * first.line_pitch * kLetterQualityStroke);
+      cairo_stroke(cr_);
     }
-    if (glyph_count == static_cast<int>(xs.size())) {
-      const double baseline = paper_.top + scale_ * (first.y + first.line_pitch * ascent_share_);
-      for (int i = 0; i < glyph_count; ++i) {
-        glyphs[i].x = paper_.left + scale_ * xs[i];
-        glyphs[i].y = baseline;
-      }
-      cairo_show_text_glyphs(cr_, utf8.data(), static_cast<int>(utf8.size()), glyphs, glyph_count,
-                             clusters, cluster_count, flags);
-      if (first.letter_quality) {
-        // The second pass of the head: the outlines stroked as a drawing,
-        // so the text layer still holds each character once.
-        cairo_glyph_path(cr_, glyphs, glyph_count);
-        cairo_set_line_width(cr_, scale_ * first.line_pitch * kLetterQualityStroke);
-        cairo_stroke(cr_);
-      }
-    }
-    cairo_glyph_free(glyphs);
-    cairo_text_cluster_free(clusters);
   }
 
   cairo_t* cr_;
   cairo_font_face_t* face_;
   const Paper& paper_;
+  cairo_font_options_t* options_;
+  std::vector<SizedFont> fonts_;
+  cairo_scaled_font_t* unit_font_ = nullptr;
+  GlyphTable glyphs_by_byte_;
   double em_advance_ = 0.6;
   double ascent_share_ = 0.8;
   double scale_ = 1;  // the sheet's, to fit the paper
+  bool missing_ = false;
+  uint8_t missing_byte_ = 0;
+  // Kept between lines for their room.
+  std::vector<cairo_glyph_t> glyphs_;
+  std::vector<cairo_text_cluster_t> clusters_;
+  std::string text_;
 };
 
 // The document: Cairo writes each page to the sink when it is shown.
@@ -164,7 +218,7 @@ class PdfDocument : public SheetWriter {
 
   Status WriteSheet(const Sheet& sheet) override {
     if (!cr_) return Failed();
-    drawer_->Draw(sheet);
+    if (Status s = drawer_->Draw(sheet); !s.ok()) return s;
     cairo_show_page(cr_.get());
     return cairo_status(cr_.get()) == CAIRO_STATUS_SUCCESS ? Status() : Failed();
   }

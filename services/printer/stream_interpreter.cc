@@ -97,32 +97,34 @@ class StreamInterpreter::Head {
     y_ = 0;
   }
 
-  void Strike(uint8_t byte) {
+  // Strikes `printable` (no control bytes) at the pitch, spacing and
+  // quality in force.
+  void Strike(std::string_view printable) {
     const double advance = Advance();
-    const bool continues = run_open_ && Continues(advance);
-    if (byte == ' ') {
-      // A blank strikes nothing; it stays in the run only if a character
-      // follows it there.
-      if (continues) {
-        ++blanks_;
+    // Within the piece every cell follows the one before, so only its first
+    // byte can find the open run ended.
+    if (run_open_ && !Continues(advance)) run_open_ = false;
+    for (const char byte : printable) {
+      if (byte == ' ') {
+        // A blank strikes nothing; it stays in the run only if a character
+        // follows it there.
+        if (run_open_) ++blanks_;
+      } else if (run_open_) {
+        PrintedRun& run = sheet_.runs.back();
+        if (blanks_ > 0) sheet_.bytes.append(blanks_, ' ');
+        sheet_.bytes.push_back(byte);
+        run.length += static_cast<uint32_t>(blanks_) + 1;
+        blanks_ = 0;
       } else {
-        run_open_ = false;
+        sheet_.runs.push_back({x_, y_, advance, line_pitch_, line_, column_,
+                               static_cast<uint32_t>(sheet_.bytes.size()), 1, letter_quality_});
+        sheet_.bytes.push_back(byte);
+        run_open_ = true;
+        blanks_ = 0;
       }
-    } else if (continues) {
-      PrintedRun& run = sheet_.runs.back();
-      sheet_.bytes.append(blanks_, ' ');
-      sheet_.bytes.push_back(static_cast<char>(byte));
-      run.length += static_cast<uint32_t>(blanks_) + 1;
-      blanks_ = 0;
-    } else {
-      sheet_.runs.push_back({x_, y_, advance, line_pitch_, line_, column_,
-                             static_cast<uint32_t>(sheet_.bytes.size()), 1, letter_quality_});
-      sheet_.bytes.push_back(static_cast<char>(byte));
-      run_open_ = true;
-      blanks_ = 0;
+      x_ += advance;
+      ++column_;
     }
-    x_ += advance;
-    ++column_;
   }
 
   // Hands over the last sheet if it has ink.
@@ -243,8 +245,10 @@ size_t StreamInterpreter::Read(std::string_view stream, bool last) {
   while (at < stream.size() && head.status().ok()) {
     const uint8_t byte = static_cast<uint8_t>(stream[at]);
     if (!IsControl(byte)) {
-      head.Strike(byte);
-      ++at;
+      size_t end = at + 1;
+      while (end < stream.size() && !IsControl(static_cast<uint8_t>(stream[end]))) ++end;
+      head.Strike(stream.substr(at, end - at));
+      at = end;
       continue;
     }
     const std::string_view rest = stream.substr(at);

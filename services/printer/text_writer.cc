@@ -1,25 +1,8 @@
 #include "services/printer/text_writer.h"
 
-#include <array>
-
 #include "services/base/cp437.h"
 
 namespace quillaby {
-namespace {
-
-// The UTF-8 form of every code page 437 byte, made once.
-const std::array<std::string, 256>& Utf8Forms() {
-  static const std::array<std::string, 256> forms = [] {
-    std::array<std::string, 256> made;
-    for (int byte = 0; byte < 256; ++byte) {
-      cp437::AppendUtf8(cp437::ToUnicode(static_cast<uint8_t>(byte)), made[byte]);
-    }
-    return made;
-  }();
-  return forms;
-}
-
-}  // namespace
 
 Status TextWriter::WriteSheet(const Sheet& sheet) {
   size_t used = 0;  // lines of this sheet
@@ -35,10 +18,9 @@ Status TextWriter::WriteSheet(const Sheet& sheet) {
       if (bytes[i] != ' ') line[run.column + i] = bytes[i];
     }
   }
-  const std::array<std::string, 256>& utf8 = Utf8Forms();
   text_.clear();
   for (size_t i = 0; i < used; ++i) {
-    for (char byte : lines_[i]) text_ += utf8[static_cast<uint8_t>(byte)];
+    for (char byte : lines_[i]) text_ += cp437::Utf8Of(static_cast<uint8_t>(byte));
     text_ += '\n';
   }
   text_ += '\f';
