@@ -129,8 +129,11 @@ TEST(ExchangeE2eTest, ImportRefusesWhileACopyOfTheProgramRunsAtItsMainMenu) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, refused);
     EXPECT_TRUE(ReadFileBytes(s.dir() + "/RECIPE.DBF") == table) << "RECIPE.DBF changed";
-    // An export only reads, and goes on while the program runs.
-    EXPECT_EQ(RunCommand(s.dir(), "export --format csv").status, 0);
+    // An export only reads, and goes on while the program runs (to find
+    // the table empty).
+    CommandResult exported = RunCommand(s.dir(), "export --format csv");
+    EXPECT_EQ(exported.status, 1);
+    EXPECT_EQ(exported.err, "quillaby export: no recipe selected; nothing written\n");
     copy->SendText("A");
     EXPECT_EQ(copy->WaitForExit(), 0);
   }

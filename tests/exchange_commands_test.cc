@@ -300,6 +300,16 @@ TEST(ExchangeCommandsTest, ExportSelectsByNumbersCodeAndCategoryPrefix) {
             (std::vector<std::string>{"24", "25", "26"}));
   EXPECT_EQ(rows({"--format", "csv", "--category", "Salads", "--numbers", "16-40"}),
             (std::vector<std::string>{"16", "17"}));
+  // Nothing selected: nothing written, not even a header or an empty file.
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--format", "csv", "--code", "NONE"},
+        std::vector<std::string>{"--numbers", "100-200", "--output", "none.mmf"}}) {
+    CommandRun none = Export(args);
+    EXPECT_EQ(none.code, 1);
+    EXPECT_EQ(none.out, "");
+    EXPECT_EQ(none.err, "quillaby export: no recipe selected; nothing written\n");
+  }
+  EXPECT_FALSE(std::filesystem::exists("none.mmf"));
 }
 
 TEST(ExchangeCommandsTest, AKilledImportLeavesACopyThatStartUpRemoves) {

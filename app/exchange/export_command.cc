@@ -67,6 +67,8 @@ int RunExportCommand(FileSystem& fs, const ExportOptions& options) {
   }
   std::stable_sort(order.begin(), order.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
+  // Nothing found is no output at all, not an empty file.
+  if (order.empty()) return fail("no recipe selected; nothing written");
 
   // The output appears whole or not at all; until then a file of that
   // name keeps what it held.

@@ -27,7 +27,8 @@ struct ExportOptions {
   std::optional<std::string> category;
 };
 
-// 0 done, 1 failure (one line on standard error).
+// 0 done, 1 failure or no recipe selected (one line on standard error;
+// then nothing is written).
 int RunExportCommand(FileSystem& fs, const ExportOptions& options);
 
 }  // namespace quillaby
