@@ -78,7 +78,11 @@ int FileWriter::Finish() {
 int FileWriter::Replace() {
   FileStatus old;
   if (fs_.Stat(path_, &old) == 0) {
-    if (int err = file_->SetPermissions(old.permissions)) return err;
+    // The owner is kept where it can be (root, a file system with owners).
+    int err = file_->SetOwner(old.owner, old.group);
+    if (err == EPERM || err == EINVAL || err == EOPNOTSUPP) err = 0;
+    if (err == 0) err = file_->SetPermissions(old.permissions);
+    if (err != 0) return err;
   }
   if (int err = Finish()) return err;
   if (int err = fs_.Rename(temp_, path_)) return err;

@@ -6,7 +6,8 @@
 // anything fails, the name holds what it held before (nothing, or the old
 // file whole), and the temporary file is removed when the writer goes.
 //
-// Every call returns 0 or the errno of the failure.
+// Every call returns 0 or the errno of the failure; after a failure the
+// writer is only to be dropped (Publish may try another name after EEXIST).
 #ifndef QUILLABY_PLATFORM_FILE_WRITER_H_
 #define QUILLABY_PLATFORM_FILE_WRITER_H_
 
@@ -33,8 +34,8 @@ class FileWriter {
   static int ForNewName(FileSystem& fs, const std::string& path, std::unique_ptr<FileWriter>* out);
 
   int Append(std::string_view bytes);
-  // Puts the bytes in place of the file at the path (its permission bits
-  // are kept).
+  // Puts the bytes in place of the file at the path (its owner, where it
+  // can be given, and its permission bits are kept).
   int Replace();
   // Puts the bytes under `name` (in the directory of the path given), which
   // must be free: EEXIST when a file or link is there, and the writer may

@@ -47,11 +47,18 @@ TEST(FileWriterTest, ReplacesWholeThroughALinkAndPublishesOnlyUnderAFreeName) {
   LinuxFileSystem fs;
   WriteFileBytes("old.txt", "old");
   ASSERT_EQ(chmod("old.txt", 0640), 0);
+  // Root gives the new file to the old one's owner; others keep their own.
+  const bool root = geteuid() == 0;
+  if (root) {
+    ASSERT_EQ(chown("old.txt", 4321, 4322), 0);
+  }
   ASSERT_EQ(WriteAndReplace(fs, "old.txt", "new"), 0);
   EXPECT_EQ(ReadFileBytes("old.txt"), "new");
   struct stat st;
   ASSERT_EQ(stat("old.txt", &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0640u);  // kept
+  EXPECT_EQ(st.st_uid, root ? 4321u : geteuid());
+  EXPECT_EQ(st.st_gid, root ? 4322u : getegid());
 
   // A link is followed: the file it leads to is replaced, the link stays.
   std::filesystem::create_directory("elsewhere");
