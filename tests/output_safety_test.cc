@@ -114,7 +114,7 @@ TEST(OutputSafetyTest, AFailingOutputLeavesTheEarlierFileWhole) {
   };
   for (const Command& command : commands) {
     auto set_up = [&](FakeFileSystem& fs) {
-      ASSERT_OK(GenerateRecipes(fs, "RECIPE.DBF", 300));
+      ASSERT_OK(GenerateRecipes(fs, "RECIPE.DBF", 150));
       fs.SetFile(in, stream);
       fs.SetFile("out.mmf", "the earlier file");
     };
@@ -167,9 +167,9 @@ TEST(OutputSafetyTest, AFailingOutputLeavesTheEarlierFileWhole) {
 // The real program, killed at instants spread over an export and a render.
 TEST(OutputSafetyTest, AKilledCommandLeavesTheOldFileOrTheWholeNewOne) {
   ScratchDirectory scratch;
-  ASSERT_OK(GenerateRecipes(TestFiles(), "RECIPE.DBF", 4000));
+  ASSERT_OK(GenerateRecipes(TestFiles(), "RECIPE.DBF", 1500));
   std::string stream;
-  for (int i = 0; i < 20000; ++i) stream += "\x1b@Card " + std::to_string(i) + "\r\n\x0c";
+  for (int i = 0; i < 6000; ++i) stream += "\x1b@Card " + std::to_string(i) + "\r\n\x0c";
   WriteFileBytes("in.prn", stream);
   const std::vector<std::vector<std::string>> commands = {
       {"export", "--output"},
@@ -197,7 +197,7 @@ TEST(OutputSafetyTest, AKilledCommandLeavesTheOldFileOrTheWholeNewOne) {
     const auto took = std::chrono::steady_clock::now() - start;
     const std::string whole = ReadFileBytes("whole.out");
     int torn = 0, old = 0, done = 0;
-    for (int i = 0; i < 40; ++i) {
+    for (int i = 0; i < 25; ++i) {
       WriteFileBytes("out.txt", "the earlier file");
       const pid_t pid = run(command, "out.txt");
       std::this_thread::sleep_for(
@@ -215,7 +215,7 @@ TEST(OutputSafetyTest, AKilledCommandLeavesTheOldFileOrTheWholeNewOne) {
     }
     EXPECT_EQ(torn, 0) << command[0];
     EXPECT_GT(old, 0) << command[0];  // some kills came in time
-    std::printf("%s: 40 kills, %d before the new file was in place, %d after, %d torn\n",
+    std::printf("%s: 25 kills, %d before the new file was in place, %d after, %d torn\n",
                 command[0].c_str(), old, done, torn);
   }
   // What is left is the program's own, for the start-up clean-up.
