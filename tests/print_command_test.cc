@@ -97,6 +97,10 @@ TEST_F(PrintCommandTest, OutputAndPrintCommandTakeTheWholePdf) {
   ASSERT_EQ(run.code, 0) << run.err;
   EXPECT_EQ(run.out, "printed 3 recipes to old.pdf\n");
   EXPECT_EQ(ReadPdfInfo("old.pdf").page_sizes, std::vector<std::string>(2, "595.276 x 841.89 pts"));
+  // Four of the small cards to a sheet.
+  run = Print({"--output", "small.pdf", "--numbers", "1-5", "--cards", "5x3", "--paper", "letter"});
+  ASSERT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(ReadPdfInfo("small.pdf").page_sizes, std::vector<std::string>(2, "612 x 792 pts"));
 
   PrinterVariable printer("pdf|cat > piped.pdf");
   run = Print({"2", "--layout", "page", "--paper", "a5"});
@@ -191,6 +195,10 @@ TEST_F(PrintCommandTest, FailuresAndUsageErrors) {
        2,
        "quillaby print: --numbers wants FROM-TO or N, recipe numbers 0-9999"},
       {{"one"}, 2, "quillaby print: unexpected argument 'one'"},
+      {{"--cards", "3x5"}, 2, "quillaby print: option '--cards' wants 6x4 or 5x3, not '3x5'"},
+      {{"--cards", "5x3", "--paper", "card"},
+       2,
+       "quillaby print: 5 x 3 cards do not go on card (6 x 4)"},
   };
   for (const Case& c : cases) {
     const CommandRun run = Print(c.args);

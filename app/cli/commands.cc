@@ -159,6 +159,7 @@ const std::vector<CommandDeclaration>& Commands() {
        {
            {"layout", Kind::kChoice, "card|page|cookbook", "cards, a page each, or a book"},
            {"paper", Kind::kChoice, "letter|a4|a5|card|card5x3", "the paper (as QUILLABY_PAPER)"},
+           {"cards", Kind::kChoice, "6x4|5x3", "cards of 6 x 4 in, or 5 x 3 (four to a sheet)"},
            {"scale", Kind::kValue, "FACTOR", "the amounts times FACTOR (2, 0.5, 3/4)"},
            {"servings", Kind::kValue, "N", "the amounts for N servings"},
            {"output", Kind::kFile, "FILE", "write the PDF to FILE"},

@@ -42,6 +42,7 @@ struct Options {
   Selection selection;
   TypesetLayout layout = TypesetLayout::kCard;
   std::string paper;
+  bool small_cards = false;
   double scale = 1;
   std::optional<double> servings;
   std::string output;
@@ -89,6 +90,8 @@ std::optional<std::string> ParseOptions(const CommandArguments& arguments, Optio
               : layout == "cookbook" ? TypesetLayout::kCookbook
                                      : TypesetLayout::kCard;
   o->paper = arguments.Value("paper").value_or("");
+  o->small_cards = arguments.Value("cards") == "5x3";
+  if (o->small_cards && o->paper == "card") return "5 x 3 cards do not go on card (6 x 4)";
   if (arguments.Has("scale") && arguments.Has("servings")) {
     return "--scale and --servings go alone";
   }
@@ -264,6 +267,7 @@ int RunPrintCommand(FileSystem& fs, const CommandArguments& arguments) {
   job.layout = options.layout;
   job.paper =
       options.paper.empty() ? DefaultTypesetPaper(options.layout) : *PaperNamed(options.paper);
+  job.small_cards = options.small_cards;
   job.box_name = std::filesystem::current_path().filename().string();
   job.date = Today();
   job.entries = std::move(entries);

@@ -47,6 +47,7 @@ struct TypesetEntry {
 struct TypesetJob {
   TypesetLayout layout = TypesetLayout::kCard;
   Paper paper;                        // the sheet: its name, width and height
+  bool small_cards = false;           // cards of 5 x 3 in, not 6 x 4 (always on card5x3)
   std::string box_name;               // the cookbook's title page
   std::string date;                   // the cookbook's title page
   std::vector<TypesetEntry> entries;  // the recipes, in the order to print them

@@ -53,8 +53,8 @@ void DrawCutMarks(cairo_t* cr, const CardGrid& grid) {
 
 }  // namespace
 
-void CardSize(const Paper& paper, double* width, double* height) {
-  const bool small = paper.name == "card5x3";
+void CardSize(const TypesetJob& job, double* width, double* height) {
+  const bool small = job.small_cards || job.paper.name == "card5x3";
   *width = (small ? 5 : 6) * kInch;
   *height = (small ? 3 : 4) * kInch;
 }
@@ -85,7 +85,7 @@ CardGrid GridFor(const Paper& paper, double card_width, double card_height) {
 Status DrawCards(const TypesetJob& job, const TextSetter& text) {
   double card_width = 0;
   double card_height = 0;
-  CardSize(job.paper, &card_width, &card_height);
+  CardSize(job, &card_width, &card_height);
   const CardGrid grid = GridFor(job.paper, card_width, card_height);
   if (grid.columns == 0) return Status::Database("cards do not fit on " + job.paper.name);
   const RecipeStyle style = CardStyle(card_width);

@@ -17,8 +17,9 @@
 
 namespace quillaby {
 
-// The card's size for `paper`: 5 x 3 in on card5x3, else 6 x 4 in.
-void CardSize(const Paper& paper, double* width, double* height);
+// The size of the job's cards: 5 x 3 in when it asks for small cards or
+// is on card5x3, else 6 x 4 in.
+void CardSize(const TypesetJob& job, double* width, double* height);
 
 // How the cards sit on a sheet.
 struct CardGrid {

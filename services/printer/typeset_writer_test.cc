@@ -209,7 +209,10 @@ TEST(TypesetWriterTest, CardsFillTheSheetsOfEachPaper) {
     std::vector<TypesetRecipe> recipes;
     int pages;
     const char* size;
+    bool small_cards = false;
   };
+  const std::vector<TypesetRecipe> five = {FullRecipe(), blank, AccentedRecipe(), FullRecipe(),
+                                           blank};
   const Case cases[] = {
       {"letter", three, 2, "612 x 792 pts"},
       {"a4", three, 2, "595.28 x 841.89 pts"},
@@ -218,11 +221,15 @@ TEST(TypesetWriterTest, CardsFillTheSheetsOfEachPaper) {
       {"card5x3", three, 3, "360 x 216 pts"},
       {"card", {LongRecipe()}, 2, "432 x 288 pts"},
       {"letter", {LongRecipe(), FullRecipe()}, 2, "612 x 792 pts"},
+      {"letter", five, 2, "612 x 792 pts", true},  // four 5 x 3 cards upright to a sheet
+      {"a4", five, 2, "595.28 x 841.89 pts", true},
+      {"a5", five, 3, "419.53 x 595.28 pts", true},  // two
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.paper) + " " + std::to_string(c.recipes.size()));
-    const std::string pdf =
-        Typeset(scratch, "cards.pdf", Job(TypesetLayout::kCard, c.paper, c.recipes));
+    TypesetJob job = Job(TypesetLayout::kCard, c.paper, c.recipes);
+    job.small_cards = c.small_cards;
+    const std::string pdf = Typeset(scratch, "cards.pdf", job);
     const PdfInfo info = ReadPdfInfo(pdf);
     EXPECT_EQ(info.pages, c.pages);
     EXPECT_EQ(info.page_sizes, std::vector<std::string>(c.pages, c.size));
