@@ -137,9 +137,9 @@ TEST_F(ProgramCommandLineTest, FileNamesAreTakenWhereTheCommandStarts) {
     const char* written;  // the file in `work` it writes, or ""
   } cases[] = {
       {"import sample.mmf", "", "WORK/sample.mmf: 32 recipes", ""},
-      {"--dir ../box import ./sample.mmf", "", "WORK/sample.mmf: 32 recipes", ""},
-      {"import WORK/sample.mmf", "", "WORK/sample.mmf: 32 recipes", ""},
-      {"--dir ../box import -", "sample.mmf", "standard input: 32 recipes", ""},
+      {"--dir ../box import --duplicates keep ./sample.mmf", "", "WORK/sample.mmf: 32 recipes", ""},
+      {"import --duplicates keep WORK/sample.mmf", "", "WORK/sample.mmf: 32 recipes", ""},
+      {"--dir ../box import --duplicates keep -", "sample.mmf", "standard input: 32 recipes", ""},
       {"export --numbers 1 --output one.mmf", "", "", "one.mmf"},
       {"--dir ../box export --numbers 2 --output ./two.mmf", "", "", "two.mmf"},
       {"export --numbers 3 --output WORK/three.mmf", "", "", "three.mmf"},

@@ -202,7 +202,7 @@ TEST(ExchangeCommandsTest, AFullDiskLeavesTheTableAsItWas) {
   // A file size limit of 1 MB stands in for the full disk: writes past it fail.
   std::string command = "sh -c \"trap '' XFSZ; ulimit -f 2048; exec " +
                         std::string(QUILLABY_BINARY) +
-                        " import ../big.mmf\" > out.txt 2> ../err.txt";
+                        " import --duplicates keep ../big.mmf\" > out.txt 2> ../err.txt";
   EXPECT_NE(std::system(command.c_str()), 0);
   std::filesystem::remove("out.txt");
   EXPECT_TRUE(Files() == before);
@@ -493,6 +493,34 @@ TEST(ExchangeCommandsTest, EveryFieldComesBackThroughEveryFormat) {
   }
 }
 
+TEST(ExchangeCommandsTest, ARecipeTheBoxHoldsIsNotImportedAgain) {
+  ScratchDirectory scratch;
+  EmptyTables(scratch.path() + "/t");
+  WriteFileBytes("one.csv",
+                 "NAME,CODE,I1,I2,RECIPE1\r\n"
+                 "Soup,SOUP,1 onion,2 c water,Boil.\r\n"
+                 "Stew,MEAT,1 lb beef,,Braise.\r\n");
+  // The same recipes in other letters and with other instructions; one new.
+  WriteFileBytes("two.csv",
+                 "NAME,CODE,I1,I2,RECIPE1\r\n"
+                 "SOUP  ,soup,1 ONION  ,2 C Water,Simmer for long.\r\n"
+                 "Stew,MEAT,1 lb beef,1 carrot,Braise.\r\n"
+                 "Stew,MEAT,1 lb beef,1 carrot,Braise.\r\n");
+  ASSERT_EQ(Import({"one.csv"}).code, 0);
+  CommandRun again = Import({"two.csv", "one.csv"});
+  ASSERT_EQ(again.code, 0) << again.err;
+  EXPECT_EQ(again.out,
+            "two.csv: 1 recipe and 2 already in the box, encoding ascii (detected)\n"
+            "one.csv: 0 recipes and 2 already in the box, encoding ascii (detected)\n"
+            "imported 1 recipe (number 3) into RECIPE.DBF; 4 already in the box left out "
+            "(--duplicates keep imports them)\n");
+  CommandRun kept = Import({"--duplicates", "keep", "one.csv"});
+  ASSERT_EQ(kept.code, 0) << kept.err;
+  EXPECT_EQ(kept.out,
+            "one.csv: 2 recipes, encoding ascii (detected)\n"
+            "imported 2 recipes (numbers 4-5) into RECIPE.DBF\n");
+}
+
 TEST(ExchangeCommandsTest, UsageErrors) {
   ScratchDirectory scratch;
   struct Case {
@@ -536,7 +564,7 @@ TEST(ExchangeCommandsTest, UsageErrors) {
   CommandRun help = Import({"--help"});
   EXPECT_EQ(help.code, 0);
   EXPECT_EQ(help.out.substr(0, help.out.find('\n')),
-            "Usage: quillaby import [--dry-run] [--encoding NAME] FILE...");
+            "Usage: quillaby import [--dry-run] [--encoding NAME] [--duplicates skip|keep]");
   CommandRun no_table = Export({});
   EXPECT_EQ(no_table.code, 1);
   EXPECT_EQ(no_table.err, "quillaby export: RECIPE.DBF: no such table in this directory\n");

@@ -20,6 +20,7 @@ int RunImport(FileSystem& files, const CommandArguments& arguments) {
   options.files = arguments.operands();
   options.dry_run = arguments.Has("dry-run");
   options.encoding = arguments.Value("encoding").value_or("");
+  options.keep_duplicates = arguments.Value("duplicates").value_or("skip") == "keep";
   if (!options.encoding.empty() && !TextDecoder::For(options.encoding)) {
     return UsageError("import", "unknown encoding '" + options.encoding + "'");
   }
@@ -117,6 +118,8 @@ const std::vector<CommandDeclaration>& Commands() {
        {
            {"dry-run", Kind::kFlag, "", "report what would be imported and write nothing"},
            {"encoding", Kind::kValue, "NAME", "the files' encoding (else found for each file)"},
+           {"duplicates", Kind::kChoice, "skip|keep",
+            "recipes the box holds already: skip (default) or keep"},
        },
        RunImport},
       {"export",

@@ -16,6 +16,7 @@
 #include "app/exchange/line_splitter.h"
 #include "app/exchange/mealmaster_reader.h"
 #include "app/exchange/recipe_fitting.h"
+#include "app/exchange/recipe_keys.h"
 #include "app/exchange/recipe_numbers.h"
 #include "app/exchange/text_decoder.h"
 #include "app/exchange/text_encoding.h"
@@ -150,9 +151,12 @@ struct Source {
 // One import run: the table, the new table beside it, the numbering and the report.
 class Import {
  public:
-  // `encoding`: the files' encoding, or blank to find each one's.
-  Import(FileSystem& fs, bool dry_run, std::string encoding)
-      : fs_(fs), dry_run_(dry_run), encoding_(std::move(encoding)), locator_(fs) {}
+  explicit Import(FileSystem& fs, const ImportOptions& options)
+      : fs_(fs),
+        dry_run_(options.dry_run),
+        encoding_(options.encoding),
+        keep_duplicates_(options.keep_duplicates),
+        locator_(fs) {}
 
   bool Begin() {
     // Each running copy of the program holds its recipe directory, the
@@ -190,6 +194,12 @@ class Import {
     const size_t width = static_cast<size_t>(kRecipeNumberWidth);
     for (size_t i = 0; i + width <= numbers.size(); i += width) {
       numbers_.MarkUsed(static_cast<int>(DecodeNumber(std::string_view(numbers).substr(i, width))));
+    }
+    // The recipes in the box, marked for deletion aside, for telling duplicates.
+    for (uint32_t r = 1; !keep_duplicates_ && r <= table_->record_count(); ++r) {
+      const char* record = nullptr;
+      if (Status s = table_->Read(r, &record); !s.ok()) return Fail("RECIPE.DBF", 0, s.ToString());
+      if (record[0] != '*') in_box_.Add(layout_.FromRecord(record));
     }
     if (dry_run_) return true;
     // The table is replaced by renaming, which its own write permission does
@@ -240,6 +250,7 @@ class Import {
     bool as_is = format == Format::kMealMaster && EncodingName(encoding) == "cp437";
     Source source{in, as_is ? nullptr : decoder.get()};
     int before = imported_;
+    int duplicates_before = duplicates_;
     bool ok = false;
     switch (format) {
       case Format::kMealMaster:
@@ -255,9 +266,14 @@ class Import {
     if (!ok) return false;
     if (buffer.error() != 0) return Fail(file, 0, std::strerror(buffer.error()));
     int count = imported_ - before;
-    if (count == 0) return Fail(file, 0, "no recipes found (MealMaster, JSON-LD or CSV)");
-    std::printf("%s: %d recipe%s, encoding %s (%s)\n", ShownInMessage(file).c_str(), count,
-                count == 1 ? "" : "s", EncodingName(encoding).c_str(),
+    int duplicates = duplicates_ - duplicates_before;
+    if (count + duplicates == 0) {
+      return Fail(file, 0, "no recipes found (MealMaster, JSON-LD or CSV)");
+    }
+    std::string already =
+        duplicates == 0 ? "" : " and " + std::to_string(duplicates) + " already in the box";
+    std::printf("%s: %d recipe%s%s, encoding %s (%s)\n", ShownInMessage(file).c_str(), count,
+                count == 1 ? "" : "s", already.c_str(), EncodingName(encoding).c_str(),
                 encoding_.empty() ? "detected" : "as given");
     return true;
   }
@@ -303,6 +319,13 @@ class Import {
   }
 
   bool Add(FittedRecipe&& fitted, int line) {
+    if (!keep_duplicates_) {
+      if (in_box_.Contains(fitted.recipe)) {
+        ++duplicates_;
+        return true;
+      }
+      in_box_.Add(fitted.recipe);  // the same recipe twice in the files
+    }
     int number = numbers_.Take();
     if (number == 0) {
       return Fail(file_, line, "no recipe number is free (all of 1-9999 are in use)");
@@ -410,12 +433,18 @@ class Import {
     if (no_form_ > 0) {
       std::printf("; %d without a form written as \"?\" (listed above)", no_form_);
     }
+    if (duplicates_ > 0) {
+      std::printf("; %d already in the box left out (--duplicates keep imports them)", duplicates_);
+    }
     std::printf("\n");
   }
 
   FileSystem& fs_;
   bool dry_run_;
   std::string encoding_;
+  bool keep_duplicates_;
+  RecipeKeys in_box_;  // the recipes of the box and those added, unless kept
+  int duplicates_ = 0;
   std::unique_ptr<DirectoryLock> in_use_;  // the recipe box, held exclusively
   FileLocator locator_;
   RecipeLayout layout_;
@@ -437,7 +466,7 @@ class Import {
 
 int RunImportCommand(FileSystem& fs, const ImportOptions& options) {
   const std::vector<std::string>& files = options.files;
-  Import import(fs, options.dry_run, options.encoding);
+  Import import(fs, options);
   bool ok = import.Begin();
   for (size_t i = 0; ok && i < files.size(); ++i) ok = import.ReadFile(files[i]);
   if (ok) ok = import.Commit();

@@ -32,7 +32,8 @@ inline constexpr int kImportedButNotIndexed = 3;
 struct ImportOptions {
   std::vector<std::string> files;
   bool dry_run = false;
-  std::string encoding;  // the files' encoding; empty: found for each file
+  std::string encoding;          // the files' encoding; empty: found for each file
+  bool keep_duplicates = false;  // import recipes the box already holds
 };
 
 // 0 done, 1 failure with the table as it was (one line on standard error

@@ -158,7 +158,9 @@ TEST(ImportFaultTest, AFailedWriteWhileReadingALargeFileLeavesEveryFile) {
     fs.FailCall(Kind::kWrite, 1, fault);
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    const int code = RunImportCommand(fs, Importing({"large.mmf"}));
+    ImportOptions options = Importing({"large.mmf"});
+    options.keep_duplicates = true;  // the sample's recipes, many times over
+    const int code = RunImportCommand(fs, options);
     testing::internal::GetCapturedStdout();
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(code, 1);

@@ -1,0 +1,28 @@
+// RecipeKeys: the recipes already in a box, as the import tells a
+// duplicate: the same name, code and ingredient lines (the lines that are
+// not blank, in order), letter case and trailing blanks aside. The other
+// fields (category, author, instructions) may differ.
+#ifndef QUILLABY_APP_EXCHANGE_RECIPE_KEYS_H_
+#define QUILLABY_APP_EXCHANGE_RECIPE_KEYS_H_
+
+#include <string>
+#include <unordered_set>
+
+#include "app/model/recipe.h"
+
+namespace quillaby {
+
+class RecipeKeys {
+ public:
+  void Add(const Recipe& recipe) { keys_.insert(Key(recipe)); }
+  bool Contains(const Recipe& recipe) const { return keys_.count(Key(recipe)) > 0; }
+
+ private:
+  static std::string Key(const Recipe& recipe);
+
+  std::unordered_set<std::string> keys_;
+};
+
+}  // namespace quillaby
+
+#endif  // QUILLABY_APP_EXCHANGE_RECIPE_KEYS_H_
