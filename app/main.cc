@@ -140,10 +140,12 @@ int main(int argc, char** argv) {
   quillaby::RecipeBox box;
   std::string error;
   quillaby::LinuxFileSystem box_files;
-  if (!quillaby::OpenRecipeBox(
-          box_files,
-          quillaby::RecipeBoxSettingsFromEnvironment(box_files, line.dir, ExecutablePath(argv[0])),
-          &box, &error)) {
+  const quillaby::RecipeBoxSettings settings =
+      quillaby::RecipeBoxSettingsFromEnvironment(box_files, line.dir, ExecutablePath(argv[0]));
+  const bool only_reads =
+      command != nullptr && command->only_reads != nullptr && command->only_reads(parsed.arguments);
+  if (!(only_reads ? quillaby::FindRecipeBox(box_files, settings, &box, &error)
+                   : quillaby::OpenRecipeBox(box_files, settings, &box, &error))) {
     std::fprintf(stderr, "quillaby: %s\n", error.c_str());
     return 1;
   }

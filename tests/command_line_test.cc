@@ -117,6 +117,32 @@ TEST_F(ProgramCommandLineTest, ARecipeDirectoryIsWorkedInAsBefore) {
   EXPECT_EQ(fs::file_size(root_ / "mine/config.mem"), 0u);
 }
 
+// A command that only reads never makes a recipe box: one that is not there
+// is an error naming it.
+TEST_F(ProgramCommandLineTest, ReadingCommandsNeverMakeABox) {
+  const std::string box = (root_ / "home/.local/share/quillaby").string();
+  const std::string other = (root_ / "other").string();
+  struct Case {
+    const char* arguments;
+    std::string missing;
+  } cases[] = {
+      {"export", box},
+      {"import --dry-run ../x.mmf", box},
+      {"render --printer EPSONFX in.prn out.pdf", box},
+      {"--dir ../other export --format csv", other},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    Outcome run = Start((root_ / "empty").string(), c.arguments);
+    EXPECT_EQ(run.output, "quillaby: no recipe box " + c.missing +
+                              " (the program makes it when started without a command)\n");
+    EXPECT_EQ(run.status, 1);
+  }
+  EXPECT_FALSE(fs::exists(root_ / "home"));
+  EXPECT_FALSE(fs::exists(root_ / "other"));
+  EXPECT_TRUE(fs::is_empty(root_ / "empty"));
+}
+
 // File names on a command's line are taken where the user stands, not in
 // the recipe box the command works in; "-" is standard input or output.
 TEST_F(ProgramCommandLineTest, FileNamesAreTakenWhereTheCommandStarts) {

@@ -21,7 +21,8 @@
 //      struct (see app/exchange/export_command.h);
 //   2. add its declaration to the table in app/cli/commands.cc, with a Run
 //      function there that turns the CommandArguments into that struct (a
-//      value that is wrong for the command is a UsageError);
+//      value that is wrong for the command is a UsageError), and say
+//      whether it only reads the box (OnlyReads for a reading command);
 //   3. describe it in quillaby.1 (SYNOPSIS and COMMANDS) and in README.md.
 #ifndef QUILLABY_APP_CLI_COMMAND_LINE_H_
 #define QUILLABY_APP_CLI_COMMAND_LINE_H_
@@ -62,6 +63,10 @@ struct CommandDeclaration {
   std::vector<OptionDeclaration> options;
   // Runs the command in the recipe box, the working directory: its exit status.
   int (*run)(FileSystem& files, const CommandArguments& arguments);
+  // Whether, with these arguments, it only reads the recipe box: then a box
+  // that is not there is an error naming it, never made (recipe_box.h's
+  // FindRecipeBox). nullptr for a command that writes the box.
+  bool (*only_reads)(const CommandArguments& arguments);
 };
 
 // What the command line gave a command.

@@ -73,6 +73,7 @@ const CommandDeclaration kCopy = {
         {"output", Kind::kFile, "FILE", "where to"},
     },
     nullptr,
+    nullptr,
 };
 
 TEST(CommandLineParseTest, ACommandsOptionsAndOperands) {

@@ -15,6 +15,9 @@ namespace {
 
 using Kind = OptionDeclaration::Kind;
 
+bool OnlyReads(const CommandArguments&) { return true; }
+bool DryRun(const CommandArguments& arguments) { return arguments.Has("dry-run"); }
+
 int RunImport(FileSystem& files, const CommandArguments& arguments) {
   ImportOptions options;
   options.files = arguments.operands();
@@ -121,7 +124,8 @@ const std::vector<CommandDeclaration>& Commands() {
            {"duplicates", Kind::kChoice, "skip|keep",
             "recipes the box holds already: skip (default) or keep"},
        },
-       RunImport},
+       RunImport,
+       DryRun},
       {"export",
        "Writes the recipes, all or those selected, in recipe-number order.",
        "",
@@ -137,7 +141,8 @@ const std::vector<CommandDeclaration>& Commands() {
            {"code", Kind::kValue, "CODE", "only the recipes of the category code CODE"},
            {"category", Kind::kValue, "TEXT", "only those whose main category starts with TEXT"},
        },
-       RunExport},
+       RunExport,
+       OnlyReads},
       {"render",
        "Renders a captured printer stream IN (an LPT1.PRN) to OUT, a PDF or text.",
        "IN OUT",
@@ -152,7 +157,8 @@ const std::vector<CommandDeclaration>& Commands() {
            {"format", Kind::kChoice, "pdf|text", "the output (text when OUT ends in .txt)"},
            {"unknown", Kind::kFlag, "", "list each unknown control code with its offset"},
        },
-       RunRender},
+       RunRender,
+       OnlyReads},
       {"print",
        "Typesets recipes as a PDF: index cards, a page each, or a cookbook.",
        "[N...]",
@@ -172,7 +178,8 @@ const std::vector<CommandDeclaration>& Commands() {
            {"sub-category", Kind::kValue, "TEXT", "only those whose sub-category starts so"},
            {"name", Kind::kValue, "TEXT", "only those whose name starts with TEXT"},
        },
-       RunPrintCommand},
+       RunPrintCommand,
+       OnlyReads},
   };
   return commands;
 }

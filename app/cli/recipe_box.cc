@@ -160,6 +160,24 @@ bool FillBox(FileSystem& fs, const std::string& directory, const std::vector<std
   return true;
 }
 
+// The directory the settings choose, in *directory; *current is whether it
+// is the current directory, taken because it is a recipe directory.
+bool ChooseBox(FileSystem& fs, const RecipeBoxSettings& settings, std::string* directory,
+               bool* current, std::string* error) {
+  *current = false;
+  if (!settings.dir_option.empty()) {
+    *directory = Join(settings.current_directory, settings.dir_option);
+  } else if (IsRecipeDirectory(fs, settings.current_directory)) {
+    *directory = settings.current_directory;
+    *current = true;
+    return true;
+  } else if (!BoxDirectory(settings, directory, error)) {
+    return false;
+  }
+  *directory = NormalPath(*directory);
+  return true;
+}
+
 }  // namespace
 
 RecipeBoxSettings RecipeBoxSettingsFromEnvironment(FileSystem& fs, const std::string& dir_option,
@@ -192,16 +210,10 @@ bool OpenRecipeBox(FileSystem& fs, const RecipeBoxSettings& settings, RecipeBox*
                    std::string* error) {
   *box = RecipeBox{};
   std::string directory;
-  if (!settings.dir_option.empty()) {
-    directory = Join(settings.current_directory, settings.dir_option);
-  } else if (IsRecipeDirectory(fs, settings.current_directory)) {
-    box->directory = settings.current_directory;
-    return true;
-  } else if (!BoxDirectory(settings, &directory, error)) {
-    return false;
-  }
-  directory = NormalPath(directory);
+  bool current = false;
+  if (!ChooseBox(fs, settings, &directory, &current, error)) return false;
   box->directory = directory;
+  if (current) return true;
   FileStatus status;
   std::vector<std::string> names;
   if (int err = fs.Stat(directory, &status); err != ENOENT && err != ENOTDIR) {
@@ -230,6 +242,21 @@ bool OpenRecipeBox(FileSystem& fs, const RecipeBoxSettings& settings, RecipeBox*
     }
   }
   return FillBox(fs, directory, names, settings, box, error);
+}
+
+bool FindRecipeBox(FileSystem& fs, const RecipeBoxSettings& settings, RecipeBox* box,
+                   std::string* error) {
+  *box = RecipeBox{};
+  std::string directory;
+  bool current = false;
+  if (!ChooseBox(fs, settings, &directory, &current, error)) return false;
+  if (!current && !IsRecipeDirectory(fs, directory)) {
+    *error =
+        "no recipe box " + directory + " (the program makes it when started without a command)";
+    return false;
+  }
+  box->directory = directory;
+  return true;
 }
 
 }  // namespace quillaby

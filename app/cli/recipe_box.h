@@ -60,6 +60,12 @@ bool IsRecipeDirectory(FileSystem& fs, const std::string& directory);
 bool OpenRecipeBox(FileSystem& fs, const RecipeBoxSettings& settings, RecipeBox* box,
                    std::string* error);
 
+// Chooses the recipe box as OpenRecipeBox does, for a command that only
+// reads it: a box that is not there, or holds none of the program's files,
+// is an error naming it, and nothing is made.
+bool FindRecipeBox(FileSystem& fs, const RecipeBoxSettings& settings, RecipeBox* box,
+                   std::string* error);
+
 }  // namespace quillaby
 
 #endif  // QUILLABY_APP_CLI_RECIPE_BOX_H_
