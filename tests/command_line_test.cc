@@ -185,10 +185,12 @@ TEST_F(ProgramCommandLineTest, FileNamesAreTakenWhereTheCommandStarts) {
         Shell("cd '" + here + "' && env -u QUILLABY_DATA_DIR -u XDG_DATA_HOME HOME='" +
               (root_ / "home").string() + "' " + QUILLABY_BINARY + " " + arguments + " < " + input);
     EXPECT_NE(run.output.find(expect), std::string::npos) << run.output;
-    if (*c.written) EXPECT_TRUE(fs::exists(work / c.written)) << run.output;
+    if (*c.written) {
+      EXPECT_TRUE(fs::exists(work / c.written)) << run.output;
+    }
   }
   // Nothing was written into either box but the tables.
-  for (const std::string box : {home_box, (root_ / "box").string()}) {
+  for (const std::string& box : {home_box, (root_ / "box").string()}) {
     for (const auto& entry : fs::directory_iterator(box)) {
       const std::string name = entry.path().filename();
       EXPECT_TRUE(name.ends_with(".DBF") || name.ends_with(".NTX") || name.ends_with(".FRM"))

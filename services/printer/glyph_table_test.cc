@@ -27,7 +27,9 @@ TEST(GlyphTable, EachByteLookedUpOnceAndFailingAlone) {
   for (const auto& c : cases) {
     unsigned long glyph = 0;
     EXPECT_EQ(table.Find(c.byte, &glyph), c.found) << int{c.byte};
-    if (c.found) EXPECT_EQ(glyph, c.glyph) << int{c.byte};
+    if (c.found) {
+      EXPECT_EQ(glyph, c.glyph) << int{c.byte};
+    }
   }
   const std::map<char32_t, int> once = {{U'a', 1}, {U'b', 1}, {U'é', 1}, {U'╔', 1}};
   EXPECT_EQ(lookups, once);
