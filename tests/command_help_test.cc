@@ -143,6 +143,75 @@ TEST(CommandHelpTest, TheManPageDescribesEveryCommandAndOption) {
   EXPECT_EQ(OptionsMentioned(ManSection("OPTIONS")), Names(ProgramOptions()));
 }
 
+// Every option named anywhere in the man page is one the program has.
+TEST(CommandHelpTest, EveryOptionTheManPageNamesExists) {
+  std::set<std::string> known;
+  for (const OptionDeclaration& option : ProgramOptions()) known.insert(option.name);
+  for (const CommandDeclaration& command : Commands()) {
+    for (const OptionDeclaration& option : command.options) known.insert(option.name);
+  }
+  known.insert("help");
+  std::ifstream in(std::string(QUILLABY_SOURCE_DIR) + "/quillaby.1");
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  ASSERT_FALSE(lines.empty());
+  for (const std::string& option : OptionsMentioned(lines)) {
+    EXPECT_TRUE(known.count(option)) << "--" << option;
+  }
+}
+
+// The README's example command lines (its indented blocks) use declared
+// commands and only their options and the program's.
+TEST(CommandHelpTest, TheReadmesCommandLinesExist) {
+  std::ifstream in(std::string(QUILLABY_SOURCE_DIR) + "/README.md");
+  std::vector<std::string> invocations;  // from "quillaby" on, continuations joined
+  bool continues = false;
+  for (std::string line; std::getline(in, line);) {
+    const bool code = line.starts_with("    ");
+    const size_t at = line.find("quillaby ");
+    const bool starts =
+        code && at != std::string::npos && (at == 4 || line.compare(at - 6, 6, "build/") == 0);
+    if (starts) {
+      invocations.push_back(line.substr(at + 9));
+    } else if (code && (continues || line.starts_with("        ")) && !invocations.empty() &&
+               line.find_first_not_of(' ') != std::string::npos &&
+               line[line.find_first_not_of(' ')] == '[') {
+      invocations.back() += " " + line;
+    }
+    continues = starts && line.ends_with("\\");
+    if (!code) invocations.push_back("");  // a break between blocks
+  }
+  int checked = 0;
+  for (const std::string& invocation : invocations) {
+    if (invocation.empty()) continue;
+    // Without a comment, and the synopsis brackets and bars as blanks.
+    const std::string plain = invocation.substr(0, invocation.find(" #"));
+    std::istringstream words(std::regex_replace(plain, std::regex(R"([\[\]|\\])"), " "));
+    std::vector<std::string> options;
+    std::string word, command;
+    while (words >> word) {
+      if (word.starts_with("--")) {
+        options.push_back(word.substr(2, word.find('=') - 2));
+      } else if (command.empty() && options.empty() &&
+                 word.find_first_of("abcdefghijklmnopqrstuvwxyz") == 0) {
+        command = word;
+      }
+    }
+    SCOPED_TRACE(invocation);
+    const CommandDeclaration* declared = command.empty() ? nullptr : FindCommand(command);
+    if (!command.empty()) ASSERT_NE(declared, nullptr) << command;
+    std::vector<std::string> allowed = Names(ProgramOptions());
+    if (declared != nullptr) {
+      for (const std::string& name : Names(declared->options)) allowed.push_back(name);
+    }
+    for (const std::string& option : options) {
+      EXPECT_NE(std::find(allowed.begin(), allowed.end(), option), allowed.end()) << "--" << option;
+    }
+    ++checked;
+  }
+  EXPECT_GE(checked, 5);
+}
+
 TEST(CommandHelpTest, HelpShowsEveryCommandWithinEightyColumns) {
   const std::string help = ProgramHelp();
   std::vector<std::string> texts = {help};
