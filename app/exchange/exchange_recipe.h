@@ -22,6 +22,9 @@ struct ExchangeRecipe {
   std::vector<std::string> paragraphs;   // the instructions
   std::u32string no_form;                // characters written as "?", in order
   std::vector<std::string> notes;        // how the file was read where it was unclear
+  // What else the file gives (times, cuisine, description): the field's
+  // name and its text, added to the instructions where room is left.
+  std::vector<std::pair<std::string, std::string>> extras;
 };
 
 }  // namespace quillaby

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
+#include <span>
+#include <unordered_map>
 
 #include "app/exchange/recipe_fitting.h"
 #include "app/exchange/text_encoding.h"
@@ -145,22 +147,93 @@ std::string PlainText(std::string_view html) {
   return out;
 }
 
+// An ISO 8601 duration ("PT1H30M", "P1DT2H") as people write it ("1 h 30
+// min", "1 day 2 h"); blank for text that is not one.
+std::string Duration(const std::string& iso) {
+  if (iso.size() < 3 || iso[0] != 'P') return "";
+  static const std::pair<char, const char*> kDateUnits[] = {
+      {'Y', "year"}, {'M', "month"}, {'W', "week"}, {'D', "day"}};
+  static const std::pair<char, const char*> kTimeUnits[] = {{'H', "h"}, {'M', "min"}, {'S', "s"}};
+  std::string out;
+  bool in_time = false;
+  std::string number;
+  for (size_t i = 1; i < iso.size(); ++i) {
+    char c = iso[i];
+    if (c == 'T') {
+      if (!number.empty()) return "";
+      in_time = true;
+    } else if (std::isdigit(static_cast<unsigned char>(c)) || c == '.') {
+      number.push_back(c);
+    } else {
+      if (number.empty()) return "";
+      const char* unit = nullptr;
+      for (const auto& [letter, name] :
+           in_time ? std::span<const std::pair<char, const char*>>(kTimeUnits)
+                   : std::span<const std::pair<char, const char*>>(kDateUnits)) {
+        if (letter == c) unit = name;
+      }
+      if (!unit) return "";
+      std::string value = number;
+      while (value.size() > 1 && value[0] == '0') value.erase(0, 1);
+      if (value != "0") {
+        bool plural = !in_time && value != "1";
+        out += (out.empty() ? "" : " ") + value + " " + unit + (plural ? "s" : "");
+      }
+      number.clear();
+    }
+  }
+  return number.empty() ? out : "";
+}
+
 class RecipeCollector {
  public:
   RecipeCollector(int line, std::vector<ExchangeRecipe>* recipes, int* transliterated)
       : line_(line), recipes_(recipes), transliterated_(transliterated) {}
 
-  void Collect(const Json& j) {
-    if (j.is_array()) {
-      for (const Json& item : j) Collect(item);
-      return;
-    }
-    if (!j.is_object()) return;
-    if (auto graph = j.find("@graph"); graph != j.end()) Collect(*graph);
-    if (auto type = j.find("@type"); type != j.end() && IsRecipeType(*type)) Convert(j);
+  // Every Recipe node of the document, wherever it sits (the top, arrays,
+  // "@graph", "mainEntity" or deeper), after every node with an "@id" is
+  // known, so that references to them resolve.
+  void CollectAll(const Json& document) {
+    Identify(document);
+    Collect(document);
   }
 
  private:
+  void Identify(const Json& j) {
+    if (j.is_array()) {
+      for (const Json& item : j) Identify(item);
+    } else if (j.is_object()) {
+      if (auto id = j.find("@id"); id != j.end() && id->is_string() && j.size() > 1) {
+        nodes_.emplace(id->get<std::string>(), &j);
+      }
+      for (const auto& [key, value] : j.items()) Identify(value);
+    }
+  }
+
+  void Collect(const Json& j) {
+    if (j.is_array()) {
+      for (const Json& item : j) Collect(item);
+    } else if (j.is_object()) {
+      if (auto type = j.find("@type"); type != j.end() && IsRecipeType(*type)) {
+        Convert(j);
+        return;
+      }
+      for (const auto& [key, value] : j.items()) Collect(value);
+    }
+  }
+
+  // The node an {"@id": ...} reference names, or the value itself.
+  const Json& Resolved(const Json& j) const {
+    if (j.is_object() && j.size() == 1) {
+      if (auto id = j.find("@id"); id != j.end() && id->is_string()) {
+        if (auto node = nodes_.find(id->get<std::string>()); node != nodes_.end()) {
+          return *node->second;
+        }
+      }
+    }
+    return j;
+  }
+
   static bool IsRecipeType(const Json& type) {
     if (type.is_string()) return type.get<std::string>() == "Recipe";
     if (type.is_array()) {
@@ -171,7 +244,8 @@ class RecipeCollector {
     return false;
   }
 
-  std::string Text(const Json& j) {
+  std::string Text(const Json& given) {
+    const Json& j = Resolved(given);
     std::string utf8;
     if (j.is_string()) {
       utf8 = PlainText(j.get<std::string>());
@@ -186,8 +260,8 @@ class RecipeCollector {
   // The texts of a text, or of a list of them.
   std::vector<std::string> Texts(const Json& j, bool split_commas) {
     std::vector<std::string> out;
-    if (j.is_array()) {
-      for (const Json& item : j) {
+    if (const Json& list = Resolved(j); list.is_array()) {
+      for (const Json& item : list) {
         for (std::string& t : Texts(item, split_commas)) out.push_back(std::move(t));
       }
       return out;
@@ -211,6 +285,12 @@ class RecipeCollector {
       for (const Json& item : j) Instructions(item, paragraphs);
     } else if (j.is_object()) {
       if (auto list = j.find("itemListElement"); list != j.end()) {
+        // A section's name heads its steps, as a heading line does.
+        if (auto name = j.find("name"); name != j.end()) {
+          if (std::string heading = Text(*name); !heading.empty()) {
+            paragraphs->push_back(heading.ends_with(":") ? heading : heading + ":");
+          }
+        }
         Instructions(*list, paragraphs);
       } else if (auto text = j.find("text"); text != j.end()) {
         Instructions(*text, paragraphs);
@@ -235,8 +315,33 @@ class RecipeCollector {
     for (const std::string& a : authors) r.author += (r.author.empty() ? "" : ", ") + a;
     r.categories = Texts(field("recipeCategory"), false);
     for (std::string& k : Texts(field("keywords"), true)) r.categories.push_back(std::move(k));
+    // The yield with its unit ("4 servings") where the page gives one.
     std::vector<std::string> yields = Texts(field("recipeYield"), false);
-    if (!yields.empty()) r.yield = yields[0];
+    for (const std::string& y : yields) {
+      bool unit = y.find_first_not_of("0123456789 .-/") != std::string::npos;
+      if (r.yield.empty() ||
+          (unit && r.yield.find_first_not_of("0123456789 .-/") == std::string::npos)) {
+        r.yield = y;
+      }
+    }
+    std::string times;
+    for (const auto& [key, label] : {std::pair{"prepTime", "Prep"}, std::pair{"cookTime", "cook"},
+                                     std::pair{"totalTime", "total"}}) {
+      std::string duration = Duration(Text(field(key)));
+      if (duration.empty()) continue;
+      times += (times.empty() ? std::string(label) : ", " + std::string(label)) + " " + duration;
+    }
+    if (!times.empty()) {
+      times[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(times[0])));
+      r.extras.push_back({"times", times + "."});
+    }
+    std::vector<std::string> cuisines = Texts(field("recipeCuisine"), false);
+    std::string cuisine;
+    for (const std::string& c : cuisines) cuisine += (cuisine.empty() ? "" : ", ") + c;
+    if (!cuisine.empty()) r.extras.push_back({"cuisine", "Cuisine: " + cuisine + "."});
+    if (std::string description = Text(field("description")); !description.empty()) {
+      r.extras.push_back({"description", description});
+    }
     const Json& ingredients =
         j.contains("recipeIngredient") ? field("recipeIngredient") : field("ingredients");
     r.ingredients = Texts(ingredients, false);
@@ -249,7 +354,8 @@ class RecipeCollector {
   int line_;
   std::vector<ExchangeRecipe>* recipes_;
   int* transliterated_;
-  std::u32string no_form_;  // of the recipe being converted
+  std::u32string no_form_;                              // of the recipe being converted
+  std::unordered_map<std::string, const Json*> nodes_;  // by "@id"
 };
 
 // "not valid JSON (...)" with the library's reason, without its prefix.
@@ -283,7 +389,7 @@ bool ReadDocument(std::string_view text, int first_line, std::vector<ExchangeRec
     *error = {first_line, "JSON nested deeper than " + std::to_string(kJsonMaxDepth) + " levels"};
     return false;
   }
-  RecipeCollector(first_line, recipes, transliterated).Collect(document);
+  RecipeCollector(first_line, recipes, transliterated).CollectAll(document);
   return true;
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "app/exchange/recipe_fitting.h"
+
 namespace quillaby {
 namespace {
 
@@ -119,7 +121,7 @@ TEST(JsonLdTest, ReadsTheFormsWebPagesUse) {
   EXPECT_EQ(e.categories, (std::vector<std::string>{"Main course", "fish", "fried"}));
   EXPECT_EQ(e.yield, "4");
   EXPECT_EQ(e.ingredients, (std::vector<std::string>{"500 g cod", "1 EUR of potatoes"}));
-  EXPECT_EQ(e.paragraphs, (std::vector<std::string>{"Batter the fish.", "Fry\xFFit."}));
+  EXPECT_EQ(e.paragraphs, (std::vector<std::string>{"Fish:", "Batter the fish.", "Fry\xFFit."}));
   EXPECT_EQ(r.transliterated, 1);
 
   r = Read(
@@ -129,6 +131,69 @@ TEST(JsonLdTest, ReadsTheFormsWebPagesUse) {
   ASSERT_EQ(r.recipes.size(), 1u);
   EXPECT_EQ(r.recipes[0].author, "Di");
   EXPECT_EQ(r.recipes[0].paragraphs, std::vector<std::string>{"Just cook it."});
+}
+
+// Small pages in the shapes the big recipe sites write.
+TEST(JsonLdTest, ReadsRecipesWhereverPagesPutThem) {
+  const std::string yoast =
+      "<html><script type=\"application/ld+json\">{\"@context\": \"https://schema.org\","
+      " \"@graph\": [\n"
+      "  {\"@type\": \"WebPage\", \"@id\": \"https://x.example/soup#webpage\"},\n"
+      "  {\"@type\": \"Person\", \"@id\": \"https://x.example/#/person/1\", \"name\": \"Ann "
+      "Cook\"},\n"
+      "  {\"@type\": \"Recipe\", \"name\": \"Leek soup\",\n"
+      "   \"author\": {\"@id\": \"https://x.example/#/person/1\"},\n"
+      "   \"isPartOf\": {\"@id\": \"https://x.example/soup#webpage\"},\n"
+      "   \"recipeYield\": [\"4\", \"4 servings\"], \"prepTime\": \"PT15M\",\n"
+      "   \"cookTime\": \"PT1H\", \"totalTime\": \"PT1H15M\", \"recipeCuisine\": [\"French\"],\n"
+      "   \"description\": \"A winter soup.\",\n"
+      "   \"recipeIngredient\": [\"2 leeks\"],\n"
+      "   \"recipeInstructions\": [{\"@type\": \"HowToSection\", \"name\": \"Soup\",\n"
+      "     \"itemListElement\": [{\"@type\": \"HowToStep\", \"text\": \"Simmer.\"}]}]}\n"
+      "]}</script></html>";
+  const std::string nested =
+      "{\"@context\": \"https://schema.org\", \"@type\": \"WebPage\",\n"
+      " \"mainEntity\": {\"@type\": \"ItemList\", \"itemListElement\": [\n"
+      "   {\"@type\": \"ListItem\", \"item\": {\"@type\": [\"Recipe\"], \"name\": \"Bread\",\n"
+      "     \"author\": [{\"@type\": \"Person\", \"name\": \"Bo\"}], \"recipeYield\": \"1 loaf\","
+      "     \"totalTime\": \"P1DT2H\"}},\n"
+      "   {\"@type\": \"ListItem\", \"item\": {\"@type\": \"Recipe\", \"name\": \"Butter\"}}]}}";
+  JsonResult r = Read(yoast);
+  ASSERT_TRUE(r.ok) << r.error.message;
+  ASSERT_EQ(r.recipes.size(), 1u);
+  const ExchangeRecipe soup = r.recipes[0];
+  EXPECT_EQ(soup.author, "Ann Cook");
+  EXPECT_EQ(soup.yield, "4 servings");
+  EXPECT_EQ(soup.paragraphs, (std::vector<std::string>{"Soup:", "Simmer."}));
+  using Extras = std::vector<std::pair<std::string, std::string>>;
+  EXPECT_EQ(soup.extras, (Extras{{"times", "Prep 15 min, cook 1 h, total 1 h 15 min."},
+                                 {"cuisine", "Cuisine: French."},
+                                 {"description", "A winter soup."}}));
+  FittedRecipe fitted = FitRecipe(soup);
+  EXPECT_EQ(InstructionText(fitted.recipe),
+            "Soup: Simmer. Yield: 4 servings. Prep 15 min, cook 1 h, total 1 h 15 min. "
+            "Cuisine: French. A winter soup.");
+  EXPECT_TRUE(fitted.losses.empty());
+
+  r = Read(nested);
+  ASSERT_TRUE(r.ok) << r.error.message;
+  ASSERT_EQ(r.recipes.size(), 2u);
+  EXPECT_EQ(r.recipes[0].title, "Bread");
+  EXPECT_EQ(r.recipes[0].author, "Bo");
+  EXPECT_EQ(r.recipes[0].extras, (Extras{{"times", "Total 1 day 2 h."}}));
+  EXPECT_EQ(r.recipes[1].title, "Butter");
+
+  // No room left: the instructions first, then what fits, the rest reported.
+  ExchangeRecipe full = soup;
+  int room = 0;
+  for (int i = 0; i < kRecipeInstructionLines; ++i) room += InstructionWidth(i);
+  full.paragraphs = {std::string(static_cast<size_t>(room) - 25, 'x')};  // and the yield
+  fitted = FitRecipe(full);
+  EXPECT_EQ(fitted.losses,
+            (std::vector<std::string>{
+                "times not kept, no room left: \"Prep 15 min, cook 1 h, total 1 h 15 min.\"",
+                "cuisine not kept, no room left: \"Cuisine: French.\"",
+                "description not kept, no room left: \"A winter soup.\""}));
 }
 
 // The shapes that once made the reader rescan to the end for every '&',

@@ -84,6 +84,17 @@ FittedRecipe FitRecipe(const ExchangeRecipe& source) {
   if (std::string yield = TrimRight(source.yield); !yield.empty() && yield != kUnknownYield) {
     text += (text.empty() ? "Yield: " : " Yield: ") + yield + (yield.ends_with(".") ? "" : ".");
   }
+  // What else the file gives goes after them while the lines hold it.
+  for (const auto& [what, extra] : source.extras) {
+    std::string longer = text + (text.empty() ? "" : " ") + extra;
+    std::string over;
+    WrapText(longer, InstructionWidth, kRecipeInstructionLines, &over);
+    if (over.empty()) {
+      text = std::move(longer);
+    } else {
+      losses->push_back(what + " not kept, no room left: " + Quote(extra));
+    }
+  }
   std::string rest;
   std::vector<std::string> lines = WrapText(text, InstructionWidth, kRecipeInstructionLines, &rest);
   for (size_t i = 0; i < lines.size(); ++i) r.instructions[i] = std::move(lines[i]);
