@@ -141,9 +141,24 @@ Status DbfTable::Corrupt() const { return Status::Database("corrupt " + file_->n
 
 Status DbfTable::Open(FileSystem& fs, const std::string& path, std::string_view name,
                       std::unique_ptr<DbfTable>* out) {
-  std::unique_ptr<DbfTable> t(new DbfTable());
-  Status s = LockedFile::Open(fs, path, name, &t->file_);
+  std::unique_ptr<LockedFile> file;
+  Status s = LockedFile::Open(fs, path, name, &file);
   if (!s.ok()) return s;
+  return Load(std::move(file), out);
+}
+
+Status DbfTable::OpenForReading(FileSystem& fs, const std::string& path, std::string_view name,
+                                std::unique_ptr<DbfTable>* out) {
+  std::unique_ptr<LockedFile> file;
+  Status s = LockedFile::OpenForReading(fs, path, name, &file);
+  if (!s.ok()) return s;
+  return Load(std::move(file), out);
+}
+
+Status DbfTable::Load(std::unique_ptr<LockedFile> file, std::unique_ptr<DbfTable>* out) {
+  std::unique_ptr<DbfTable> t(new DbfTable());
+  t->file_ = std::move(file);
+  Status s;
   uint64_t size = 0;
   if (!(s = t->file_->Size(&size)).ok()) return s;
 

@@ -72,6 +72,11 @@ class DbfTable {
   // Opens the table at `path`; `name` is the file name errors show.
   static Status Open(FileSystem& fs, const std::string& path, std::string_view name,
                      std::unique_ptr<DbfTable>* out);
+  // Opens the table for reading only, without its lock, so that it can be
+  // read while a copy of the program holds it: nothing is ever written to
+  // it, and a record the holder is writing meanwhile may be read half old.
+  static Status OpenForReading(FileSystem& fs, const std::string& path, std::string_view name,
+                               std::unique_ptr<DbfTable>* out);
   // Writes an empty table of that structure at `path` (replacing any file there).
   static Status Create(FileSystem& fs, const std::string& path, std::string_view name,
                        const std::vector<FieldInfo>& fields, DbfDate date);
@@ -132,6 +137,8 @@ class DbfTable {
 
  private:
   DbfTable() = default;
+  // Reads the header of the open file and checks it.
+  static Status Load(std::unique_ptr<LockedFile> file, std::unique_ptr<DbfTable>* out);
   Status Corrupt() const;
   Status WriteCountAndDate();
   DbfDate Today() const;

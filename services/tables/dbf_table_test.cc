@@ -180,6 +180,29 @@ TEST(DbfTableTest, AHeldTableIsASharingViolation) {
   EXPECT_EQ(files, 1);
 }
 
+TEST(DbfTableTest, AHeldTableCanBeReadButNeverWrittenBesideItsHolder) {
+  ScratchDirectory dir;
+  // A count short of the records on disk, as an append cut short leaves it:
+  // the reader takes the records but does not repair the header.
+  std::string bytes = DbfHeader(kFields, 1, {1986, 9, 29}) + Record("   1", "SOUP ") +
+                      Record("   2", "CAKE ") + "\x1A";
+  WriteFileBytes("T.DBF", bytes);
+  std::unique_ptr<DbfTable> holder, reader;
+  ASSERT_OK(DbfTable::OpenForReading(TestFiles(), "T.DBF", "T.DBF", &reader));
+  EXPECT_EQ(reader->record_count(), 2u);
+  ASSERT_OK(reader->Close());
+  EXPECT_EQ(ReadFileBytes("T.DBF"), bytes);
+
+  ASSERT_OK(DbfTable::Open(TestFiles(), "T.DBF", "T.DBF", &holder));
+  ASSERT_OK(DbfTable::OpenForReading(TestFiles(), "T.DBF", "T.DBF", &reader));
+  const char* rec = nullptr;
+  ASSERT_OK(reader->Read(2, &rec));
+  EXPECT_EQ(std::string(rec, 10), Record("   2", "CAKE "));
+  EXPECT_EQ(reader->WriteMark(1, '*').Message(), "  DOS error 5 T.DBF");
+  ASSERT_OK(reader->Close());
+  ASSERT_OK(holder->Close());
+}
+
 TEST(DbfTableTest, UnopenableFilesGiveTheirDosCode) {
   ScratchDirectory dir;
   std::unique_ptr<DbfTable> t;

@@ -63,6 +63,16 @@ Status LockedFile::Open(FileSystem& fs, const std::string& path, std::string_vie
   return Status();
 }
 
+Status LockedFile::OpenForReading(FileSystem& fs, const std::string& path, std::string_view name,
+                                  std::unique_ptr<LockedFile>* out) {
+  std::unique_ptr<FileHandle> file;
+  if (int err = fs.Open(path, FileSystem::Access::kRead, &file)) {
+    return Status::Dos(DosCodeFromErrno(err), name);
+  }
+  out->reset(new LockedFile(fs, std::move(file), path, std::string(name), false));
+  return Status();
+}
+
 Status LockedFile::CreateReplacement(FileSystem& fs, const std::string& path, std::string_view name,
                                      bool held_by_caller, std::unique_ptr<LockedFile>* out) {
   std::unique_ptr<FileHandle> target;

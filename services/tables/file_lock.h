@@ -34,6 +34,10 @@ class LockedFile {
   // the file or its file system refuses writes) and locks it.
   static Status Open(FileSystem& fs, const std::string& path, std::string_view name,
                      std::unique_ptr<LockedFile>* out);
+  // Opens an existing file for reading only and takes no lock: for readers
+  // that must not be kept out by a writer that holds it.
+  static Status OpenForReading(FileSystem& fs, const std::string& path, std::string_view name,
+                               std::unique_ptr<LockedFile>* out);
   // Creates an empty, locked replacement for `path`, with the owner (as
   // far as this process may give it) and the permission bits of the file
   // there when there is one; a link there is kept, and the file it leads
