@@ -1,0 +1,121 @@
+#include "app/find/recipe_selection.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+
+#include "services/base/text.h"
+#include "services/tables/dbf_table.h"
+#include "services/tables/file_locator.h"
+
+namespace quillaby {
+
+namespace {
+
+bool ReadNumber(std::string_view text, int* number) {
+  if (text.empty() || text.size() > 4 ||
+      text.find_first_not_of("0123456789") != std::string_view::npos) {
+    return false;
+  }
+  *number = std::stoi(std::string(text));
+  return true;
+}
+
+// The 1986 form's rule for a text criterion: the field in capitals starts
+// with the criterion in capitals, its trailing blanks left out.
+bool StartsWith(const std::string& field, const std::optional<std::string>& criterion) {
+  return !criterion || UpperText(field).starts_with(UpperText(TrimRight(*criterion)));
+}
+
+}  // namespace
+
+std::optional<std::string> SetNumberRange(std::string_view text, RecipeSelection* selection) {
+  size_t dash = text.find('-');
+  std::string_view from = text.substr(0, dash);
+  std::string_view to = dash == std::string_view::npos ? from : text.substr(dash + 1);
+  int a = 0, b = 0;
+  if (!ReadNumber(from, &a) || !ReadNumber(to, &b) || a > b) {
+    return "--numbers wants FROM-TO or one number, recipe numbers 0-9999";
+  }
+  selection->from = a;
+  selection->to = b;
+  return std::nullopt;
+}
+
+bool AddRecipeNumber(std::string_view text, RecipeSelection* selection) {
+  int number = 0;
+  if (!ReadNumber(text, &number)) return false;
+  selection->numbers.push_back(number);
+  return true;
+}
+
+bool IsSelected(const Recipe& recipe, const RecipeSelection& s) {
+  if (recipe.number < s.from || recipe.number > s.to) return false;
+  if (!s.numbers.empty() &&
+      std::find(s.numbers.begin(), s.numbers.end(), recipe.number) == s.numbers.end()) {
+    return false;
+  }
+  return StartsWith(recipe.code, s.code) && StartsWith(recipe.category, s.category) &&
+         StartsWith(recipe.sub_category, s.sub_category) && StartsWith(recipe.name, s.name) &&
+         (s.query.empty() || s.query.Matches(recipe));
+}
+
+bool ReadRecipeBox(FileSystem& fs, const std::function<bool(std::string_view record)>& may_match,
+                   const std::function<bool(const Recipe&)>& each, std::string* error) {
+  // The box's shared lock keeps an import from replacing the table while it
+  // is read; copies of the program hold it too, so it never keeps them out.
+  std::unique_ptr<DirectoryLock> box;
+  if (fs.LockDirectory(".", FileSystem::LockMode::kShared, false, &box) == EWOULDBLOCK) {
+    std::fputs("quillaby: waiting for an import into this recipe box to end\n", stderr);
+    static_cast<void>(fs.LockDirectory(".", FileSystem::LockMode::kShared, true, &box));
+  }
+  std::optional<std::string> path = FileLocator(fs).Find("RECIPE.DBF");
+  if (!path) {
+    *error = "RECIPE.DBF: no such table in this directory";
+    return false;
+  }
+  std::unique_ptr<DbfTable> table;
+  if (Status s = DbfTable::OpenForReading(fs, *path, "RECIPE.DBF", &table); !s.ok()) {
+    *error = "RECIPE.DBF: " + s.Message().substr(s.Message().find_first_not_of(' '));
+    return false;
+  }
+  RecipeLayout layout;
+  if (!RecipeLayout::Of(*table, &layout).ok()) {
+    *error = "RECIPE.DBF: not a recipe table (a recipe field is missing)";
+    return false;
+  }
+  for (uint32_t r = 1; r <= table->record_count(); ++r) {
+    const char* record = nullptr;
+    if (Status s = table->Read(r, &record); !s.ok()) {
+      *error = "RECIPE.DBF: " + s.Message().substr(s.Message().find_first_not_of(' '));
+      return false;
+    }
+    if (may_match && !may_match(std::string_view(record, table->record_length()))) continue;
+    if (!each(layout.FromRecord(record))) break;
+  }
+  return true;
+}
+
+bool ReadSelectedRecipes(FileSystem& fs, const RecipeSelection& selection,
+                         std::vector<Recipe>* recipes, std::string* error) {
+  std::string scratch;
+  auto may_match = [&](std::string_view record) {
+    return selection.query.MayMatch(record, &scratch);
+  };
+  std::vector<Recipe> found;
+  bool ok = ReadRecipeBox(
+      fs, selection.query.empty() ? nullptr : std::function<bool(std::string_view)>(may_match),
+      [&](const Recipe& recipe) {
+        if (IsSelected(recipe, selection)) found.push_back(recipe);
+        return true;
+      },
+      error);
+  if (!ok) return false;
+  std::stable_sort(found.begin(), found.end(),
+                   [](const Recipe& a, const Recipe& b) { return a.number < b.number; });
+  *recipes = std::move(found);
+  return true;
+}
+
+}  // namespace quillaby

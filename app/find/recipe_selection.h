@@ -1,0 +1,62 @@
+// RecipeSelection: which recipes a reading command works on, the same for
+// every one of them (search, list, show, shopping-list, print, export):
+// a number range, a code, a main category, a sub-category and a name, each
+// the start of the field with letter case ignored, as the selection form
+// matches them, recipes named by number, and search terms
+// (search_query.h), all together (AND). Texts are code page 437.
+//
+// The recipes are read from RECIPE.DBF in the working directory (the recipe
+// box) under the box's shared lock, so that no import replaces the table
+// meanwhile, and with the table opened for reading only: it works while a
+// copy of the program has the box open, and never writes a byte or makes a
+// file.
+#ifndef QUILLABY_APP_FIND_RECIPE_SELECTION_H_
+#define QUILLABY_APP_FIND_RECIPE_SELECTION_H_
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/find/search_query.h"
+#include "app/model/recipe.h"
+#include "platform/file_system.h"
+
+namespace quillaby {
+
+struct RecipeSelection {
+  int from = 0;  // --numbers FROM-TO, both included
+  int to = kRecipeHighestNumber;
+  std::vector<int> numbers;  // recipes named one by one: any of them
+  std::optional<std::string> code;
+  std::optional<std::string> category;
+  std::optional<std::string> sub_category;
+  std::optional<std::string> name;
+  SearchQuery query;
+};
+
+// Sets the range from "A-B", or "A" alone (recipe A); a message when the
+// text is not that, with numbers 0-9999 and A not above B.
+std::optional<std::string> SetNumberRange(std::string_view text, RecipeSelection* selection);
+// Adds a recipe number given alone ("12"); false when the text is not one.
+bool AddRecipeNumber(std::string_view text, RecipeSelection* selection);
+
+// Whether the recipe is one of the selection's.
+bool IsSelected(const Recipe& recipe, const RecipeSelection& selection);
+
+// Calls `each` with every recipe of the box in table order, stopping when
+// it returns false; with `may_match`, only for the records (their bytes,
+// deletion mark first) it accepts. False with a message in *error (one
+// line, naming RECIPE.DBF) when the table is missing or unreadable.
+bool ReadRecipeBox(FileSystem& fs, const std::function<bool(std::string_view record)>& may_match,
+                   const std::function<bool(const Recipe&)>& each, std::string* error);
+
+// The selected recipes in recipe number order (table order among equal
+// numbers).
+bool ReadSelectedRecipes(FileSystem& fs, const RecipeSelection& selection,
+                         std::vector<Recipe>* recipes, std::string* error);
+
+}  // namespace quillaby
+
+#endif  // QUILLABY_APP_FIND_RECIPE_SELECTION_H_
