@@ -1,0 +1,34 @@
+// `quillaby list [SELECTION] [--sort number|name|category]`: the selected
+// recipes, one a line: number, code, category, sub-category and name in
+// aligned columns. On a terminal the columns are fitted to its width, the
+// texts cut with "~" where they must be; into a pipe nothing is cut.
+#ifndef QUILLABY_APP_FIND_LIST_COMMAND_H_
+#define QUILLABY_APP_FIND_LIST_COMMAND_H_
+
+#include <string>
+#include <vector>
+
+#include "app/find/command_output.h"
+#include "app/find/recipe_selection.h"
+#include "platform/file_system.h"
+
+namespace quillaby {
+
+enum class ListOrder { kNumber, kName, kCategory };
+
+struct ListOptions {
+  RecipeSelection selection;
+  ListOrder order = ListOrder::kNumber;
+  CommandOutput output;
+};
+
+// kFound, kNothingFound, or kTrouble with one line on standard error.
+int RunListCommand(FileSystem& fs, const ListOptions& options);
+
+// The lines of the list (each with its newline) in UTF-8, fitted to `width`
+// columns unless it is 0.
+std::string ListText(std::vector<Recipe> recipes, ListOrder order, int width);
+
+}  // namespace quillaby
+
+#endif  // QUILLABY_APP_FIND_LIST_COMMAND_H_

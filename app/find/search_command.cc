@@ -1,0 +1,96 @@
+#include "app/find/search_command.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "services/base/text.h"
+
+namespace quillaby {
+
+namespace {
+
+constexpr size_t kAround = 30;  // bytes of running text shown each side of a match
+
+// 0 for a match in the name, 1 in an ingredient, 2 elsewhere.
+int Rank(const std::vector<MatchedText>& found) {
+  int rank = 2;
+  for (const MatchedText& m : found) {
+    if (m.field == RecipeField::kName) rank = 0;
+    if (m.field == RecipeField::kIngredient) rank = std::min(rank, 1);
+  }
+  return rank;
+}
+
+// The part of the instructions around their first match, cut at blanks,
+// with "..." where it is cut.
+std::string Excerpt(const MatchedText& m, bool bold) {
+  size_t begin = m.spans.front().begin > kAround ? m.spans.front().begin - kAround : 0;
+  size_t end = std::min(m.text.size(), m.spans.front().end + kAround);
+  if (begin > 0) begin = std::min(m.spans.front().begin, m.text.find(' ', begin) + 1);
+  if (end < m.text.size()) {
+    size_t blank = m.text.rfind(' ', end);
+    if (blank != std::string::npos && blank >= m.spans.front().end) end = blank;
+  }
+  std::vector<TextSpan> spans;
+  for (const TextSpan& s : m.spans) {
+    if (s.begin >= begin && s.end <= end) spans.push_back({s.begin - begin, s.end - begin});
+  }
+  return std::string(begin > 0 ? "..." : "") +
+         MarkedText(std::string_view(m.text).substr(begin, end - begin), spans, bold) +
+         (end < m.text.size() ? "..." : "");
+}
+
+}  // namespace
+
+std::string SearchResultLine(const Recipe& recipe, const std::vector<MatchedText>& found,
+                             bool bold) {
+  char number[16];
+  std::snprintf(number, sizeof number, "%4d", recipe.number);
+  std::string code = TrimRight(recipe.code);
+  code.resize(kRecipeCodeWidth, ' ');
+  std::vector<TextSpan> name_spans;
+  for (const MatchedText& m : found) {
+    if (m.field == RecipeField::kName) name_spans = m.spans;
+  }
+  std::string line = std::string(number) + "  " + MarkedText(code, {}, false) + "  " +
+                     MarkedText(TrimRight(recipe.name), name_spans, bold);
+  for (const MatchedText& m : found) {
+    if (m.field == RecipeField::kName) continue;
+    line += "  " + std::string(RecipeFieldName(m.field)) + ": ";
+    line += m.field == RecipeField::kText ? Excerpt(m, bold)
+                                          : MarkedText(TrimRight(m.text), m.spans, bold);
+  }
+  return line;
+}
+
+int RunSearchCommand(FileSystem& fs, const SearchOptions& options) {
+  struct Hit {
+    int rank;
+    Recipe recipe;
+    std::vector<MatchedText> found;
+  };
+  std::vector<Hit> hits;
+  const RecipeSelection& selection = options.selection;
+  std::string scratch;
+  std::string error;
+  bool ok = ReadRecipeBox(
+      fs, [&](std::string_view record) { return selection.query.MayMatch(record, &scratch); },
+      [&](const Recipe& recipe) {
+        std::vector<MatchedText> found;
+        if (IsSelected(recipe, selection) && selection.query.Matches(recipe, &found)) {
+          hits.push_back({Rank(found), recipe, std::move(found)});
+        }
+        return true;
+      },
+      &error);
+  if (!ok) return Trouble("search", error);
+  std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
+    return a.rank != b.rank ? a.rank < b.rank : a.recipe.number < b.recipe.number;
+  });
+  std::string out;
+  for (const Hit& h : hits) out += SearchResultLine(h.recipe, h.found, options.output.bold) + "\n";
+  if (!WriteOut(out)) return Trouble("search", "standard output: write error");
+  return hits.empty() ? kNothingFound : kFound;
+}
+
+}  // namespace quillaby
