@@ -121,7 +121,8 @@ ParsedCommand ParseCommandArguments(const CommandDeclaration& command,
     } else if (options && argument == "--help") {
       parsed.action = ParsedCommand::Action::kHelp;
       return parsed;
-    } else if (options && IsOption(argument)) {
+    } else if (options && IsOption(argument) &&
+               !(command.dash_operands && !argument.starts_with("--"))) {
       const OptionDeclaration* option;
       std::string value, error;
       if (!ReadOption(command.options, arguments, &i, &option, &value, &error)) {

@@ -67,6 +67,9 @@ struct CommandDeclaration {
   // that is not there is an error naming it, never made (recipe_box.h's
   // FindRecipeBox). nullptr for a command that writes the box.
   bool (*only_reads)(const CommandArguments& arguments);
+  // Whether an argument with one "-" before a word is an operand (an
+  // excluded search term, "-garlic") rather than an unknown option.
+  bool dash_operands = false;
 };
 
 // What the command line gave a command.

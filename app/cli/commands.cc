@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/cli/find_commands.h"
 #include "app/cli/print_command.h"
 #include "app/exchange/export_command.h"
 #include "app/exchange/import_command.h"
@@ -108,6 +109,27 @@ constexpr char kEnvironment[] =
     "\n"
     "The manual: man quillaby\n";
 
+// The reading commands' own options, then the selection's.
+std::vector<OptionDeclaration> WithSelection(std::vector<OptionDeclaration> options) {
+  for (OptionDeclaration& option : SelectionOptions()) options.push_back(option);
+  return options;
+}
+
+std::vector<OptionDeclaration> ScalingOptions() {
+  return {
+      {"scale", Kind::kValue, "FACTOR", "the amounts times FACTOR (2, 0.5, 3/4)"},
+      {"servings", Kind::kValue, "N", "the amounts for N servings"},
+      {"units", Kind::kChoice, "metric|us", "volumes and weights in these measures"},
+  };
+}
+
+std::vector<OptionDeclaration> ShoppingListOptions() {
+  std::vector<OptionDeclaration> options = ScalingOptions();
+  options.push_back({"format", Kind::kChoice, "text|markdown|json", "the list's form (text)"});
+  options.push_back({"print", Kind::kFlag, "", "print the list as one job (QUILLABY_PRINTER)"});
+  return options;
+}
+
 }  // namespace
 
 const std::vector<CommandDeclaration>& Commands() {
@@ -180,6 +202,20 @@ const std::vector<CommandDeclaration>& Commands() {
        },
        RunPrintCommand,
        OnlyReads},
+      {"search", "Finds the recipes in which every term matches, in any field.", "TERM...", 1,
+       CommandDeclaration::kMany, false, SelectionOptions(), RunSearch, OnlyReads, true},
+      {"list", "Lists the recipes, all or those selected: number, code, categories, name.",
+       "[TERM...]", 0, CommandDeclaration::kMany, false,
+       WithSelection({
+           {"sort", Kind::kChoice, "number|name|category", "the order (number)"},
+       }),
+       RunList, OnlyReads, true},
+      {"show", "Shows recipes as pages to read, their amounts scaled or converted.",
+       "[N...] [TERM...]", 0, CommandDeclaration::kMany, false, WithSelection(ScalingOptions()),
+       RunShow, OnlyReads, true},
+      {"shopping-list", "Merges the ingredients of the recipes into one shopping list.",
+       "[N...] [TERM...]", 0, CommandDeclaration::kMany, false,
+       WithSelection(ShoppingListOptions()), RunShoppingList, OnlyReads, true},
   };
   return commands;
 }
