@@ -39,6 +39,8 @@ const Table& Folds() {
 
 std::string_view FoldedByte(uint8_t byte) { return Folds().folded[byte]; }
 
+const FoldTable& FoldedBytes() { return Folds().folded; }
+
 std::string FoldText(std::string_view cp437) {
   const Table& t = Folds();
   std::string out;

@@ -35,7 +35,7 @@ TEST(CommandOutputTest, MarksMatchesInBoldOnlyWhenAsked) {
 }
 
 TEST(CommandOutputTest, ListFitsATerminalAndCutsNothingIntoAPipe) {
-  Recipe r;
+  ListedRecipe r;
   r.number = 32;
   r.code = "MISC";
   r.category = "Preserves and condiments for the holiday seasons.";

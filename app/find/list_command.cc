@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <functional>
+#include <utility>
 
 #include "app/cooking/folded_text.h"
 #include "app/exchange/text_encoding.h"
@@ -23,21 +25,28 @@ std::string Fitted(const std::string& text, size_t width, bool last) {
 
 }  // namespace
 
-std::string ListText(std::vector<Recipe> recipes, ListOrder order, int width) {
-  auto key = [](const std::string& text) { return FoldText(text); };
-  if (order == ListOrder::kName) {
-    std::stable_sort(recipes.begin(), recipes.end(),
-                     [&](const Recipe& a, const Recipe& b) { return key(a.name) < key(b.name); });
-  } else if (order == ListOrder::kCategory) {
-    std::stable_sort(recipes.begin(), recipes.end(), [&](const Recipe& a, const Recipe& b) {
-      return std::make_tuple(key(a.category), key(a.sub_category), key(a.name)) <
-             std::make_tuple(key(b.category), key(b.sub_category), key(b.name));
-    });
+std::string ListText(std::vector<ListedRecipe> recipes, ListOrder order, int width) {
+  if (order != ListOrder::kNumber) {
+    // Sorted by folded keys, made once a recipe.
+    std::vector<std::pair<std::string, size_t>> keys;
+    for (size_t i = 0; i < recipes.size(); ++i) {
+      const ListedRecipe& r = recipes[i];
+      keys.push_back({order == ListOrder::kName
+                          ? FoldText(r.name)
+                          : FoldText(r.category) + '\x01' + FoldText(r.sub_category) + '\x01' +
+                                FoldText(r.name),
+                      i});
+    }
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<ListedRecipe> sorted;
+    for (const auto& key : keys) sorted.push_back(std::move(recipes[key.second]));
+    recipes = std::move(sorted);
   }
   // Columns 0-2 are category, sub-category and name, as wide as their
   // longest text, then narrowed (the widest first) until the line fits.
   std::array<size_t, 3> widths = {0, 0, 0};
-  for (const Recipe& r : recipes) {
+  for (const ListedRecipe& r : recipes) {
     widths[0] = std::max(widths[0], TrimmedLength(r.category));
     widths[1] = std::max(widths[1], TrimmedLength(r.sub_category));
     widths[2] = std::max(widths[2], TrimmedLength(r.name));
@@ -58,7 +67,7 @@ std::string ListText(std::vector<Recipe> recipes, ListOrder order, int width) {
     }
   }
   std::string out;
-  for (const Recipe& r : recipes) {
+  for (const ListedRecipe& r : recipes) {
     char number[16];
     std::snprintf(number, sizeof number, "%4d", r.number);
     std::string code = TrimRight(r.code);
@@ -79,13 +88,32 @@ std::string ListText(std::vector<Recipe> recipes, ListOrder order, int width) {
 }
 
 int RunListCommand(FileSystem& fs, const ListOptions& options) {
-  std::vector<Recipe> recipes;
+  std::vector<ListedRecipe> recipes;
   std::string error;
-  if (!ReadSelectedRecipes(fs, options.selection, &recipes, &error)) return Trouble("list", error);
-  if (!WriteOut(ListText(recipes, options.order, options.output.width))) {
+  std::string scratch;
+  const RecipeSelection& selection = options.selection;
+  bool ok = ReadRecipeBox(
+      fs,
+      selection.query.empty() ? nullptr
+                              : std::function<bool(std::string_view)>([&](std::string_view record) {
+                                  return selection.query.MayMatch(record, &scratch);
+                                }),
+      [&](const Recipe& r) {
+        if (IsSelected(r, selection)) {
+          recipes.push_back({r.number, r.code, r.category, r.sub_category, r.name});
+        }
+        return true;
+      },
+      &error);
+  if (!ok) return Trouble("list", error);
+  std::stable_sort(
+      recipes.begin(), recipes.end(),
+      [](const ListedRecipe& a, const ListedRecipe& b) { return a.number < b.number; });
+  const bool found = !recipes.empty();
+  if (!WriteOut(ListText(std::move(recipes), options.order, options.output.width))) {
     return Trouble("list", "standard output: write error");
   }
-  return recipes.empty() ? kNothingFound : kFound;
+  return found ? kFound : kNothingFound;
 }
 
 }  // namespace quillaby

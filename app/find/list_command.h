@@ -25,9 +25,15 @@ struct ListOptions {
 // kFound, kNothingFound, or kTrouble with one line on standard error.
 int RunListCommand(FileSystem& fs, const ListOptions& options);
 
+// What a line of the list shows of a recipe.
+struct ListedRecipe {
+  int number = 0;
+  std::string code, category, sub_category, name;
+};
+
 // The lines of the list (each with its newline) in UTF-8, fitted to `width`
-// columns unless it is 0.
-std::string ListText(std::vector<Recipe> recipes, ListOrder order, int width);
+// columns unless it is 0; `recipes` in number order.
+std::string ListText(std::vector<ListedRecipe> recipes, ListOrder order, int width);
 
 }  // namespace quillaby
 

@@ -71,13 +71,16 @@ int RunSearchCommand(FileSystem& fs, const SearchOptions& options) {
   };
   std::vector<Hit> hits;
   const RecipeSelection& selection = options.selection;
+  // The terms are matched once, below, where they also say where they matched.
+  RecipeSelection criteria = selection;
+  criteria.query = SearchQuery();
   std::string scratch;
   std::string error;
   bool ok = ReadRecipeBox(
       fs, [&](std::string_view record) { return selection.query.MayMatch(record, &scratch); },
       [&](const Recipe& recipe) {
         std::vector<MatchedText> found;
-        if (IsSelected(recipe, selection) && selection.query.Matches(recipe, &found)) {
+        if (IsSelected(recipe, criteria) && selection.query.Matches(recipe, &found)) {
           hits.push_back({Rank(found), recipe, std::move(found)});
         }
         return true;

@@ -18,8 +18,9 @@ constexpr std::string_view kFieldNames[kRecipeFieldCount] = {"code",   "category
 void FoldWithOrigins(std::string_view text, std::string* folded, std::vector<size_t>* origins) {
   folded->clear();
   origins->clear();
+  const FoldTable& table = FoldedBytes();
   for (size_t i = 0; i < text.size(); ++i) {
-    for (char c : FoldedByte(static_cast<uint8_t>(text[i]))) {
+    for (char c : table[static_cast<uint8_t>(text[i])]) {
       if (c == ' ' && (folded->empty() || folded->back() == ' ')) continue;
       folded->push_back(c);
       origins->push_back(i);
@@ -43,8 +44,9 @@ std::string_view RecipeFieldName(RecipeField field) { return kFieldNames[static_
 std::vector<TextSpan> FindTerm(std::string_view text, std::string_view term) {
   std::vector<TextSpan> spans;
   if (term.empty()) return spans;
-  std::string folded;
-  std::vector<size_t> origins;
+  // Kept from call to call: a search folds every text of every recipe.
+  thread_local std::string folded;
+  thread_local std::vector<size_t> origins;
   FoldWithOrigins(text, &folded, &origins);
   for (size_t p = folded.find(term); p != std::string::npos; p = folded.find(term, p + 1)) {
     if (p > 0 && folded[p - 1] != ' ') continue;
@@ -128,8 +130,9 @@ bool SearchQuery::Matches(const Recipe& recipe, std::vector<MatchedText>* found)
 
 bool SearchQuery::MayMatch(std::string_view record, std::string* scratch) const {
   scratch->clear();
+  const FoldTable& table = FoldedBytes();
   for (char byte : record) {
-    for (char c : FoldedByte(static_cast<uint8_t>(byte))) {
+    for (char c : table[static_cast<uint8_t>(byte)]) {
       if (c == ' ' && !scratch->empty() && scratch->back() == ' ') continue;
       scratch->push_back(c);
     }
