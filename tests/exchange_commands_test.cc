@@ -300,6 +300,14 @@ TEST(ExchangeCommandsTest, ExportSelectsByNumbersCodeAndCategoryPrefix) {
             (std::vector<std::string>{"24", "25", "26"}));
   EXPECT_EQ(rows({"--format", "csv", "--category", "Salads", "--numbers", "16-40"}),
             (std::vector<std::string>{"16", "17"}));
+  // The reading commands' selection: one number, prefixes of the code,
+  // sub-category and name.
+  EXPECT_EQ(rows({"--format", "csv", "--numbers", "7"}), (std::vector<std::string>{"7"}));
+  EXPECT_EQ(rows({"--format", "csv", "--code", "pi"}),
+            (std::vector<std::string>{"21", "22", "23"}));
+  EXPECT_EQ(rows({"--format", "csv", "--sub-category", "french"}),
+            (std::vector<std::string>{"6", "7", "16"}));
+  EXPECT_EQ(rows({"--format", "csv", "--name", "apple"}), (std::vector<std::string>{"21"}));
   // Nothing selected: nothing written, not even a header or an empty file.
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"--format", "csv", "--code", "NONE"},
@@ -547,8 +555,8 @@ TEST(ExchangeCommandsTest, UsageErrors) {
        "quillaby export: csv is always UTF-8 (see quillaby export --help)"},
       {false,
        {"--numbers", "9-3"},
-       "quillaby export: --numbers wants FROM-TO, recipe numbers 0-9999 (see quillaby export "
-       "--help)"},
+       "quillaby export: --numbers wants FROM-TO or N, recipe numbers 0-9999 (see quillaby "
+       "export --help)"},
       {false,
        {"--colour", "red"},
        "quillaby export: unknown option '--colour' (see quillaby export --help)"},

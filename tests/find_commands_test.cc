@@ -124,7 +124,7 @@ TEST_F(FindCommandsTest, UsageErrorsAreStatusTwoWithOneLine) {
        "quillaby search: the search term 'name:' has no letter or digit (see "
        "quillaby search --help)\n"},
       {"search --numbers 9-2 pie",
-       "quillaby search: --numbers wants FROM-TO or one number, recipe numbers 0-9999 (see "
+       "quillaby search: --numbers wants FROM-TO or N, recipe numbers 0-9999 (see "
        "quillaby search --help)\n"},
       {"list --sort price",
        "quillaby list: option '--sort' wants number, name or category, not 'price' (see "

@@ -31,16 +31,6 @@ int RunImport(FileSystem& files, const CommandArguments& arguments) {
   return RunImportCommand(files, options);
 }
 
-// A recipe number, 0 to 9999.
-bool ParseRecipeNumber(const std::string& text, int* number) {
-  if (text.empty() || text.size() > 4 ||
-      text.find_first_not_of("0123456789") != std::string::npos) {
-    return false;
-  }
-  *number = std::stoi(text);
-  return true;
-}
-
 int RunExport(FileSystem& files, const CommandArguments& arguments) {
   ExportOptions options;
   options.format = arguments.Value("format").value_or("mealmaster");
@@ -52,17 +42,11 @@ int RunExport(FileSystem& files, const CommandArguments& arguments) {
   }
   options.output = arguments.Value("output").value_or("");
   if (options.output == "-") options.output.clear();  // standard output
-  if (std::optional<std::string> numbers = arguments.Value("numbers")) {
-    const size_t dash = numbers->find('-');
-    const std::string from = numbers->substr(0, dash);
-    const std::string to = dash == std::string::npos ? from : numbers->substr(dash + 1);
-    if (!ParseRecipeNumber(from, &options.from) || !ParseRecipeNumber(to, &options.to) ||
-        options.from > options.to) {
-      return UsageError("export", "--numbers wants FROM-TO, recipe numbers 0-9999");
-    }
+  RecipeSelection selection;
+  if (std::optional<std::string> problem = ReadSelectionArguments(arguments, false, &selection)) {
+    return UsageError("export", *problem);
   }
-  options.code = arguments.Value("code");
-  options.category = arguments.Value("category");
+  options.selected = [selection](const Recipe& recipe) { return IsSelected(recipe, selection); };
   return RunExportCommand(files, options);
 }
 
@@ -148,23 +132,15 @@ const std::vector<CommandDeclaration>& Commands() {
        },
        RunImport,
        DryRun},
-      {"export",
-       "Writes the recipes, all or those selected, in recipe-number order.",
-       "",
-       0,
-       0,
+      {"export", "Writes the recipes, all or those selected, in recipe-number order.", "", 0, 0,
        false,
-       {
+       WithSelection({
            {"format", Kind::kChoice, "mealmaster|jsonld|csv", "the format (mealmaster)"},
            {"encoding", Kind::kChoice, "cp437|utf-8",
             "MealMaster's characters (cp437); the others are UTF-8"},
            {"output", Kind::kFile, "FILE", "write to FILE instead of standard output"},
-           {"numbers", Kind::kValue, "FROM-TO", "only the recipes numbered FROM to TO"},
-           {"code", Kind::kValue, "CODE", "only the recipes of the category code CODE"},
-           {"category", Kind::kValue, "TEXT", "only those whose main category starts with TEXT"},
-       },
-       RunExport,
-       OnlyReads},
+       }),
+       RunExport, OnlyReads},
       {"render",
        "Renders a captured printer stream IN (an LPT1.PRN) to OUT, a PDF or text.",
        "IN OUT",

@@ -29,10 +29,10 @@ std::optional<std::string> ToCp437(const std::string& utf8, std::string* cp437) 
   return std::nullopt;
 }
 
-// The selection from the options, and the operands as search terms (and,
-// when `numbers` allows, recipe numbers).
-std::optional<std::string> ReadSelection(const CommandArguments& a, bool numbers,
-                                         RecipeSelection* s) {
+}  // namespace
+
+std::optional<std::string> ReadSelectionArguments(const CommandArguments& a, bool numbers,
+                                                  RecipeSelection* s) {
   struct Text {
     const char* option;
     std::optional<std::string>* field;
@@ -57,6 +57,8 @@ std::optional<std::string> ReadSelection(const CommandArguments& a, bool numbers
   }
   return SearchQuery::Parse(terms, &s->query);
 }
+
+namespace {
 
 std::optional<std::string> ReadScaling(const CommandArguments& a, Scaling* scaling) {
   std::optional<std::string> scale = a.Value("scale");
@@ -100,7 +102,7 @@ std::vector<OptionDeclaration> SelectionOptions() {
 
 int RunSearch(FileSystem& fs, const CommandArguments& arguments) {
   SearchOptions o;
-  if (auto problem = ReadSelection(arguments, false, &o.selection)) {
+  if (auto problem = ReadSelectionArguments(arguments, false, &o.selection)) {
     return UsageError("search", *problem);
   }
   o.output = OutputHere();
@@ -109,7 +111,7 @@ int RunSearch(FileSystem& fs, const CommandArguments& arguments) {
 
 int RunList(FileSystem& fs, const CommandArguments& arguments) {
   ListOptions o;
-  if (auto problem = ReadSelection(arguments, false, &o.selection)) {
+  if (auto problem = ReadSelectionArguments(arguments, false, &o.selection)) {
     return UsageError("list", *problem);
   }
   std::optional<std::string> sort = arguments.Value("sort");
@@ -121,7 +123,7 @@ int RunList(FileSystem& fs, const CommandArguments& arguments) {
 
 int RunShow(FileSystem& fs, const CommandArguments& arguments) {
   ShowOptions o;
-  if (auto problem = ReadSelection(arguments, true, &o.selection)) {
+  if (auto problem = ReadSelectionArguments(arguments, true, &o.selection)) {
     return UsageError("show", *problem);
   }
   if (auto problem = ReadScaling(arguments, &o.scaling)) return UsageError("show", *problem);
@@ -131,7 +133,7 @@ int RunShow(FileSystem& fs, const CommandArguments& arguments) {
 
 int RunShoppingList(FileSystem& fs, const CommandArguments& arguments) {
   ShoppingListOptions o;
-  if (auto problem = ReadSelection(arguments, true, &o.selection)) {
+  if (auto problem = ReadSelectionArguments(arguments, true, &o.selection)) {
     return UsageError("shopping-list", *problem);
   }
   if (auto problem = ReadScaling(arguments, &o.scaling)) {

@@ -7,15 +7,23 @@
 #ifndef QUILLABY_APP_CLI_FIND_COMMANDS_H_
 #define QUILLABY_APP_CLI_FIND_COMMANDS_H_
 
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "app/cli/command_line.h"
+#include "app/find/recipe_selection.h"
 #include "platform/file_system.h"
 
 namespace quillaby {
 
 // The selection options, as each reading command declares them.
 std::vector<OptionDeclaration> SelectionOptions();
+
+// The selection the options give, with the operands as search terms (and,
+// when `numbers`, recipe numbers); a message when one is not usable.
+std::optional<std::string> ReadSelectionArguments(const CommandArguments& arguments, bool numbers,
+                                                  RecipeSelection* selection);
 
 // 0 something found, 1 nothing, 2 a usage error or a box that cannot be
 // read (one line on standard error).

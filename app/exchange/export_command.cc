@@ -20,18 +20,7 @@
 
 namespace quillaby {
 
-namespace {
-
-bool Selected(const Recipe& r, const ExportOptions& o) {
-  if (r.number < o.from || r.number > o.to) return false;
-  if (o.code && UpperText(r.code) != UpperText(TrimRight(*o.code))) return false;
-  if (o.category && !UpperText(r.category).starts_with(UpperText(TrimRight(*o.category)))) {
-    return false;
-  }
-  return true;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 int RunExportCommand(FileSystem& fs, const ExportOptions& options) {
   auto fail = [](const std::string& message) {
@@ -63,7 +52,7 @@ int RunExportCommand(FileSystem& fs, const ExportOptions& options) {
     const char* record = nullptr;
     if (Status s = table->Read(r, &record); !s.ok()) return fail("RECIPE.DBF: read error");
     Recipe recipe = layout.FromRecord(record);
-    if (Selected(recipe, options)) order.push_back({recipe.number, r});
+    if (!options.selected || options.selected(recipe)) order.push_back({recipe.number, r});
   }
   std::stable_sort(order.begin(), order.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });

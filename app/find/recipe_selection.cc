@@ -36,7 +36,7 @@ std::optional<std::string> SetNumberRange(std::string_view text, RecipeSelection
   std::string_view to = dash == std::string_view::npos ? from : text.substr(dash + 1);
   int a = 0, b = 0;
   if (!ReadNumber(from, &a) || !ReadNumber(to, &b) || a > b) {
-    return "--numbers wants FROM-TO or one number, recipe numbers 0-9999";
+    return "--numbers wants FROM-TO or N, recipe numbers 0-9999";
   }
   selection->from = a;
   selection->to = b;

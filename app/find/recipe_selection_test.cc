@@ -99,9 +99,8 @@ TEST(RecipeSelectionTest, SelectsAsTheSelectionFormDoes) {
 TEST(RecipeSelectionTest, RefusesBadNumberRanges) {
   for (const char* text : {"", "5-3", "a", "1-", "-4", "10000", "1-2-3", "1.5"}) {
     RecipeSelection s;
-    EXPECT_EQ(
-        SetNumberRange(text, &s),
-        std::optional<std::string>("--numbers wants FROM-TO or one number, recipe numbers 0-9999"))
+    EXPECT_EQ(SetNumberRange(text, &s),
+              std::optional<std::string>("--numbers wants FROM-TO or N, recipe numbers 0-9999"))
         << text;
   }
   RecipeSelection s;
