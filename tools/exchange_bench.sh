@@ -24,7 +24,8 @@ with open(sys.argv[2], "wb") as out:
 PY
 cd "$work"
 echo "input: $(stat -c %s big.mmf) bytes"
-for command in "import big.mmf" "export --output out.mmf"; do
+for command in "import --duplicates keep big.mmf" "export --output out.mmf" \
+  "export --format jsonld --output out.json"; do
   /usr/bin/time -v "$build/quillaby" $command 2> time.txt >/dev/null
   echo "$command: $(grep -E 'Elapsed' time.txt | sed 's/.*: //') (m:ss)," \
     "peak $(grep 'Maximum resident' time.txt | sed 's/.*: //') KB"

@@ -87,9 +87,13 @@ int RunExportCommand(FileSystem& fs, const ExportOptions& options) {
     }
   };
   if (options.format == "jsonld") {
-    std::vector<Recipe> recipes(order.size());
-    for (size_t i = 0; ok && i < order.size(); ++i) ok = recipe_at(i, &recipes[i]);
-    write(JsonLdRecipes(recipes));
+    JsonLdWriter writer(order.size());
+    for (size_t i = 0; ok && i < order.size(); ++i) {
+      Recipe recipe;
+      ok = recipe_at(i, &recipe);
+      if (ok) write(writer.Piece(recipe));
+    }
+    if (ok) write(writer.End());
   } else {
     if (options.format == "csv") write(CsvHeader());
     for (size_t i = 0; ok && i < order.size(); ++i) {

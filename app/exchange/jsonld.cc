@@ -396,10 +396,29 @@ bool ReadDocument(std::string_view text, int first_line, std::vector<ExchangeRec
 }  // namespace
 
 std::string JsonLdRecipes(const std::vector<Recipe>& recipes) {
-  if (recipes.size() == 1) return RecipeObject(recipes[0]).dump(2) + "\n";
-  OrderedJson all = OrderedJson::array();
-  for (const Recipe& r : recipes) all.push_back(RecipeObject(r));
-  return all.dump(2) + "\n";
+  JsonLdWriter writer(recipes.size());
+  std::string out;
+  for (const Recipe& r : recipes) out += writer.Piece(r);
+  return out + writer.End();
+}
+
+std::string JsonLdWriter::Piece(const Recipe& recipe) {
+  std::string object = RecipeObject(recipe).dump(2);
+  ++written_;
+  if (count_ == 1) return object;
+  // An element of the array, indented one level as the whole array's dump would.
+  std::string out = written_ == 1 ? "[\n  " : ",\n  ";
+  out.reserve(out.size() + object.size() + object.size() / 16);
+  for (char c : object) {
+    out.push_back(c);
+    if (c == '\n') out += "  ";
+  }
+  return out;
+}
+
+std::string JsonLdWriter::End() const {
+  if (count_ == 1) return "\n";
+  return count_ == 0 ? "[]\n" : "\n]\n";
 }
 
 bool LooksLikeHtml(std::string_view bytes) {

@@ -29,6 +29,19 @@ inline constexpr int kJsonMaxDepth = 64;
 
 std::string JsonLdRecipes(const std::vector<Recipe>& recipes);
 
+// The same text in pieces, a recipe at a time, so that writing many holds
+// only one: Piece() for each of the `count` recipes in turn, then End().
+class JsonLdWriter {
+ public:
+  explicit JsonLdWriter(size_t count) : count_(count) {}
+  std::string Piece(const Recipe& recipe);
+  std::string End() const;
+
+ private:
+  size_t count_;
+  size_t written_ = 0;
+};
+
 // Whether the bytes look like a web page rather than a JSON document.
 bool LooksLikeHtml(std::string_view bytes);
 

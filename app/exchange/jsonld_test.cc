@@ -53,6 +53,16 @@ TEST(JsonLdTest, WritesTheRecipePropertiesInAFixedOrder) {
             "    }\n"
             "  ]\n"
             "}\n");
+  // In pieces, as the whole array's own dump writes it.
+  for (size_t n : {0, 2, 3}) {
+    std::vector<Recipe> recipes;
+    nlohmann::ordered_json array = nlohmann::ordered_json::array();
+    for (size_t i = 0; i < n; ++i) {
+      recipes.push_back(Sample(static_cast<int>(i) + 1));
+      array.push_back(nlohmann::ordered_json::parse(JsonLdRecipes({recipes.back()})));
+    }
+    EXPECT_EQ(JsonLdRecipes(recipes), array.dump(2) + "\n") << n;
+  }
   auto many = nlohmann::json::parse(JsonLdRecipes({Sample(1), Sample(2)}));
   ASSERT_TRUE(many.is_array());
   EXPECT_EQ(many[1]["identifier"], "2");
