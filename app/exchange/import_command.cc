@@ -34,6 +34,7 @@ namespace {
 
 constexpr size_t kChunk = 64 * 1024;
 constexpr size_t kMaxJsonFile = 64 * 1024 * 1024;
+constexpr char kJsonTooLarge[] = "larger than 64 MB, too large for a JSON file";
 constexpr uint32_t kOwnerWrite = 0200;
 
 enum class Format { kMealMaster, kJsonLd, kCsv };
@@ -228,6 +229,12 @@ class Import {
     std::istream in(&buffer);
     std::string raw = ReadChunk(in);
     Format format = Sniff(raw, file);
+    // A JSON file is read whole: one past the limit is refused before any of it is.
+    FileStatus status;
+    if (format == Format::kJsonLd && given != "-" && fs_.Stat(given, &status) == 0 &&
+        status.size > kMaxJsonFile) {
+      return Fail(file, 0, kJsonTooLarge);
+    }
     std::string encoding = encoding_;
     if (encoding.empty()) {
       EncodingDetector detector(format == Format::kMealMaster ? "cp437" : "cp1252");
@@ -403,8 +410,7 @@ class Import {
   bool ReadJson(Source& source, std::string bytes) {
     for (std::string chunk = source.Next(); !chunk.empty(); chunk = source.Next()) {
       bytes.append(chunk);
-      if (bytes.size() > kMaxJsonFile)
-        return Fail(file_, 0, "larger than 64 MB, too large for a JSON file");
+      if (bytes.size() > kMaxJsonFile) return Fail(file_, 0, kJsonTooLarge);
     }
     std::vector<ExchangeRecipe> recipes;
     ReadError error;
