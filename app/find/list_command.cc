@@ -90,14 +90,9 @@ std::string ListText(std::vector<ListedRecipe> recipes, ListOrder order, int wid
 int RunListCommand(FileSystem& fs, const ListOptions& options) {
   std::vector<ListedRecipe> recipes;
   std::string error;
-  std::string scratch;
   const RecipeSelection& selection = options.selection;
   bool ok = ReadRecipeBox(
-      fs,
-      selection.query.empty() ? nullptr
-                              : std::function<bool(std::string_view)>([&](std::string_view record) {
-                                  return selection.query.MayMatch(record, &scratch);
-                                }),
+      fs, QuickTest(selection),
       [&](const Recipe& r) {
         if (IsSelected(r, selection)) {
           recipes.push_back({r.number, r.code, r.category, r.sub_category, r.name});

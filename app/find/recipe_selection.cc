@@ -50,18 +50,28 @@ bool AddRecipeNumber(std::string_view text, RecipeSelection* selection) {
   return true;
 }
 
+bool NumberSelected(int number, const RecipeSelection& s) {
+  if (number < s.from || number > s.to) return false;
+  return s.numbers.empty() ||
+         std::find(s.numbers.begin(), s.numbers.end(), number) != s.numbers.end();
+}
+
+RecordTest QuickTest(const RecipeSelection& selection) {
+  auto scratch = std::make_shared<std::string>();
+  return [&selection, scratch](std::string_view record, int number) {
+    return NumberSelected(number, selection) &&
+           (selection.query.empty() || selection.query.MayMatch(record, scratch.get()));
+  };
+}
+
 bool IsSelected(const Recipe& recipe, const RecipeSelection& s) {
-  if (recipe.number < s.from || recipe.number > s.to) return false;
-  if (!s.numbers.empty() &&
-      std::find(s.numbers.begin(), s.numbers.end(), recipe.number) == s.numbers.end()) {
-    return false;
-  }
+  if (!NumberSelected(recipe.number, s)) return false;
   return StartsWith(recipe.code, s.code) && StartsWith(recipe.category, s.category) &&
          StartsWith(recipe.sub_category, s.sub_category) && StartsWith(recipe.name, s.name) &&
          (s.query.empty() || s.query.Matches(recipe));
 }
 
-bool ReadRecipeBox(FileSystem& fs, const std::function<bool(std::string_view record)>& may_match,
+bool ReadRecipeBox(FileSystem& fs, const RecordTest& may_match,
                    const std::function<bool(const Recipe&)>& each, std::string* error) {
   // The box's shared lock keeps an import from replacing the table while it
   // is read; copies of the program hold it too, so it never keeps them out.
@@ -85,13 +95,21 @@ bool ReadRecipeBox(FileSystem& fs, const std::function<bool(std::string_view rec
     *error = "RECIPE.DBF: not a recipe table (a recipe field is missing)";
     return false;
   }
+  const int number = table->FieldIndex("NUMBER");
   for (uint32_t r = 1; r <= table->record_count(); ++r) {
     const char* record = nullptr;
     if (Status s = table->Read(r, &record); !s.ok()) {
       *error = "RECIPE.DBF: " + s.Message().substr(s.Message().find_first_not_of(' '));
       return false;
     }
-    if (may_match && !may_match(std::string_view(record, table->record_length()))) continue;
+    if (may_match &&
+        !may_match(std::string_view(record, table->record_length()),
+                   number < 0
+                       ? 0
+                       : static_cast<int>(DecodeNumber(std::string_view(
+                             record + table->offsets()[number], table->fields()[number].width))))) {
+      continue;
+    }
     if (!each(layout.FromRecord(record))) break;
   }
   return true;
@@ -99,13 +117,9 @@ bool ReadRecipeBox(FileSystem& fs, const std::function<bool(std::string_view rec
 
 bool ReadSelectedRecipes(FileSystem& fs, const RecipeSelection& selection,
                          std::vector<Recipe>* recipes, std::string* error) {
-  std::string scratch;
-  auto may_match = [&](std::string_view record) {
-    return selection.query.MayMatch(record, &scratch);
-  };
   std::vector<Recipe> found;
   bool ok = ReadRecipeBox(
-      fs, selection.query.empty() ? nullptr : std::function<bool(std::string_view)>(may_match),
+      fs, QuickTest(selection),
       [&](const Recipe& recipe) {
         if (IsSelected(recipe, selection)) found.push_back(recipe);
         return true;

@@ -45,11 +45,21 @@ bool AddRecipeNumber(std::string_view text, RecipeSelection* selection);
 // Whether the recipe is one of the selection's.
 bool IsSelected(const Recipe& recipe, const RecipeSelection& selection);
 
+// Whether the recipe numbered `number` may be selected: the range and the
+// numbers named, before the rest of the record is read.
+bool NumberSelected(int number, const RecipeSelection& selection);
+
+// A quick test of a record before it is read into a Recipe: its bytes
+// (deletion mark first) and its recipe number.
+using RecordTest = std::function<bool(std::string_view record, int number)>;
+// The quick test for `selection` (the numbers, and the search terms' test).
+RecordTest QuickTest(const RecipeSelection& selection);
+
 // Calls `each` with every recipe of the box in table order, stopping when
-// it returns false; with `may_match`, only for the records (their bytes,
-// deletion mark first) it accepts. False with a message in *error (one
-// line, naming RECIPE.DBF) when the table is missing or unreadable.
-bool ReadRecipeBox(FileSystem& fs, const std::function<bool(std::string_view record)>& may_match,
+// it returns false; with `may_match`, only for the records it accepts.
+// False with a message in *error (one line, naming RECIPE.DBF) when the
+// table is missing or unreadable.
+bool ReadRecipeBox(FileSystem& fs, const RecordTest& may_match,
                    const std::function<bool(const Recipe&)>& each, std::string* error);
 
 // The selected recipes in recipe number order (table order among equal

@@ -74,10 +74,9 @@ int RunSearchCommand(FileSystem& fs, const SearchOptions& options) {
   // The terms are matched once, below, where they also say where they matched.
   RecipeSelection criteria = selection;
   criteria.query = SearchQuery();
-  std::string scratch;
   std::string error;
   bool ok = ReadRecipeBox(
-      fs, [&](std::string_view record) { return selection.query.MayMatch(record, &scratch); },
+      fs, QuickTest(selection),
       [&](const Recipe& recipe) {
         std::vector<MatchedText> found;
         if (IsSelected(recipe, criteria) && selection.query.Matches(recipe, &found)) {
