@@ -222,9 +222,9 @@ TEST_F(ProgramCommandLineTest, ThePdfModuleIsLoadedFromBesideTheProgramOrUnderIt
   const std::string no_file = ": cannot open shared object file: No such file or directory";
   Outcome missing = Shell(render);
   EXPECT_EQ(missing.output, "quillaby render: cannot render " + (mine / "out.pdf").string() +
-                                ": DOS error 2 PDF module " + (bin / "quillaby-pdf.so").string() +
-                                no_file + "; " + (installed / "quillaby-pdf.so").string() +
-                                no_file + "\n");
+                                ": PDF module " + (bin / "quillaby-pdf.so").string() + no_file +
+                                "; " + (installed / "quillaby-pdf.so").string() + no_file +
+                                ": no such file\n");
   EXPECT_EQ(missing.status, 1);
   EXPECT_FALSE(fs::exists(mine / "out.pdf"));
 

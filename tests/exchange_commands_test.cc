@@ -209,8 +209,9 @@ TEST(ExchangeCommandsTest, AFullDiskLeavesTheTableAsItWas) {
   std::string err = ReadFileBytes("../err.txt");
   const std::string big_path = (std::filesystem::current_path().parent_path() / "big.mmf").string();
   EXPECT_TRUE(err.starts_with("quillaby import: " + big_path + ":")) << err;
-  EXPECT_TRUE(
-      err.ends_with(": cannot write the new table: DOS error 29 RECIPE.DBF; nothing imported\n"))
+  EXPECT_TRUE(err.ends_with(
+      ": cannot write the new table: RECIPE.DBF: write error (is the disk full?); nothing "
+      "imported\n"))
       << err;
 }
 

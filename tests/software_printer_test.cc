@@ -318,13 +318,15 @@ TEST(RenderCommand, UsageAndFailures) {
        "quillaby render: cannot read missing.prn: No such file or directory\n"},
       {{"in.prn", "o.pdf"},
        1,
-       "quillaby render: cannot read the printer codes from CONFIG.MEM: DOS error 13 CONFIG.MEM\n"},
+       "quillaby render: cannot read the printer codes from CONFIG.MEM: CONFIG.MEM: damaged, or "
+       "not "
+       "a file of this program\n"},
       {{"--config", "NONE.MEM", "in.prn", "o.pdf"},
        1,
-       "quillaby render: cannot read the printer codes from NONE.MEM: DOS error 2 NONE.MEM\n"},
+       "quillaby render: cannot read the printer codes from NONE.MEM: NONE.MEM: no such file\n"},
       {{"--printer", "EPSONFX", "in.prn", "no/such/dir/o.pdf"},
        1,
-       "quillaby render: cannot write no/such/dir/o.pdf: DOS error 2 o.pdf\n"},
+       "quillaby render: cannot write no/such/dir/o.pdf: No such file or directory\n"},
       {{"--printer", "EPSONFX", "--unknown", "--format", "text", "in.prn", "o.pdf"},
        0,
        "offset 7: unknown 1B 5A\noffset 9: unknown 07\n"},

@@ -40,7 +40,7 @@ int RunExportCommand(FileSystem& fs, const ExportOptions& options) {
     if (s.dos_code() == kDosSharingViolation) {
       return fail("RECIPE.DBF: in use by a running copy of the program");
     }
-    return fail("RECIPE.DBF: " + s.ToString());
+    return fail("RECIPE.DBF: " + s.InWords());
   }
   RecipeLayout layout;
   if (!RecipeLayout::Of(*table, &layout).ok()) {

@@ -183,14 +183,14 @@ class Import {
         return Fail("RECIPE.DBF", 0,
                     "in use by another copy of the program; try again when it has ended");
       }
-      return Fail("RECIPE.DBF", 0, s.ToString());
+      return Fail("RECIPE.DBF", 0, s.InWords());
     }
     if (Status s = RecipeLayout::Of(*table_, &layout_); !s.ok()) {
       return Fail("RECIPE.DBF", 0, "not a recipe table (a recipe field is missing)");
     }
     std::string numbers;
     if (Status s = table_->ReadColumn(table_->FieldIndex("NUMBER"), &numbers); !s.ok()) {
-      return Fail("RECIPE.DBF", 0, s.ToString());
+      return Fail("RECIPE.DBF", 0, s.InWords());
     }
     const size_t width = static_cast<size_t>(kRecipeNumberWidth);
     for (size_t i = 0; i + width <= numbers.size(); i += width) {
@@ -199,7 +199,7 @@ class Import {
     // The recipes in the box, marked for deletion aside, for telling duplicates.
     for (uint32_t r = 1; !keep_duplicates_ && r <= table_->record_count(); ++r) {
       const char* record = nullptr;
-      if (Status s = table_->Read(r, &record); !s.ok()) return Fail("RECIPE.DBF", 0, s.ToString());
+      if (Status s = table_->Read(r, &record); !s.ok()) return Fail("RECIPE.DBF", 0, s.InWords());
       if (record[0] != '*') in_box_.Add(layout_.FromRecord(record));
     }
     if (dry_run_) return true;
@@ -212,7 +212,7 @@ class Import {
     // The new table is built beside it: its records first, the imported ones
     // after them as they are read.
     if (Status s = table_->BeginReplacement([](const char*) { return true; }); !s.ok()) {
-      return Fail("RECIPE.DBF", 0, "cannot build the new table: " + s.ToString());
+      return Fail("RECIPE.DBF", 0, "cannot build the new table: " + s.InWords());
     }
     return true;
   }
@@ -293,7 +293,7 @@ class Import {
     }
     bool in_place = false;
     Status s = table_->CommitReplacement(&in_place);
-    if (!in_place) return Fail("RECIPE.DBF", 0, "cannot write the new table: " + s.ToString());
+    if (!in_place) return Fail("RECIPE.DBF", 0, "cannot write the new table: " + s.InWords());
     committed_ = true;
     static_cast<void>(table_->Close());
     table_.reset();
@@ -301,7 +301,7 @@ class Import {
     if (!s.ok()) {
       return Fail(
           "RECIPE.DBF", 0,
-          "recipes imported, but the table may not be on the disk yet (" + s.ToString() + ")");
+          "recipes imported, but the table may not be on the disk yet (" + s.InWords() + ")");
     }
     WorkArea area(locator_);
     s = area.Use("RECIPE");
@@ -310,7 +310,7 @@ class Import {
     if (Status c = area.Close(); s.ok()) s = c;
     if (!s.ok()) {
       return Fail("RECIPE.DBF", 0,
-                  "recipes imported, but the index files were not rebuilt (" + s.ToString() +
+                  "recipes imported, but the index files were not rebuilt (" + s.InWords() +
                       "); the program rebuilds them when it starts");
     }
     return true;
@@ -341,7 +341,7 @@ class Import {
     if (!dry_run_) {
       Status s =
           table_->AppendToReplacement(layout_.ToRecord(fitted.recipe, table_->BlankRecord()));
-      if (!s.ok()) return Fail(file_, line, "cannot write the new table: " + s.ToString());
+      if (!s.ok()) return Fail(file_, line, "cannot write the new table: " + s.InWords());
     }
     if (first_number_ == 0) first_number_ = number;
     last_number_ = number;

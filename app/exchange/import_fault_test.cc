@@ -90,8 +90,8 @@ TEST(ImportFaultTest, EveryFailedCallLeavesTheTableAsBeforeOrWithEveryRecipe) {
   }
 
   const std::regex one_error_line(
-      "quillaby import: ([^\\n]*DOS error (29|30) "
-      "(RECIPE\\.DBF|REC-NO\\.NTX|REC-SORT\\.NTX)[^\\n]*|[^\\n]*sample-recipes\\.mmf: "
+      "quillaby import: ([^\\n]*(RECIPE\\.DBF|REC-NO\\.NTX|REC-SORT\\.NTX): "
+      "(write|read) error[^\\n]*|[^\\n]*sample-recipes\\.mmf: "
       "Input/output error; nothing imported)\\n");
   struct Target {
     Kind kind;
@@ -165,8 +165,9 @@ TEST(ImportFaultTest, AFailedWriteWhileReadingALargeFileLeavesEveryFile) {
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(code, 1);
     EXPECT_TRUE(std::regex_match(
-        err, std::regex("quillaby import: large\\.mmf:[0-9]+: cannot write the new table: DOS "
-                        "error 29 RECIPE\\.DBF; nothing imported\n")))
+        err, std::regex("quillaby import: large\\.mmf:[0-9]+: cannot write the new table: "
+                        "RECIPE\\.DBF: write error \\(is the disk full\\?\\); "
+                        "nothing imported\n")))
         << err;
     EXPECT_TRUE(fs.Files() == before);
   }

@@ -95,12 +95,6 @@ void ListSkipped(const SkippedBytes& skipped) {
   std::fprintf(stderr, "offset %zu: unknown %s\n", skipped.offset, Hex(skipped.bytes).c_str());
 }
 
-Status WriteFailure(int err, const std::string& path) {
-  const size_t slash = path.rfind('/');
-  return Status::Dos(DosCodeFromErrno(err),
-                     slash == std::string::npos ? path : path.substr(slash + 1));
-}
-
 }  // namespace
 
 int RunRenderCommand(FileSystem& fs, const RenderOptions& options) {
@@ -120,13 +114,13 @@ int RunRenderCommand(FileSystem& fs, const RenderOptions& options) {
     const Status s =
         options.config ? ReadCodeSetFile(fs, store, &codes) : ReadWorkingCodeSet(fs, &codes);
     if (!s.ok()) {
-      return Fail("cannot read the printer codes from " + store + ": " + s.ToString());
+      return Fail("cannot read the printer codes from " + store + ": " + s.InWords());
     }
   }
   const Paper paper = options.paper.value_or(DefaultPaper());
   std::unique_ptr<FileWriter> file;
   if (int err = to_stdout ? 0 : FileWriter::ForReplacing(fs, out, &file); err != 0) {
-    return Fail("cannot write " + out + ": " + WriteFailure(err, out).ToString());
+    return Fail("cannot write " + out + ": " + std::strerror(err));
   }
   OutputSink sink(file.get());
   std::unique_ptr<SheetWriter> writer;
@@ -134,7 +128,7 @@ int RunRenderCommand(FileSystem& fs, const RenderOptions& options) {
   if (text) {
     writer = std::make_unique<TextWriter>(sink);
   } else if (Status s = OpenPdfWriter(paper, sink, &writer); !s.ok()) {
-    return Fail("cannot render " + out + ": " + s.ToString());
+    return Fail("cannot render " + out + ": " + s.InWords());
   }
   FitSummary fitted;
   StreamInterpreter interpreter(
@@ -165,9 +159,9 @@ int RunRenderCommand(FileSystem& fs, const RenderOptions& options) {
     std::fprintf(stderr, "quillaby render: %s\n", note.c_str());
   }
   if (sink.error() != 0) {
-    return Fail("cannot write " + out + ": " + WriteFailure(sink.error(), out).ToString());
+    return Fail("cannot write " + out + ": " + std::strerror(sink.error()));
   }
-  if (!drawn.ok()) return Fail("cannot render " + out + ": " + drawn.ToString());
+  if (!drawn.ok()) return Fail("cannot render " + out + ": " + drawn.InWords());
   writer.reset();
   if (to_stdout) {
     if (std::fflush(stdout) != 0)
@@ -175,7 +169,7 @@ int RunRenderCommand(FileSystem& fs, const RenderOptions& options) {
     return 0;
   }
   if (int err = file->Replace(); err != 0) {
-    return Fail("cannot write " + out + ": " + WriteFailure(err, out).ToString());
+    return Fail("cannot write " + out + ": " + std::strerror(err));
   }
   return 0;
 }

@@ -51,6 +51,44 @@ std::string Status::ToString() const {
   return message;
 }
 
+std::string Status::InWords() const {
+  if (class_ != ErrorClass::kDos) return ToString();
+  const char* words = "input or output error";
+  switch (dos_code_) {
+    case kDosFileNotFound:
+      words = "no such file";
+      break;
+    case kDosPathNotFound:
+      words = "no such directory";
+      break;
+    case kDosTooManyOpenFiles:
+      words = "too many open files";
+      break;
+    case kDosAccessDenied:
+      words = "permission denied";
+      break;
+    case kDosInvalidData:
+      words = "damaged, or not a file of this program";
+      break;
+    case kDosWriteProtected:
+      words = "read-only file system";
+      break;
+    case kDosPrinterOutOfPaper:
+      words = "the printer is out of paper";
+      break;
+    case kDosWriteFault:
+      words = "write error (is the disk full?)";
+      break;
+    case kDosReadFault:
+      words = "read error";
+      break;
+    case kDosSharingViolation:
+      words = "in use by a running copy of the program";
+      break;
+  }
+  return detail_.empty() ? words : detail_ + ": " + words;
+}
+
 int DosCodeFromErrno(int err) {
   switch (err) {
     case ENOENT:

@@ -48,6 +48,10 @@ class [[nodiscard]] Status {
   // message on the command line: "DOS error 2 RECIPE.DBF".
   std::string ToString() const;
 
+  // The message for the command line, in words and without a DOS error
+  // number: "RECIPE.DBF: permission denied"; the other classes as ToString.
+  std::string InWords() const;
+
  private:
   static Status Make(ErrorClass cls, std::string_view detail);
 

@@ -1,5 +1,7 @@
 #include "services/base/status.h"
 
+#include <cerrno>
+
 #include "gtest/gtest.h"
 
 namespace quillaby {
@@ -21,6 +23,21 @@ TEST(StatusTest, ToStringIsTheErrorLineWithoutItsLeadingBlanks) {
     EXPECT_EQ(c.status.Message(), c.message);
     EXPECT_EQ(c.status.ToString(), c.text);
   }
+}
+
+TEST(StatusTest, InWordsNamesTheFileAndTheFaultWithoutANumber) {
+  struct Case {
+    Status status;
+    const char* words;
+  } cases[] = {
+      {Status::Dos(kDosAccessDenied, "RECIPE.DBF"), "RECIPE.DBF: permission denied"},
+      {Status::Dos(kDosWriteFault, "REC-NO.NTX"), "REC-NO.NTX: write error (is the disk full?)"},
+      {Status::Dos(kDosSharingViolation, "RECIPE.DBF"),
+       "RECIPE.DBF: in use by a running copy of the program"},
+      {Status::Dos(DosCodeFromErrno(ENOENT), "NONE.MEM"), "NONE.MEM: no such file"},
+      {Status::Database("no dbf"), "Database error no dbf"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.status.InWords(), c.words);
 }
 
 }  // namespace
