@@ -23,12 +23,13 @@ RenderingPrinterPort::RenderingPrinterPort(FileSystem& fs, RenderFormat format, 
       code_set_(std::move(code_set)),
       output_(std::move(output)),
       log_path_(std::move(log_path)),
-      unprinted_path_(std::move(unprinted_path)) {}
+      unprinted_path_(std::move(unprinted_path)),
+      job_(fs_, unprinted_path_) {}
 
 uint8_t RenderingPrinterPort::Status() { return output_->Status(); }
 
 int RenderingPrinterPort::Write(std::string_view bytes) {
-  job_.append(bytes);
+  job_.Append(bytes);
   return 0;
 }
 
@@ -37,10 +38,9 @@ void RenderingPrinterPort::Log(const std::string& line) const {
   static_cast<void>(AppendWhole(fs_, log_path_, line + "\n"));
 }
 
-int RenderingPrinterPort::Fail(const std::string& problem, const std::string& stream,
-                               int err) const {
+int RenderingPrinterPort::Fail(const std::string& problem, int err) {
   std::string kept;
-  if (!unprinted_path_.empty() && WriteNumberedFile(fs_, unprinted_path_, stream, &kept).ok()) {
+  if (!unprinted_path_.empty() && job_.Keep(&kept).ok()) {
     Log(problem + "; its bytes are kept in " + kept);
   } else {
     Log(problem);
@@ -50,11 +50,15 @@ int RenderingPrinterPort::Fail(const std::string& problem, const std::string& st
 
 int RenderingPrinterPort::EndJob() {
   if (job_.empty()) return 0;
-  const std::string stream = std::move(job_);
-  job_.clear();
+  const int err = RenderJob();
+  job_.Clear();
+  return err;
+}
+
+int RenderingPrinterPort::RenderJob() {
   CodeSet codes;
   if (quillaby::Status s = code_set_(&codes); !s.ok()) {
-    return Fail("print job not rendered: no printer codes (" + s.ToString() + ")", stream, EIO);
+    return Fail("print job not rendered: no printer codes (" + s.ToString() + ")", EIO);
   }
   // The rendered job is kept whole until it is delivered, so that a job
   // that fails part-way sends the output nothing.
@@ -70,7 +74,8 @@ int RenderingPrinterPort::EndJob() {
     if (format_ == RenderFormat::kPdf) fitted.Add(FitScale(sheet, paper_));
     return writer->WriteSheet(sheet);
   });
-  quillaby::Status drawn = interpreter.Feed(stream);
+  quillaby::Status drawn =
+      job_.ReadBack([&interpreter](std::string_view piece) { return interpreter.Feed(piece); });
   if (drawn.ok()) drawn = interpreter.Finish();
   if (interpreter.skipped() > 0) {
     Log("print job: " + std::to_string(interpreter.skipped()) +
@@ -80,12 +85,11 @@ int RenderingPrinterPort::EndJob() {
   if (drawn.ok() && !writer) return 0;  // nothing on paper
   if (drawn.ok()) drawn = writer->Finish();
   writer.reset();
-  if (!drawn.ok()) return Fail("print job not rendered: " + drawn.ToString(), stream, EIO);
+  if (!drawn.ok()) return Fail("print job not rendered: " + drawn.ToString(), EIO);
   const int written = output_->Write(rendered);
   const int ended = output_->EndJob();
   const int err = written != 0 ? written : ended;
-  if (err != 0)
-    return Fail("print job not delivered: " + std::string(std::strerror(err)), stream, err);
+  if (err != 0) return Fail("print job not delivered: " + std::string(std::strerror(err)), err);
   return 0;
 }
 

@@ -1,5 +1,6 @@
 // RenderingPrinterPort: the software printer behind the printer port. It
-// keeps the bytes of a job as a printer would receive them and, when the job
+// keeps the bytes of a job as a printer would receive them, on disk beside
+// the kept jobs while the task prints (job_spool.h), and, when the job
 // ends (the task returns to the main menu), renders them with the code set
 // in force onto the paper, as a PDF or as plain text, and sends the result
 // to `output` as one job of its own: a NumberedFilePort for "*.pdf", a file
@@ -25,6 +26,7 @@
 #include "platform/printer_port.h"
 #include "services/base/status.h"
 #include "services/printer/code_sets.h"
+#include "services/printer/job_spool.h"
 #include "services/printer/paper.h"
 
 namespace quillaby {
@@ -47,8 +49,10 @@ class RenderingPrinterPort : public PrinterPort {
 
  private:
   void Log(const std::string& line) const;
-  // Logs `problem`, keeps `stream` and returns `err`.
-  int Fail(const std::string& problem, const std::string& stream, int err) const;
+  // Renders and delivers the job; 0 or the errno of the failure.
+  int RenderJob();
+  // Logs `problem`, keeps the job and returns `err`.
+  int Fail(const std::string& problem, int err);
 
   FileSystem& fs_;
   RenderFormat format_;
@@ -57,7 +61,7 @@ class RenderingPrinterPort : public PrinterPort {
   std::unique_ptr<PrinterPort> output_;
   std::string log_path_;
   std::string unprinted_path_;
-  std::string job_;
+  JobSpool job_;  // the job's bytes so far
 };
 
 }  // namespace quillaby
