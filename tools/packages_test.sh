@@ -60,10 +60,10 @@ check "only the purposes asked for" "python3-dbfread clang" 1000 "build run" "" 
 check "ci packages for CI" "clang sqlite3" 1000 "ci" \
   "quillaby: missing Debian packages: clang sqlite3 (install them with: sudo apt-get install clang sqlite3)" ""
 
-# Every line of the list names one of the four purposes.
+# Every line of the list names one of the five purposes.
 while read -r package purpose _; do
   [[ -z "$package" || "$package" == \#* ]] && continue
-  case "$purpose" in build|run|test|ci) ;; *) echo "FAIL $package: unknown purpose '$purpose'"; failures=$((failures + 1)) ;; esac
+  case "$purpose" in build|run|test|ci|bench) ;; *) echo "FAIL $package: unknown purpose '$purpose'"; failures=$((failures + 1)) ;; esac
 done <"$here/packages.txt"
 
 exit $((failures > 0))
