@@ -199,7 +199,9 @@ TEST(CommandHelpTest, TheReadmesCommandLinesExist) {
     }
     SCOPED_TRACE(invocation);
     const CommandDeclaration* declared = command.empty() ? nullptr : FindCommand(command);
-    if (!command.empty()) ASSERT_NE(declared, nullptr) << command;
+    if (!command.empty()) {
+      ASSERT_NE(declared, nullptr) << command;
+    }
     std::vector<std::string> allowed = Names(ProgramOptions());
     if (declared != nullptr) {
       for (const std::string& name : Names(declared->options)) allowed.push_back(name);

@@ -82,7 +82,9 @@ TEST(SearchQueryTest, AppliesTheSearchRules) {
     for (int i = 0; i < kRecipeInstructionLines; ++i) {
       bytes += r.instructions[i] + std::string(InstructionWidth(i) - r.instructions[i].size(), ' ');
     }
-    if (c.matches) EXPECT_TRUE(query.MayMatch(bytes, &scratch)) << joined;
+    if (c.matches) {
+      EXPECT_TRUE(query.MayMatch(bytes, &scratch)) << joined;
+    }
   }
 }
 
