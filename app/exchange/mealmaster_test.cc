@@ -339,6 +339,8 @@ TEST(MealMasterWriterTest, HeadingsAndTheYieldGoWhereTheFormatKeepsThem) {
   recipe.ingredients[3] = "FILLING:";
   recipe.ingredients[4] = "For the sauce:";
   recipe.ingredients[5] = "1 c sugar:";  // a quantity: not a heading
+  // As a dashed line this would start a new recipe when read back.
+  recipe.ingredients[6] = "Recipe via Meal-Master (tm) v8.05:";
   recipe.instructions[1] = "gh holds together. Roll out and line a dish. Yield: 1 pie.";
   std::string text = MealMasterRecipe(recipe);
   EXPECT_NE(text.find("      Yield: 1 pie\r\n"), std::string::npos) << text;
@@ -358,6 +360,7 @@ TEST(MealMasterWriterTest, HeadingsAndTheYieldGoWhereTheFormatKeepsThem) {
   FittedRecipe fitted = FitRecipe(r.recipes[0]);
   EXPECT_EQ(fitted.recipe.ingredients[3], "FILLING:");
   EXPECT_EQ(fitted.recipe.ingredients[4], "For the sauce:");
+  EXPECT_EQ(fitted.recipe.ingredients[6], recipe.ingredients[6]);
   EXPECT_TRUE(InstructionText(fitted.recipe).ends_with("a dish. Yield: 1 pie."));
   EXPECT_EQ(MealMasterRecipe(fitted.recipe), text);
 }

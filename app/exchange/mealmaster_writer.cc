@@ -76,6 +76,9 @@ std::optional<std::string> HeadingLine(const std::string& ingredient) {
     return std::nullopt;
   }
   std::string text = ingredient.substr(0, ingredient.size() - 1);
+  // A dashed line naming the format is a recipe's header to a reader, so
+  // such a heading stays an ingredient line.
+  if (UpperText(text).find("MEAL-MASTER") != std::string::npos) return std::nullopt;
   constexpr size_t kWidth = 70;  // dashes and text after "MMMMM"
   size_t left = text.size() + 2 < kWidth ? (kWidth - text.size()) / 2 : 1;
   size_t right = text.size() + left < kWidth ? kWidth - text.size() - left : 1;
