@@ -284,6 +284,12 @@ TEST_F(FindCommandsTest, ReadsWhileTheProgramHoldsTheBoxAndChangesNothing) {
     EXPECT_EQ(run.code, 0) << arguments << ": " << run.err;
     EXPECT_NE(run.out, "") << arguments;
   }
+  // print reads the box the same way; its PDF goes outside the box.
+  const std::string pdf = dir_.path() + "/../held-" + fs::path(dir_.path()).filename().string();
+  Outcome printed = Quillaby("print 1 --output '" + pdf + ".pdf'");
+  EXPECT_EQ(printed.code, 0) << printed.err;
+  EXPECT_TRUE(fs::exists(pdf + ".pdf"));
+  fs::remove(pdf + ".pdf");
   ASSERT_OK(held->Close());
   EXPECT_EQ(Files(), before);
 }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/cli/find_commands.h"
 #include "app/cli/print_recipe.h"
 #include "app/cooking/scaling.h"
 #include "app/model/box_files.h"
@@ -29,17 +30,8 @@ namespace {
 
 constexpr char kDefaultOutput[] = "cards.pdf";
 
-// Which recipes: numbers named one by one, or what the options hold.
-struct Selection {
-  std::vector<int> numbers;
-  int from = 0;
-  int to = kRecipeHighestNumber;
-  std::optional<std::string> code, category, sub_category, name;
-  bool any_option = false;
-};
-
 struct Options {
-  Selection selection;
+  RecipeSelection selection;
   TypesetLayout layout = TypesetLayout::kCard;
   std::string paper;
   bool small_cards = false;
@@ -47,15 +39,6 @@ struct Options {
   std::optional<double> servings;
   std::string output;
 };
-
-bool ParseNumber(const std::string& text, int* number) {
-  if (text.empty() || text.size() > 4 ||
-      text.find_first_not_of("0123456789") != std::string::npos) {
-    return false;
-  }
-  *number = std::stoi(text);
-  return true;
-}
 
 std::optional<Paper> PaperNamed(const std::string& name) {
   const double inch = 72;
@@ -79,11 +62,8 @@ Paper DefaultTypesetPaper(TypesetLayout layout) {
 
 // Options from the arguments; a message when they are not usable.
 std::optional<std::string> ParseOptions(const CommandArguments& arguments, Options* o) {
-  Selection& s = o->selection;
-  for (const std::string& operand : arguments.operands()) {
-    int number = 0;
-    if (!ParseNumber(operand, &number)) return "unexpected argument '" + operand + "'";
-    s.numbers.push_back(number);
+  if (std::optional<std::string> problem = ReadSelectionArguments(arguments, true, &o->selection)) {
+    return problem;
   }
   const std::string layout = arguments.Value("layout").value_or("card");
   o->layout = layout == "page"       ? TypesetLayout::kPage
@@ -107,41 +87,12 @@ std::optional<std::string> ParseOptions(const CommandArguments& arguments, Optio
     }
   }
   o->output = arguments.Value("output").value_or("");
-  if (std::optional<std::string> numbers = arguments.Value("numbers")) {
-    const size_t dash = numbers->find('-');
-    const std::string from = numbers->substr(0, dash);
-    const std::string to = dash == std::string::npos ? from : numbers->substr(dash + 1);
-    if (!ParseNumber(from, &s.from) || !ParseNumber(to, &s.to) || s.from > s.to) {
-      return "--numbers wants FROM-TO or N, recipe numbers 0-9999";
-    }
-    s.any_option = true;
-  }
-  for (const auto& [name, prefix] : {std::pair{"code", &s.code},
-                                     {"category", &s.category},
-                                     {"sub-category", &s.sub_category},
-                                     {"name", &s.name}}) {
-    if (std::optional<std::string> value = arguments.Value(name)) {
-      *prefix = UpperText(TrimRight(*value));
-      s.any_option = true;
-    }
-  }
-  if (!s.numbers.empty() && s.any_option) return "recipe numbers or a selection, not both";
   const bool sheet_only = o->layout != TypesetLayout::kCard;
   if (sheet_only && (o->paper == "card" || o->paper == "card5x3")) {
     return std::string(o->layout == TypesetLayout::kPage ? "pages" : "a cookbook") +
            " print on letter, a4 or a5";
   }
   return std::nullopt;
-}
-
-bool HasPrefix(const std::string& field, const std::optional<std::string>& prefix) {
-  return !prefix || UpperText(field).starts_with(*prefix);
-}
-
-bool Selected(const Recipe& r, const Selection& s) {
-  return r.number >= s.from && r.number <= s.to && HasPrefix(r.code, s.code) &&
-         HasPrefix(r.category, s.category) && HasPrefix(r.sub_category, s.sub_category) &&
-         HasPrefix(r.name, s.name);
 }
 
 std::string Today() {
@@ -211,15 +162,19 @@ int RunPrintCommand(FileSystem& fs, const CommandArguments& arguments) {
     }
   }
 
+  // Read only, as the other reading commands read the box: under its
+  // shared lock, which keeps an import out and lets a running copy be.
+  std::unique_ptr<DirectoryLock> box;
+  if (fs.LockDirectory(".", FileSystem::LockMode::kShared, false, &box) == EWOULDBLOCK) {
+    std::fputs("quillaby: waiting for an import into this recipe box to end\n", stderr);
+    static_cast<void>(fs.LockDirectory(".", FileSystem::LockMode::kShared, true, &box));
+  }
   FileLocator locator(fs);
   std::optional<std::string> path = locator.Find("RECIPE.DBF");
   if (!path) return fail("RECIPE.DBF: no such table in this directory");
   std::unique_ptr<DbfTable> table;
-  if (Status s = DbfTable::Open(fs, *path, "RECIPE.DBF", &table); !s.ok()) {
-    if (s.dos_code() == kDosSharingViolation) {
-      return fail("RECIPE.DBF: in use by a running copy of the program");
-    }
-    return fail("RECIPE.DBF: " + s.Message().substr(s.Message().find_first_not_of(' ')));
+  if (Status s = DbfTable::OpenForReading(fs, *path, "RECIPE.DBF", &table); !s.ok()) {
+    return fail("RECIPE.DBF: " + s.ToString());
   }
   RecipeLayout layout;
   if (!RecipeLayout::Of(*table, &layout).ok()) {
@@ -227,7 +182,7 @@ int RunPrintCommand(FileSystem& fs, const CommandArguments& arguments) {
   }
 
   // The records to print, in order, with what the contents and index need.
-  const Selection& selection = options.selection;
+  const RecipeSelection& selection = options.selection;
   std::vector<std::pair<int, uint32_t>> order;  // number, record
   std::vector<TypesetEntry> entries;
   {
@@ -237,9 +192,7 @@ int RunPrintCommand(FileSystem& fs, const CommandArguments& arguments) {
       if (!table->Read(r, &record).ok()) return fail("RECIPE.DBF: read error");
       if (record[0] == '*') continue;  // deleted
       const Recipe recipe = layout.FromRecord(record);
-      const bool named = std::find(selection.numbers.begin(), selection.numbers.end(),
-                                   recipe.number) != selection.numbers.end();
-      if (selection.numbers.empty() ? Selected(recipe, selection) : named) {
+      if (IsSelected(recipe, selection)) {
         found.push_back({recipe.number, r});
       }
     }
