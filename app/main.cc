@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <filesystem>
@@ -62,13 +63,35 @@ std::unique_ptr<quillaby::DirectoryLock> HoldRecipeBox(quillaby::FileSystem& fil
   return held;
 }
 
-int RunProgram() {
+// QUILLABY_PRINTER when set. Otherwise a program started in a directory
+// holding its files prints to LPT1.PRN there, as it always has; one working
+// in a named or the default box prints PDF files the user can find there.
+std::string PrinterDestination(const quillaby::RecipeBox& box) {
+  const char* chosen = std::getenv("QUILLABY_PRINTER");
+  if ((chosen == nullptr || *chosen == '\0') && !box.is_current_directory) return "printout.pdf";
+  return quillaby::LinuxPrinterPort::DestinationFromEnvironment();
+}
+
+// Names, once the terminal is back, the files this run's printing made.
+void ReportPrintouts(const quillaby::PrintoutRecord& record) {
+  std::error_code ec;
+  for (const std::string& path : record.printed) {
+    std::fprintf(stderr, "quillaby: printed %s\n",
+                 std::filesystem::absolute(path, ec).string().c_str());
+  }
+  for (const std::string& path : record.kept) {
+    std::fprintf(stderr, "quillaby: kept a print job as %s (PRINTER.LOG there says why)\n",
+                 std::filesystem::absolute(path, ec).string().c_str());
+  }
+}
+
+int RunProgram(const quillaby::RecipeBox& box) {
   quillaby::LinuxFileSystem files;
   std::unique_ptr<quillaby::DirectoryLock> in_use = HoldRecipeBox(files);
   std::string error;
+  quillaby::PrintoutRecord printouts;
   std::unique_ptr<quillaby::LinuxPlatform> machine = quillaby::LinuxPlatform::Open(
-      &error,
-      quillaby::OpenPrinterPort(files, quillaby::LinuxPrinterPort::DestinationFromEnvironment()));
+      &error, quillaby::OpenPrinterPort(files, PrinterDestination(box), &printouts));
   if (!machine) {
     std::fprintf(stderr, "quillaby: %s\n", error.c_str());
     return 1;
@@ -89,6 +112,7 @@ int RunProgram() {
     }
   }
   machine->terminal().Restore();
+  ReportPrintouts(printouts);
   if (!failure.empty()) std::fprintf(stderr, "quillaby: %s\n", failure.c_str());
   return exit_code;
 }
@@ -162,5 +186,5 @@ int main(int argc, char** argv) {
     quillaby::LinuxFileSystem files;
     return command->run(files, parsed.arguments);
   }
-  return RunProgram();
+  return RunProgram(box);
 }

@@ -153,6 +153,44 @@ TEST_F(PdfPrintE2eTest, EachPrintTaskBecomesAPdfWithThePrintedLines) {
   EXPECT_FALSE(fs::exists(dir_ + "/PRINTER.LOG"));  // nothing went wrong
 }
 
+// Without QUILLABY_PRINTER the printer depends on how the directory was
+// chosen: a box named by QUILLABY_DATA_DIR gets PDF files, named on standard
+// error once the program has ended; a directory the program was started in,
+// holding its files, gets LPT1.PRN as it always has, and nothing is named.
+TEST_F(PdfPrintE2eTest, WithoutAPrinterNamedTheBoxGetsPdfsAndTheStartingDirectoryLpt1) {
+  struct Case {
+    bool box_from_environment;
+    std::string printed;  // the file the task makes in dir_
+    std::string named;    // standard error once the program has ended
+  };
+  const Case cases[] = {
+      {true, "printout.pdf", "quillaby: printed " + dir_ + "/printout.pdf\n"},
+      {false, "LPT1.PRN", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.printed);
+    for (const char* made : {"CONFIG.MEM", "printout.pdf", "LPT1.PRN", "stderr"}) {
+      fs::remove(fs::path(dir_) / made);
+    }
+    ScratchDirectory elsewhere{ScratchDirectory::Mode::kStayPut};
+    TmuxOptions options;
+    options.working_directory = c.box_from_environment ? elsewhere.path() : dir_;
+    options.environment["QUILLABY_PRINTER"] = "";
+    options.environment["QUILLABY_DATA_DIR"] = c.box_from_environment ? dir_ : elsewhere.path();
+    TmuxSession tmux({"/bin/sh", "-c", "exec \"$0\" 2>\"$1\"", QUILLABY_BINARY, dir_ + "/stderr"},
+                     options);
+    ASSERT_TRUE(tmux.ok());
+    FirstStart(tmux);
+    PrintTask(tmux, "1");
+    ASSERT_TRUE(AppearsSoon(dir_ + "/" + c.printed));
+    tmux.SendText("A");
+    ASSERT_EQ(tmux.WaitForExit(), 0);
+    EXPECT_EQ(ReadFileBytes(dir_ + "/stderr"), c.named);
+    EXPECT_EQ(fs::exists(dir_ + "/printout.pdf"), c.box_from_environment);
+    EXPECT_EQ(fs::exists(dir_ + "/LPT1.PRN"), !c.box_from_environment);
+  }
+}
+
 // A copy of the program without its PDF module cannot render the job: it
 // is kept, the log says why, and the printer fails as the task ends.
 TEST_F(PdfPrintE2eTest, WithoutThePdfModuleTheJobIsKept) {

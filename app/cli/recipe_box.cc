@@ -213,6 +213,7 @@ bool OpenRecipeBox(FileSystem& fs, const RecipeBoxSettings& settings, RecipeBox*
   bool current = false;
   if (!ChooseBox(fs, settings, &directory, &current, error)) return false;
   box->directory = directory;
+  box->is_current_directory = current;
   if (current) return true;
   FileStatus status;
   std::vector<std::string> names;
@@ -256,6 +257,7 @@ bool FindRecipeBox(FileSystem& fs, const RecipeBoxSettings& settings, RecipeBox*
     return false;
   }
   box->directory = directory;
+  box->is_current_directory = current;
   return true;
 }
 

@@ -42,6 +42,9 @@ struct RecipeBox {
   std::string directory;
   // The template directory when the box was filled just now, else empty.
   std::string filled_from;
+  // Whether it is the current directory, taken because it holds the
+  // program's files (rather than named or the default box).
+  bool is_current_directory = false;
 };
 
 // The settings of this process: its environment, and the templates looked

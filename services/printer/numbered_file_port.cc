@@ -21,7 +21,9 @@ int NumberedFilePort::EndJob() {
   std::string job = std::move(job_);
   job_.clear();
   std::string written;
-  return WriteNumberedFile(fs_, path_, job, &written).ok() ? 0 : EIO;
+  if (!WriteNumberedFile(fs_, path_, job, &written).ok()) return EIO;
+  if (record_ != nullptr) record_->printed.push_back(written);
+  return 0;
 }
 
 }  // namespace quillaby

@@ -10,6 +10,7 @@
 
 #include "platform/file_system.h"
 #include "platform/printer_port.h"
+#include "services/printer/printout_record.h"
 
 namespace quillaby {
 
@@ -17,8 +18,10 @@ inline constexpr uint8_t kNumberedFileNotReady = 0x08;  // I/O error, not select
 
 class NumberedFilePort : public PrinterPort {
  public:
-  // `fs` holds the files and outlives the port.
-  NumberedFilePort(FileSystem& fs, std::string path) : fs_(fs), path_(std::move(path)) {}
+  // `fs` holds the files and outlives the port; each file written is added
+  // to `record` when there is one (it outlives the port too).
+  NumberedFilePort(FileSystem& fs, std::string path, PrintoutRecord* record = nullptr)
+      : fs_(fs), path_(std::move(path)), record_(record) {}
 
   uint8_t Status() override;
   int Write(std::string_view bytes) override;
@@ -28,6 +31,7 @@ class NumberedFilePort : public PrinterPort {
  private:
   FileSystem& fs_;
   std::string path_;
+  PrintoutRecord* record_;
   std::string job_;
 };
 

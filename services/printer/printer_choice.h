@@ -15,6 +15,7 @@
 
 #include "platform/file_system.h"
 #include "platform/printer_port.h"
+#include "services/printer/printout_record.h"
 
 namespace quillaby {
 
@@ -22,7 +23,10 @@ inline constexpr char kPrinterLog[] = "PRINTER.LOG";
 inline constexpr char kUnprintedJob[] = "UNPRINTED.PRN";
 
 // `fs` holds the printouts, the log and CONFIG.MEM, and outlives the port.
-std::unique_ptr<PrinterPort> OpenPrinterPort(FileSystem& fs, const std::string& destination);
+// The printout files written and the jobs kept are added to `record` when
+// there is one (it outlives the port too).
+std::unique_ptr<PrinterPort> OpenPrinterPort(FileSystem& fs, const std::string& destination,
+                                             PrintoutRecord* record = nullptr);
 
 }  // namespace quillaby
 

@@ -14,10 +14,11 @@ bool EndsWithNoCase(const std::string& text, std::string_view tail) {
 }
 
 std::unique_ptr<PrinterPort> Rendering(FileSystem& fs, RenderFormat format,
-                                       std::unique_ptr<PrinterPort> output) {
+                                       std::unique_ptr<PrinterPort> output,
+                                       PrintoutRecord* record) {
   auto code_set = [&fs](CodeSet* codes) { return ReadWorkingCodeSet(fs, codes); };
-  return std::make_unique<RenderingPrinterPort>(fs, format, DefaultPaper(), code_set,
-                                                std::move(output), kPrinterLog, kUnprintedJob);
+  return std::make_unique<RenderingPrinterPort>(
+      fs, format, DefaultPaper(), code_set, std::move(output), kPrinterLog, kUnprintedJob, record);
 }
 
 std::unique_ptr<LinuxPrinterPort> RawPort(const std::string& destination) {
@@ -28,16 +29,20 @@ std::unique_ptr<LinuxPrinterPort> RawPort(const std::string& destination) {
 
 }  // namespace
 
-std::unique_ptr<PrinterPort> OpenPrinterPort(FileSystem& fs, const std::string& destination) {
+std::unique_ptr<PrinterPort> OpenPrinterPort(FileSystem& fs, const std::string& destination,
+                                             PrintoutRecord* record) {
   constexpr std::string_view kPdfCommand = "pdf|";
   if (destination.rfind(kPdfCommand, 0) == 0) {
-    return Rendering(fs, RenderFormat::kPdf, RawPort(destination.substr(kPdfCommand.size() - 1)));
+    return Rendering(fs, RenderFormat::kPdf, RawPort(destination.substr(kPdfCommand.size() - 1)),
+                     record);
   }
   if (EndsWithNoCase(destination, ".PDF")) {
-    return Rendering(fs, RenderFormat::kPdf, std::make_unique<NumberedFilePort>(fs, destination));
+    return Rendering(fs, RenderFormat::kPdf,
+                     std::make_unique<NumberedFilePort>(fs, destination, record), record);
   }
   if (EndsWithNoCase(destination, ".TXT")) {
-    return Rendering(fs, RenderFormat::kText, std::make_unique<AppendedFilePort>(fs, destination));
+    return Rendering(fs, RenderFormat::kText, std::make_unique<AppendedFilePort>(fs, destination),
+                     record);
   }
   return RawPort(destination);
 }

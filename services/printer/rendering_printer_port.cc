@@ -16,7 +16,8 @@ namespace quillaby {
 RenderingPrinterPort::RenderingPrinterPort(FileSystem& fs, RenderFormat format, Paper paper,
                                            CodeSetSource code_set,
                                            std::unique_ptr<PrinterPort> output,
-                                           std::string log_path, std::string unprinted_path)
+                                           std::string log_path, std::string unprinted_path,
+                                           PrintoutRecord* record)
     : fs_(fs),
       format_(format),
       paper_(std::move(paper)),
@@ -24,6 +25,7 @@ RenderingPrinterPort::RenderingPrinterPort(FileSystem& fs, RenderFormat format, 
       output_(std::move(output)),
       log_path_(std::move(log_path)),
       unprinted_path_(std::move(unprinted_path)),
+      record_(record),
       job_(fs_, unprinted_path_) {}
 
 uint8_t RenderingPrinterPort::Status() { return output_->Status(); }
@@ -42,6 +44,7 @@ int RenderingPrinterPort::Fail(const std::string& problem, int err) {
   std::string kept;
   if (!unprinted_path_.empty() && job_.Keep(&kept).ok()) {
     Log(problem + "; its bytes are kept in " + kept);
+    if (record_ != nullptr) record_->kept.push_back(kept);
   } else {
     Log(problem);
   }

@@ -28,6 +28,7 @@
 #include "services/printer/code_sets.h"
 #include "services/printer/job_spool.h"
 #include "services/printer/paper.h"
+#include "services/printer/printout_record.h"
 
 namespace quillaby {
 
@@ -37,10 +38,11 @@ using CodeSetSource = std::function<quillaby::Status(CodeSet*)>;
 
 class RenderingPrinterPort : public PrinterPort {
  public:
-  // `fs` holds the log and the kept jobs and outlives the port.
+  // `fs` holds the log and the kept jobs and outlives the port; each job
+  // kept is added to `record` when there is one (it outlives the port too).
   RenderingPrinterPort(FileSystem& fs, RenderFormat format, Paper paper, CodeSetSource code_set,
                        std::unique_ptr<PrinterPort> output, std::string log_path,
-                       std::string unprinted_path);
+                       std::string unprinted_path, PrintoutRecord* record = nullptr);
 
   // Ready when the output is.
   uint8_t Status() override;
@@ -61,6 +63,7 @@ class RenderingPrinterPort : public PrinterPort {
   std::unique_ptr<PrinterPort> output_;
   std::string log_path_;
   std::string unprinted_path_;
+  PrintoutRecord* record_;
   JobSpool job_;  // the job's bytes so far
 };
 
