@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <utility>
 
+#include "services/base/path_text.h"
+
 namespace quillaby {
 namespace {
 
@@ -15,13 +17,6 @@ int SyncDirectoryOf(FileSystem& fs, const std::string& path) {
 }
 
 }  // namespace
-
-std::string DirectoryOfPath(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
 
 FileWriter::FileWriter(FileSystem& fs, std::string path, std::unique_ptr<FileHandle> file,
                        std::string temp)

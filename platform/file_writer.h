@@ -67,9 +67,6 @@ class FileWriter {
 // is cut back off, leaving the file as it was.
 int AppendWhole(FileSystem& fs, const std::string& path, std::string_view bytes);
 
-// The directory part of `path` ("." when it has none).
-std::string DirectoryOfPath(const std::string& path);
-
 }  // namespace quillaby
 
 #endif  // QUILLABY_PLATFORM_FILE_WRITER_H_

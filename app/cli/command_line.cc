@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
+
+#include "services/base/path_text.h"
 
 namespace quillaby {
 namespace {
@@ -150,7 +151,7 @@ void ResolveFileNames(const CommandDeclaration& command, const std::string& dire
                       CommandArguments* arguments) {
   auto resolved = [&directory](const std::string& name) {
     if (name == "-") return name;
-    return (std::filesystem::path(directory) / name).lexically_normal().string();
+    return NormalPath(JoinPath(directory, name));
   };
   for (const OptionDeclaration& option : command.options) {
     if (option.kind != Kind::kFile) continue;

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/file_writer.h"
+#include "services/base/path_text.h"
 #include "services/base/text.h"
 
 namespace quillaby {
@@ -19,35 +20,6 @@ constexpr uint64_t kLargestTemplate = 1 << 20;
 std::string Environment(const char* name) {
   const char* value = std::getenv(name);
   return value == nullptr ? std::string() : std::string(value);
-}
-
-std::string Join(const std::string& directory, const std::string& name) {
-  if (directory.empty() || name.starts_with('/')) return name;
-  return directory.ends_with('/') ? directory + name : directory + "/" + name;
-}
-
-// The path with "." and ".." parts and doubled or trailing slashes taken out.
-std::string NormalPath(const std::string& path) {
-  std::vector<std::string> parts;
-  size_t at = 0;
-  while (at <= path.size()) {
-    size_t slash = path.find('/', at);
-    if (slash == std::string::npos) slash = path.size();
-    const std::string part = path.substr(at, slash - at);
-    if (part == "..") {
-      if (!parts.empty() && parts.back() != "..") {
-        parts.pop_back();
-      } else if (!path.starts_with('/')) {
-        parts.push_back(part);
-      }
-    } else if (!part.empty() && part != ".") {
-      parts.push_back(part);
-    }
-    at = slash + 1;
-  }
-  std::string normal = path.starts_with('/') ? "/" : "";
-  for (size_t i = 0; i < parts.size(); ++i) normal += (i ? "/" : "") + parts[i];
-  return normal.empty() ? "." : normal;
 }
 
 std::string Mode(uint32_t permissions) {
@@ -67,7 +39,7 @@ bool HoldsName(const std::vector<std::string>& names, const char* name) {
 bool HoldsTemplates(FileSystem& fs, const std::string& directory) {
   for (const char* name : kTemplates) {
     FileStatus status;
-    if (fs.Stat(Join(directory, name), &status) != 0 || status.is_directory) return false;
+    if (fs.Stat(JoinPath(directory, name), &status) != 0 || status.is_directory) return false;
   }
   return true;
 }
@@ -77,9 +49,9 @@ bool BoxDirectory(const RecipeBoxSettings& settings, std::string* directory, std
   if (!settings.data_dir.empty()) {
     *directory = settings.data_dir;
   } else if (settings.xdg_data_home.starts_with('/')) {
-    *directory = Join(settings.xdg_data_home, "quillaby");
+    *directory = JoinPath(settings.xdg_data_home, "quillaby");
   } else if (!settings.home.empty()) {
-    *directory = Join(settings.home, ".local/share/quillaby");
+    *directory = JoinPath(settings.home, ".local/share/quillaby");
   } else {
     *error = "HOME is not set, so there is no recipe box; name a directory with --dir DIR";
     return false;
@@ -146,12 +118,12 @@ bool FillBox(FileSystem& fs, const std::string& directory, const std::vector<std
   std::vector<std::string> copied;
   for (const char* name : kTemplates) {
     if (HoldsName(names, name)) continue;
-    const std::string to = Join(directory, name);
+    const std::string to = JoinPath(directory, name);
     bool made = false;
-    const int err = CopyTemplate(fs, Join(templates, name), to, &made);
+    const int err = CopyTemplate(fs, JoinPath(templates, name), to, &made);
     if (made) copied.push_back(to);
     if (err != 0) {
-      *error = "cannot copy " + Join(templates, name) + " to " + to + ": " + std::strerror(err);
+      *error = "cannot copy " + JoinPath(templates, name) + " to " + to + ": " + std::strerror(err);
       for (const std::string& path : copied) static_cast<void>(fs.Remove(path));
       return false;
     }
@@ -166,7 +138,7 @@ bool ChooseBox(FileSystem& fs, const RecipeBoxSettings& settings, std::string* d
                bool* current, std::string* error) {
   *current = false;
   if (!settings.dir_option.empty()) {
-    *directory = Join(settings.current_directory, settings.dir_option);
+    *directory = JoinPath(settings.current_directory, settings.dir_option);
   } else if (IsRecipeDirectory(fs, settings.current_directory)) {
     *directory = settings.current_directory;
     *current = true;
@@ -191,8 +163,8 @@ RecipeBoxSettings RecipeBoxSettingsFromEnvironment(FileSystem& fs, const std::st
   settings.user = fs.UserId();
   if (!executable.empty()) {
     const std::string bin = DirectoryOfPath(executable);
-    settings.template_directories.push_back(Join(DirectoryOfPath(bin), "share/quillaby"));
-    settings.template_directories.push_back(Join(bin, "share/quillaby"));
+    settings.template_directories.push_back(JoinPath(DirectoryOfPath(bin), "share/quillaby"));
+    settings.template_directories.push_back(JoinPath(bin, "share/quillaby"));
   }
   return settings;
 }

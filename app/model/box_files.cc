@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/file_writer.h"
+#include "services/base/path_text.h"
 #include "services/base/text.h"
 
 namespace quillaby {
@@ -18,11 +19,6 @@ std::string BoxFileNamed(const std::string& name) {
     if (upper == file) return file;
   }
   return "";
-}
-
-std::string BaseName(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 }  // namespace

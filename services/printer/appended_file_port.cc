@@ -1,6 +1,7 @@
 #include "services/printer/appended_file_port.h"
 
 #include "platform/file_writer.h"
+#include "services/base/path_text.h"
 
 namespace quillaby {
 

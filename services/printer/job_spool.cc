@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/file_writer.h"
+#include "services/base/path_text.h"
 #include "services/printer/output_file.h"
 
 namespace quillaby {

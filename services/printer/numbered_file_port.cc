@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "platform/file_writer.h"
+#include "services/base/path_text.h"
 #include "services/printer/output_file.h"
 
 namespace quillaby {

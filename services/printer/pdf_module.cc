@@ -3,13 +3,12 @@
 #include <dlfcn.h>
 
 #include <cstring>
-#include <filesystem>
-#include <system_error>
+
+#include "platform/process_paths.h"
+#include "services/base/path_text.h"
 
 namespace quillaby {
 namespace {
-
-namespace fs = std::filesystem;
 
 // The module at `path` when it loads, has the entry point and is of this
 // build; else nullptr, with what is wrong in `problem`.
@@ -44,20 +43,17 @@ const PdfModule* OpenModule(const std::string& path, std::string* problem) {
 const char* PdfModuleMarker() { return QUILLABY_PDF_MODULE_MARKER; }
 
 std::vector<std::string> PdfModuleDirectories() {
-  std::error_code ec;
-  const fs::path program = fs::read_symlink("/proc/self/exe", ec);
-  if (ec || !program.is_absolute()) return {};
-  const fs::path directory = program.parent_path();
-  return {directory.string(),
-          (directory / QUILLABY_PDF_MODULE_INSTALLED).lexically_normal().string()};
+  const std::string program = ExecutablePath();
+  if (program.empty()) return {};
+  const std::string directory = DirectoryOfPath(program);
+  return {directory, NormalPath(JoinPath(directory, QUILLABY_PDF_MODULE_INSTALLED))};
 }
 
 Status LoadPdfModule(const std::vector<std::string>& directories, const PdfModule** module) {
   std::string problems;
   for (const std::string& directory : directories) {
     std::string problem;
-    if (const PdfModule* found =
-            OpenModule((fs::path(directory) / kPdfModuleFile).string(), &problem)) {
+    if (const PdfModule* found = OpenModule(JoinPath(directory, kPdfModuleFile), &problem)) {
       *module = found;
       return Status();
     }
