@@ -91,6 +91,20 @@ TEST_F(PrintCommandTest, NoPrintoutReplacesAnother) {
   EXPECT_FALSE(std::filesystem::exists("LPT1.PRN"));
 }
 
+// The whole program, started outside its box: without --output or
+// QUILLABY_PRINTER the PDF is made where the user stands, not in the box.
+TEST_F(PrintCommandTest, TheDefaultPdfGoesWhereTheCommandWasStarted) {
+  std::filesystem::create_directories("elsewhere");
+  const std::string here = std::filesystem::current_path().string();
+  std::string out;
+  ASSERT_TRUE(RunForOutput("cd elsewhere && env -u QUILLABY_PRINTER '" +
+                               std::string(QUILLABY_BINARY) + "' --dir .. print 1 --paper card",
+                           &out));
+  EXPECT_EQ(out, "printed 1 recipe to " + here + "/elsewhere/cards.pdf\n");
+  EXPECT_EQ(ReadPdfInfo("elsewhere/cards.pdf").pages, 1);
+  EXPECT_FALSE(std::filesystem::exists("cards.pdf"));
+}
+
 TEST_F(PrintCommandTest, OutputAndPrintCommandTakeTheWholePdf) {
   WriteFileBytes("old.pdf", "not a PDF");
   CommandRun run = Print({"--output", "old.pdf", "--code", "meat", "--paper", "a4"});

@@ -153,6 +153,7 @@ void ResolveFileNames(const CommandDeclaration& command, const std::string& dire
     if (name == "-") return name;
     return NormalPath(JoinPath(directory, name));
   };
+  arguments->SetStartingDirectory(directory);
   for (const OptionDeclaration& option : command.options) {
     if (option.kind != Kind::kFile) continue;
     if (std::optional<std::string> value = arguments->Value(option.name)) {

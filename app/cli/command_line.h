@@ -87,11 +87,16 @@ class CommandArguments {
   void Set(const std::string& option, std::string value) { values_[option] = std::move(value); }
   void AddOperand(std::string operand) { operands_.push_back(std::move(operand)); }
   void SetOperand(size_t i, std::string operand) { operands_[i] = std::move(operand); }
+  // The directory the command was started in, for a file it names itself;
+  // empty (the working directory) unless ResolveFileNames set it.
+  const std::string& starting_directory() const { return starting_directory_; }
+  void SetStartingDirectory(std::string directory) { starting_directory_ = std::move(directory); }
 
  private:
   std::string word_;
   std::map<std::string, std::string> values_;  // a flag has ""
   std::vector<std::string> operands_;
+  std::string starting_directory_;
 };
 
 // Reports a usage error (`problem`, one line) of the command `word`, or of
@@ -114,7 +119,7 @@ ParsedCommand ParseCommandArguments(const CommandDeclaration& command,
 // operands of a command with file operands) taken relative to `directory`,
 // the one the command was started in, before the program moves into its
 // recipe box: a relative name becomes an absolute one. "-" stays: standard
-// input or output.
+// input or output. `directory` is kept as the arguments' starting directory.
 void ResolveFileNames(const CommandDeclaration& command, const std::string& directory,
                       CommandArguments* arguments);
 

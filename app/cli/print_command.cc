@@ -152,7 +152,11 @@ int RunPrintCommand(FileSystem& fs, const CommandArguments& arguments) {
     if (destination.starts_with("pdf|")) {
       command = destination.substr(3);
     } else {
-      output = EndsWithPdf(destination) ? destination : kDefaultOutput;
+      // The default name is the user's, where the command was started.
+      output =
+          EndsWithPdf(destination)
+              ? destination
+              : (std::filesystem::path(arguments.starting_directory()) / kDefaultOutput).string();
       numbered = true;
     }
   }
