@@ -191,6 +191,39 @@ TEST(ExchangeCommandsTest, ABadFileLeavesTableAndIndexesAsTheyWere) {
             "quillaby import: nowhere.mmf: No such file or directory; nothing imported\n");
 }
 
+// Standard input is read once, into memory, to find its encoding; past the
+// limit it is refused, and the table is left as it was.
+TEST(ExchangeCommandsTest, StandardInputIsReadOnceToFindItsEncoding) {
+  ScratchDirectory scratch;
+  EmptyTables(scratch.path() + "/t");
+  struct Case {
+    std::string input;  // the command whose output is piped in
+    int code;
+    std::string out;
+    std::string err;
+  } cases[] = {
+      {"head -c 67108865 /dev/zero", 1, "",
+       "quillaby import: standard input: larger than 64 MB, too large to find its encoding; "
+       "name it with --encoding; nothing imported\n"},
+      {"cat '" + kSample + "'", 0,
+       "standard input: 32 recipes, encoding cp437 (detected)\n"
+       "imported 32 recipes (numbers 1-32) into RECIPE.DBF\n",
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    const std::map<std::string, std::string> before = Files();
+    const std::string command =
+        c.input + " | " + std::string(QUILLABY_BINARY) + " import - > ../out.txt 2> ../err.txt";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), c.code);
+    EXPECT_EQ(ReadFileBytes("../out.txt"), c.out);
+    EXPECT_EQ(ReadFileBytes("../err.txt"), c.err);
+    EXPECT_EQ(Files() == before, c.code != 0);
+  }
+}
+
 TEST(ExchangeCommandsTest, AFullDiskLeavesTheTableAsItWas) {
   ScratchDirectory scratch;
   EmptyTables(scratch.path() + "/t");

@@ -8,6 +8,7 @@
 #include <istream>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <streambuf>
 
 #include "app/exchange/csv.h"
@@ -35,6 +36,9 @@ namespace {
 constexpr size_t kChunk = 64 * 1024;
 constexpr size_t kMaxJsonFile = 64 * 1024 * 1024;
 constexpr char kJsonTooLarge[] = "larger than 64 MB, too large for a JSON file";
+constexpr size_t kMaxStandardInput = kMaxJsonFile;
+constexpr char kStandardInputTooLarge[] =
+    "larger than 64 MB, too large to find its encoding; name it with --encoding";
 constexpr uint32_t kOwnerWrite = 0200;
 
 enum class Format { kMealMaster, kJsonLd, kCsv };
@@ -226,7 +230,21 @@ class Import {
       return Fail(file, 0, err == EISDIR ? "is a directory" : std::strerror(err));
     }
     StreamBuffer buffer(std::move(stream));
-    std::istream in(&buffer);
+    std::istream opened(&buffer);
+    // Finding the encoding reads the file twice; standard input can be read
+    // once only, so it is read into memory first, up to the limit.
+    const bool whole_in_memory = given == "-" && encoding_.empty();
+    std::istringstream memory;
+    if (whole_in_memory) {
+      std::string whole;
+      for (std::string chunk = ReadChunk(opened); !chunk.empty(); chunk = ReadChunk(opened)) {
+        whole += chunk;
+        if (whole.size() > kMaxStandardInput) return Fail(file, 0, kStandardInputTooLarge);
+      }
+      if (buffer.error() != 0) return Fail(file, 0, std::strerror(buffer.error()));
+      memory.str(std::move(whole));
+    }
+    std::istream& in = whole_in_memory ? static_cast<std::istream&>(memory) : opened;
     std::string raw = ReadChunk(in);
     Format format = Sniff(raw, file);
     // A JSON file is read whole: one past the limit is refused before any of it is.
