@@ -14,10 +14,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
-#include <filesystem>
 #include <memory>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "app/cli/command_line.h"
@@ -26,6 +24,8 @@
 #include "app/shell/main_menu.h"
 #include "platform/file_system_linux.h"
 #include "platform/linux_platform.h"
+#include "platform/process_paths.h"
+#include "services/base/path_text.h"
 #include "services/printer/printer_choice.h"
 #include "services/runtime/runtime.h"
 
@@ -40,11 +40,12 @@ void PrintVersion() {
       QUILLABY_VERSION);
 }
 
-std::string ExecutablePath(const char* argv0) {
-  std::error_code ec;
-  std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec) path = std::filesystem::absolute(argv0, ec);
-  return ec ? std::string() : path.string();
+// The running program's file; where /proc cannot tell, the name it was
+// started by, taken from the current directory.
+std::string ProgramPath(const char* argv0) {
+  std::string path = quillaby::ExecutablePath();
+  if (path.empty()) path = quillaby::JoinPath(quillaby::CurrentDirectory(), argv0);
+  return path;
 }
 
 // Every copy of the program holds its recipe box under a shared lock for
@@ -74,14 +75,13 @@ std::string PrinterDestination(const quillaby::RecipeBox& box) {
 
 // Names, once the terminal is back, the files this run's printing made.
 void ReportPrintouts(const quillaby::PrintoutRecord& record) {
-  std::error_code ec;
+  const std::string here = quillaby::CurrentDirectory();
   for (const std::string& path : record.printed) {
-    std::fprintf(stderr, "quillaby: printed %s\n",
-                 std::filesystem::absolute(path, ec).string().c_str());
+    std::fprintf(stderr, "quillaby: printed %s\n", quillaby::JoinPath(here, path).c_str());
   }
   for (const std::string& path : record.kept) {
     std::fprintf(stderr, "quillaby: kept a print job as %s (PRINTER.LOG there says why)\n",
-                 std::filesystem::absolute(path, ec).string().c_str());
+                 quillaby::JoinPath(here, path).c_str());
   }
 }
 
@@ -151,21 +151,20 @@ int main(int argc, char** argv) {
     if (parsed.action == quillaby::ParsedCommand::Action::kUsageError) {
       return quillaby::UsageError(command->word, parsed.error);
     }
-    std::error_code ec;
-    const std::filesystem::path here = std::filesystem::current_path(ec);
-    if (ec) {
+    const std::string here = quillaby::CurrentDirectory();
+    if (here.empty()) {
       std::fprintf(stderr, "quillaby: cannot tell the current directory: %s\n",
-                   ec.message().c_str());
+                   std::strerror(errno));
       return 1;
     }
-    quillaby::ResolveFileNames(*command, here.string(), &parsed.arguments);
+    quillaby::ResolveFileNames(*command, here, &parsed.arguments);
   }
 
   quillaby::RecipeBox box;
   std::string error;
   quillaby::LinuxFileSystem box_files;
   const quillaby::RecipeBoxSettings settings =
-      quillaby::RecipeBoxSettingsFromEnvironment(box_files, line.dir, ExecutablePath(argv[0]));
+      quillaby::RecipeBoxSettingsFromEnvironment(box_files, line.dir, ProgramPath(argv[0]));
   const bool only_reads =
       command != nullptr && command->only_reads != nullptr && command->only_reads(parsed.arguments);
   if (!(only_reads ? quillaby::FindRecipeBox(box_files, settings, &box, &error)

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <optional>
 
@@ -17,7 +16,9 @@
 #include "platform/clock_linux.h"
 #include "platform/file_writer.h"
 #include "platform/printer_port_linux.h"
+#include "platform/process_paths.h"
 #include "services/base/cp437.h"
+#include "services/base/path_text.h"
 #include "services/base/text.h"
 #include "services/printer/output_file.h"
 #include "services/printer/paper.h"
@@ -153,10 +154,8 @@ int RunPrintCommand(FileSystem& fs, const CommandArguments& arguments) {
       command = destination.substr(3);
     } else {
       // The default name is the user's, where the command was started.
-      output =
-          EndsWithPdf(destination)
-              ? destination
-              : (std::filesystem::path(arguments.starting_directory()) / kDefaultOutput).string();
+      output = EndsWithPdf(destination) ? destination
+                                        : JoinPath(arguments.starting_directory(), kDefaultOutput);
       numbered = true;
     }
   }
@@ -225,7 +224,7 @@ int RunPrintCommand(FileSystem& fs, const CommandArguments& arguments) {
   job.paper =
       options.paper.empty() ? DefaultTypesetPaper(options.layout) : *PaperNamed(options.paper);
   job.small_cards = options.small_cards;
-  job.box_name = std::filesystem::current_path().filename().string();
+  job.box_name = BaseName(CurrentDirectory());
   job.date = Today();
   job.entries = std::move(entries);
   std::vector<int> unscaled;  // recipes without the servings they make
