@@ -69,6 +69,17 @@ def paired(mine, other, runs):
     return best, median
 
 
+def print_commands(rows):
+    """Lists each command the rows timed, once, as it can be run again."""
+    print("commands timed:")
+    seen = set()
+    for _, mine, other, _, _, _ in rows:
+        for side in (mine, other):
+            if side.line() not in seen:
+                seen.add(side.line())
+                print("  " + side.line())
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("qbench")
@@ -184,13 +195,7 @@ def main():
     print("peak memory (target <= 16384 KB): " +
           ", ".join("%s %d KB" % item for item in peaks.items()))
     print()
-    print("commands timed:")
-    seen = set()
-    for _, mine, other, _, _, _ in rows:
-        for side in (mine, other):
-            if side.line() not in seen:
-                seen.add(side.line())
-                print("  " + side.line())
+    print_commands(rows)
 
     if not args.no_startup:
         print()

@@ -33,7 +33,7 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-from bench_compare import Side, paired  # noqa: E402
+from bench_compare import Side, paired, print_commands  # noqa: E402
 
 TEXTTOPDF = "/usr/lib/cups/filter/texttopdf"
 # The control codes of the printouts: ESC and the byte after it (ESC L nn
@@ -215,13 +215,7 @@ def main():
                median, target))
     print("peak memory targets: render <= 32768 KB at every size, JSON-LD <= 24576 KB")
     print()
-    print("commands timed:")
-    seen = set()
-    for _, mine, other, _, _, _ in rows:
-        for side in (mine, other):
-            if side.line() not in seen:
-                seen.add(side.line())
-                print("  " + side.line())
+    print_commands(rows)
 
 
 def exchange_rows(build, work, box, args):
