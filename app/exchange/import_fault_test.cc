@@ -74,6 +74,16 @@ ImportRun Import(FakeFileSystem& fs, const std::function<void(FakeFileSystem&)>&
   return run;
 }
 
+// The files but the program's temporaries, which a disk that stays broken
+// may keep from being removed (start-up removes them later).
+Files WithoutTemporaries(Files files) {
+  std::erase_if(files, [](const auto& file) {
+    const size_t slash = file.first.rfind('/');
+    return file.first.compare(slash == std::string::npos ? 0 : slash + 1, 10, ".quillaby-") == 0;
+  });
+  return files;
+}
+
 // The table's bytes after the header's date: the count and every record.
 std::string Records(const std::string& table) { return table.size() > 4 ? table.substr(4) : ""; }
 
@@ -106,35 +116,48 @@ TEST(ImportFaultTest, EveryFailedCallLeavesTheTableAsBeforeOrWithEveryRecipe) {
     Import(probe, [&](FakeFileSystem& fs) { calls = -fs.Count(target.kind); });
     calls += probe.Count(target.kind);
     ASSERT_GT(calls, 0);
-    for (Fault fault : target.faults) {
-      for (int n = 1; n <= calls; ++n) {
-        SCOPED_TRACE("call " + std::to_string(n) + " of kind " +
-                     std::to_string(static_cast<int>(target.kind)) + ", fault " +
-                     std::to_string(static_cast<int>(fault)));
-        FakeFileSystem fs;
-        const ImportRun failed =
-            Import(fs, [&](FakeFileSystem& f) { f.FailCall(target.kind, n, fault); });
-        ++runs;
-        EXPECT_TRUE(std::regex_match(failed.err, one_error_line)) << failed.err;
-        if (failed.err.ends_with("; nothing imported\n")) {
-          EXPECT_EQ(failed.code, 1);
-          EXPECT_TRUE(failed.after == failed.before);
-          untouched += failed.after == failed.before;
-          continue;
+    for (bool persistent : {false, true}) {
+      for (Fault fault : target.faults) {
+        for (int n = 1; n <= calls; ++n) {
+          SCOPED_TRACE("call " + std::to_string(n) + " of kind " +
+                       std::to_string(static_cast<int>(target.kind)) + ", fault " +
+                       std::to_string(static_cast<int>(fault)) +
+                       (persistent ? ", and every call after it" : ", once"));
+          FakeFileSystem fs;
+          ImportRun failed = Import(fs, [&](FakeFileSystem& f) {
+            if (persistent) {
+              f.FailFrom(target.kind, n, fault);
+            } else {
+              f.FailCall(target.kind, n, fault);
+            }
+          });
+          if (persistent) {
+            fs.StopFailing();  // the disk mended, to look at what is left
+            failed.after = WithoutTemporaries(failed.after);
+          }
+          ++runs;
+          EXPECT_TRUE(std::regex_match(failed.err, one_error_line)) << failed.err;
+          if (failed.err.ends_with("; nothing imported\n")) {
+            EXPECT_EQ(failed.code, 1);
+            EXPECT_TRUE(failed.after == failed.before);
+            untouched += failed.after == failed.before;
+            continue;
+          }
+          // The recipes went in: the table holds them all and opens; the index
+          // files are the old ones or the rebuilt ones, whole.
+          ASSERT_TRUE(failed.err.find("recipes imported, but") != std::string::npos) << failed.err;
+          EXPECT_EQ(failed.code, kImportedButNotIndexed);
+          EXPECT_EQ(Records(failed.after.at("RECIPE.DBF")), Records(clean.after.at("RECIPE.DBF")));
+          std::unique_ptr<DbfTable> table;
+          EXPECT_OK(DbfTable::Open(fs, "RECIPE.DBF", "RECIPE.DBF", &table));
+          for (const char* index : {"REC-NO.NTX", "REC-SORT.NTX"}) {
+            const std::string& bytes = failed.after.at(index);
+            EXPECT_TRUE(bytes == failed.before.at(index) || bytes == clean.after.at(index))
+                << index;
+          }
+          EXPECT_EQ(failed.after.size(), failed.before.size());  // no copy left behind
+          ++imported;
         }
-        // The recipes went in: the table holds them all and opens; the index
-        // files are the old ones or the rebuilt ones, whole.
-        ASSERT_TRUE(failed.err.find("recipes imported, but") != std::string::npos) << failed.err;
-        EXPECT_EQ(failed.code, kImportedButNotIndexed);
-        EXPECT_EQ(Records(failed.after.at("RECIPE.DBF")), Records(clean.after.at("RECIPE.DBF")));
-        std::unique_ptr<DbfTable> table;
-        EXPECT_OK(DbfTable::Open(fs, "RECIPE.DBF", "RECIPE.DBF", &table));
-        for (const char* index : {"REC-NO.NTX", "REC-SORT.NTX"}) {
-          const std::string& bytes = failed.after.at(index);
-          EXPECT_TRUE(bytes == failed.before.at(index) || bytes == clean.after.at(index)) << index;
-        }
-        EXPECT_EQ(failed.after.size(), failed.before.size());  // no copy left behind
-        ++imported;
       }
     }
   }
