@@ -21,6 +21,7 @@
 #include "services/tables/dbf_table.h"
 #include "services/tables/file_lock.h"
 #include "services/tables/index_file.h"
+#include "tests/lib/command_run.h"
 #include "tests/lib/scratch_directory.h"
 #include "tests/lib/status_matchers.h"
 #include "tests/lib/test_files.h"
@@ -31,24 +32,12 @@ namespace {
 
 const std::string kSample = std::string(QUILLABY_SOURCE_DIR) + "/data/sample-recipes.mmf";
 
-struct CommandRun {
-  int code;
-  std::string out;
-  std::string err;
-};
-
 CommandRun Import(const std::vector<std::string>& args) {
-  testing::internal::CaptureStdout();
-  testing::internal::CaptureStderr();
-  int code = RunCommand(TestFiles(), "import", args);
-  return {code, testing::internal::GetCapturedStdout(), testing::internal::GetCapturedStderr()};
+  return RunCaptured(TestFiles(), "import", args);
 }
 
 CommandRun Export(const std::vector<std::string>& args) {
-  testing::internal::CaptureStdout();
-  testing::internal::CaptureStderr();
-  int code = RunCommand(TestFiles(), "export", args);
-  return {code, testing::internal::GetCapturedStdout(), testing::internal::GetCapturedStderr()};
+  return RunCaptured(TestFiles(), "export", args);
 }
 
 // Every file of the current directory with its bytes.

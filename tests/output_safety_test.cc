@@ -19,6 +19,7 @@
 #include "app/cli/commands.h"
 #include "platform/file_system_fake.h"
 #include "platform/temporary_name.h"
+#include "tests/lib/command_run.h"
 #include "tests/lib/scratch_directory.h"
 #include "tests/lib/status_matchers.h"
 #include "tests/lib/test_files.h"
@@ -28,17 +29,8 @@
 namespace quillaby {
 namespace {
 
-struct CommandRun {
-  int code;
-  std::string out;
-  std::string err;
-};
-
 CommandRun Capture(const char* command, FileSystem& fs, const std::vector<std::string>& args) {
-  testing::internal::CaptureStdout();
-  testing::internal::CaptureStderr();
-  int code = RunCommand(fs, command, args);
-  return {code, testing::internal::GetCapturedStdout(), testing::internal::GetCapturedStderr()};
+  return RunCaptured(fs, command, args);
 }
 
 std::map<std::string, std::string> FilesHere() {

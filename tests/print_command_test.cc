@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/cli/commands.h"
+#include "tests/lib/command_run.h"
 #include "tests/lib/pdf_tools.h"
 #include "tests/lib/scratch_directory.h"
 #include "tests/lib/status_matchers.h"
@@ -22,17 +23,8 @@ namespace {
 
 const std::string kSample = std::string(QUILLABY_SOURCE_DIR) + "/data/sample-recipes.mmf";
 
-struct CommandRun {
-  int code;
-  std::string out;
-  std::string err;
-};
-
 CommandRun Print(const std::vector<std::string>& args) {
-  testing::internal::CaptureStdout();
-  testing::internal::CaptureStderr();
-  const int code = RunCommand(TestFiles(), "print", args);
-  return {code, testing::internal::GetCapturedStdout(), testing::internal::GetCapturedStderr()};
+  return RunCaptured(TestFiles(), "print", args);
 }
 
 // QUILLABY_PRINTER set (or unset, for nullptr) for the scope.
