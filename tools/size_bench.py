@@ -2,7 +2,7 @@
 """Printing and exchange at size, beside the tools a user would pick instead.
 
 Usage: size_bench.py BUILD DIRECTORY [--recipes N] [--cpu N] [--runs R]
-                     [--no-exchange]
+                     [--no-exchange | --only-exchange]
 
 Makes a box of N recipes (default 9,000) in DIRECTORY (best on tmpfs, such
 as /dev/shm) and drives the real program in tmux to print the index and
@@ -21,7 +21,9 @@ ratio with the commands it timed:
 
 Each pair runs in turns R times (default 5) pinned to one CPU, as
 bench_compare.py does: the best of each side counts, with the median of
-the paired ratios. Needs the bench packages of tools/packages.txt.
+the paired ratios. --no-exchange leaves the exports and imports out,
+--only-exchange times nothing else (no printing, no render). Needs the
+bench packages of tools/packages.txt.
 """
 import argparse
 import os
@@ -154,7 +156,9 @@ def main():
     parser.add_argument("--recipes", type=int, default=9000)
     parser.add_argument("--cpu", default="2")
     parser.add_argument("--runs", type=int, default=5)
-    parser.add_argument("--no-exchange", action="store_true")
+    only = parser.add_mutually_exclusive_group()
+    only.add_argument("--no-exchange", action="store_true")
+    only.add_argument("--only-exchange", action="store_true")
     args = parser.parse_args()
     build = os.path.abspath(args.build)
     quillaby = os.path.join(build, "quillaby")
@@ -162,16 +166,39 @@ def main():
     box = os.path.join(work, "box")
     cpu = args.cpu
     make_box(build, box, args.recipes)
+    print("box: %d recipes; %d paired runs on CPU %s" % (args.recipes, args.runs, cpu))
 
+    rows = []  # (workload, mine, other, best ratio, median ratio, target)
+    if not args.only_exchange:
+        rows += printing_rows(build, work, box, args)
+    if not args.no_exchange:
+        rows += exchange_rows(build, work, box, args)
+
+    print()
+    print("%-28s %8s %9s %-16s %8s %9s %7s %7s  %s" %
+          ("workload", "best s", "peak KB", "against", "best s", "peak KB", "ratio", "median",
+           "target"))
+    for name, mine, other, best, median, target in rows:
+        print("%-28s %8.3f %9d %-16s %8.3f %9d %7.3f %7.3f  %s" %
+              (name, min(mine.times), mine.peak, other.name, min(other.times), other.peak, best,
+               median, target))
+    print("peak memory targets: render <= 32768 KB at every size, JSON-LD <= 24576 KB")
+    print()
+    print_commands(rows)
+
+
+def printing_rows(build, work, box, args):
+    """Task 5 and render at each size beside texttopdf and perl."""
+    quillaby = os.path.join(build, "quillaby")
+    cpu = args.cpu
     stream = os.path.join(box, "LPT1.PRN")
     print_from_task5(build, box, "LPT1.PRN", True, "stream")
     cards = print_from_task5(build, box, "cards.pdf", False, "pdf")
-    print("box: %d recipes; their printout: %d bytes; %d paired runs on CPU %s" %
-          (args.recipes, os.path.getsize(stream), args.runs, cpu))
+    print("their printout: %d bytes" % os.path.getsize(stream))
     print("task 5, every card to a PDF: %.2f s, peak %d KB (target <= 49152 KB), %d pages" %
           (wall(cards), peak_kb(cards), pages(os.path.join(box, "cards.pdf"))))
 
-    rows = []  # (workload, mine, other, best ratio, median ratio, target)
+    rows = []
     whole = os.path.join(work, "whole.pdf")
     subprocess.run([quillaby, "render", "--printer", "TOSHIBA", "--paper", "letter", stream,
                     whole], check=True, capture_output=True)
@@ -201,21 +228,7 @@ def main():
                                    (STRIP, piece, os.path.join(work, "perl.txt"))), cpu)
         rows.append(("render text, " + label, render_text, perl) +
                     paired(render_text, perl, args.runs) + ("<= 2",))
-
-    if not args.no_exchange:
-        rows += exchange_rows(build, work, box, args)
-
-    print()
-    print("%-28s %8s %9s %-16s %8s %9s %7s %7s  %s" %
-          ("workload", "best s", "peak KB", "against", "best s", "peak KB", "ratio", "median",
-           "target"))
-    for name, mine, other, best, median, target in rows:
-        print("%-28s %8.3f %9d %-16s %8.3f %9d %7.3f %7.3f  %s" %
-              (name, min(mine.times), mine.peak, other.name, min(other.times), other.peak, best,
-               median, target))
-    print("peak memory targets: render <= 32768 KB at every size, JSON-LD <= 24576 KB")
-    print()
-    print_commands(rows)
+    return rows
 
 
 def exchange_rows(build, work, box, args):
