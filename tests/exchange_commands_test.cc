@@ -500,6 +500,32 @@ TEST(ExchangeCommandsTest, EveryFieldComesBackThroughEveryFormat) {
   recipes[2].name = "Pie";
   recipes[3].code = "MISC";
   recipes[3].name = "Toast";
+  // Categories and codes a reader could take for others: a SUB_CAT alone,
+  // commas inside a category, a blank CODE beside words that would choose one.
+  struct {
+    const char* code;
+    const char* category;
+    const char* sub_category;
+    const char* name;
+  } places[] = {
+      {"SOUP", "", "Winter", "Beet soup"},
+      {"MISC", "Soups, stews", "Pies,tarts, and more,", "Hotpot"},
+      {"", "", "", "Chocolate cake"},
+      {"", "BBQ", "", "Ribs"},
+      {"", "", "BBQ", "Pork pie"},
+      {"", "Desserts", "Frozen", "Ice cream"},
+      {"", ",", ", x,", "Commas"},
+      {"PIE", "", ",", "Tart"},
+  };
+  for (const auto& p : places) {
+    Recipe r;
+    r.code = p.code;
+    r.category = p.category;
+    r.sub_category = p.sub_category;
+    r.name = p.name;
+    r.ingredients[0] = "1 c flour";
+    recipes.push_back(r);
+  }
   {
     std::unique_ptr<DbfTable> table;
     ASSERT_OK(DbfTable::Open(TestFiles(), "RECIPE.DBF", "RECIPE.DBF", &table));

@@ -171,7 +171,11 @@ bool CsvReader::EndRow() {
   }
   if (std::find(columns_.begin(), columns_.end(), kCodeField) == columns_.end()) {
     Recipe& r = fitted.recipe;
-    r.code = ChooseRecipeCode({r.category, r.sub_category}, r.name);
+    std::vector<std::string> categories;
+    for (const std::string* c : {&r.category, &r.sub_category}) {
+      if (!c->empty()) categories.push_back(*c);
+    }
+    r.code = ChooseRecipeCode(categories, r.name);
   }
   ++recipes_;
   return sink_(std::move(fitted), row_line_);

@@ -97,6 +97,9 @@ TEST(RecipeCodeTest, ChosenFromCategoriesThenTitle) {
       {{}, "Chocolate cake", "CAKE"},
       {{"Pancakes"}, "Breakfast", "MISC"},  // a word, not a part of one
       {{}, "", "MISC"},
+      {{"Desserts", "BBQ", ""}, "Chocolate cake", ""},  // an empty last place: no code
+      {{"", ""}, "Apple pie", ""},
+      {{"Desserts", "", "Frozen"}, "", "DESE"},  // an empty place between says nothing
   };
   for (const Case& c : cases) EXPECT_EQ(ChooseRecipeCode(c.categories, c.title), c.code) << c.title;
 }
@@ -113,6 +116,27 @@ TEST(RecipeNumbersTest, AfterTheHighestThenTheLowestFree) {
   RecipeNumbers full;
   for (int n = 1; n <= 9999; ++n) full.MarkUsed(n);
   EXPECT_EQ(full.Take(), 0);
+}
+
+TEST(RecipeFittingTest, AnEmptyFirstPlaceIsABlankCat) {
+  struct Case {
+    std::vector<std::string> categories;
+    std::string code, category, sub_category;
+  } cases[] = {
+      {{"", "Winter", "SOUP"}, "SOUP", "", "Winter"},
+      {{"", "BBQ", ""}, "", "", "BBQ"},
+      {{"Pies", "", "Fruit"}, "PIE", "Pies", "Fruit"},
+      {{"Soups", "Winter", "Hot", ""}, "", "Soups", "Winter"},
+  };
+  for (const Case& c : cases) {
+    ExchangeRecipe source;
+    source.title = "Pie";
+    source.categories = c.categories;
+    FittedRecipe f = FitRecipe(source);
+    EXPECT_EQ(f.recipe.code, c.code) << c.categories.size();
+    EXPECT_EQ(f.recipe.category, c.category) << c.categories.size();
+    EXPECT_EQ(f.recipe.sub_category, c.sub_category) << c.categories.size();
+  }
 }
 
 TEST(RecipeFittingTest, CutsOnlyWhereItMustAndSaysWhat) {

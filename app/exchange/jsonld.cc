@@ -31,12 +31,11 @@ OrderedJson RecipeObject(const Recipe& r) {
   if (std::string author = TrimRight(r.author); !author.empty()) {
     o["author"] = {{"@type", "Person"}, {"name", text(author)}};
   }
-  std::string category = TrimRight(r.category);
-  std::string sub_category = TrimRight(r.sub_category);
-  if (!sub_category.empty()) {
-    o["recipeCategory"] = {text(category), text(sub_category)};
-  } else if (!category.empty()) {
-    o["recipeCategory"] = text(category);
+  std::vector<std::string> categories = CategoryPlaces(r);
+  if (categories.size() == 1) {
+    o["recipeCategory"] = text(categories[0]);
+  } else {
+    for (const std::string& c : categories) o["recipeCategory"].push_back(text(c));
   }
   // The code last among the categories, where the reading looks for it.
   if (std::string code = TrimRight(r.code); !code.empty()) o["keywords"] = text(code);
@@ -313,7 +312,16 @@ class RecipeCollector {
     r.title = Text(field("name"));
     std::vector<std::string> authors = Texts(field("author"), false);
     for (const std::string& a : authors) r.author += (r.author.empty() ? "" : ", ") + a;
-    r.categories = Texts(field("recipeCategory"), false);
+    // A list keeps its empty places, which CategoryPlaces writes.
+    if (const Json& places = Resolved(field("recipeCategory")); places.is_array()) {
+      for (const Json& place : places) {
+        std::vector<std::string> texts = Texts(place, false);
+        if (texts.empty()) texts.push_back("");
+        for (std::string& t : texts) r.categories.push_back(std::move(t));
+      }
+    } else {
+      r.categories = Texts(places, false);
+    }
     for (std::string& k : Texts(field("keywords"), true)) r.categories.push_back(std::move(k));
     // The yield with its unit ("4 servings") where the page gives one.
     std::vector<std::string> yields = Texts(field("recipeYield"), false);

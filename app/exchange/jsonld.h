@@ -2,13 +2,15 @@
 //
 // Writing: one object per recipe with, in this order, "@context", "@type"
 // ("Recipe"), "identifier" (the recipe number), "name", "author" (a Person),
-// "recipeCategory" (CAT), "keywords" (the code and SUB_CAT), "recipeIngredient"
-// and "recipeInstructions" (one HowToStep); UTF-8. Several recipes make one array.
+// "recipeCategory" (CategoryPlaces: CAT, or a list), "keywords" (the code),
+// "recipeIngredient" and "recipeInstructions" (one HowToStep); UTF-8.
+// Several recipes make one array.
 //
 // Reading: a JSON document, or the application/ld+json scripts of a saved
 // web page; Recipe objects are found at the top, in arrays and in "@graph"
 // (also with "@type" an array). "author" may be text, a Person or a list of
-// them; "recipeCategory" and "keywords" text or lists; "recipeInstructions"
+// them; "recipeCategory" and "keywords" text or lists (an empty text in a
+// "recipeCategory" list keeps its place); "recipeInstructions"
 // text, a list of texts, HowToSteps or HowToSections of steps. HTML
 // entities in texts are decoded and tags dropped. Invalid UTF-8, a syntax
 // error or nesting deeper than kJsonMaxDepth is an error naming the line.

@@ -103,6 +103,36 @@ TEST(JsonLdTest, ReadsWhatItWrites) {
   EXPECT_EQ(r.transliterated, 0);
 }
 
+TEST(JsonLdTest, CategoryListsKeepTheirEmptyPlaces) {
+  struct Case {
+    std::string code, category, sub_category;
+    std::string written;  // "recipeCategory" and "keywords"
+  } cases[] = {
+      {"SOUP", "", "Winter", R"("recipeCategory":["","Winter"],"keywords":"SOUP")"},
+      {"", "Soups", "", R"("recipeCategory":["Soups",""])"},
+      {"", "", "", R"("recipeCategory":["",""])"},
+      {"", "", "BBQ", R"("recipeCategory":["","BBQ",""])"},
+  };
+  for (const Case& c : cases) {
+    Recipe r;
+    r.code = c.code;
+    r.category = c.category;
+    r.sub_category = c.sub_category;
+    std::string text = nlohmann::ordered_json::parse(JsonLdRecipes({r})).dump();
+    EXPECT_NE(text.find(c.written), std::string::npos) << text;
+    JsonResult read = Read(text);
+    ASSERT_EQ(read.recipes.size(), 1u);
+    Recipe back = FitRecipe(read.recipes[0]).recipe;
+    EXPECT_EQ(back.code, c.code) << text;
+    EXPECT_EQ(back.category, c.category) << text;
+    EXPECT_EQ(back.sub_category, c.sub_category) << text;
+  }
+  // A text that is empty holds no place, as pages write it.
+  JsonResult page = Read(R"({"@type": "Recipe", "recipeCategory": "", "keywords": "cake, tea,"})");
+  ASSERT_EQ(page.recipes.size(), 1u);
+  EXPECT_EQ(page.recipes[0].categories, (std::vector<std::string>{"cake", "tea"}));
+}
+
 TEST(JsonLdTest, ReadsTheFormsWebPagesUse) {
   std::string page =
       "<!DOCTYPE html>\n<html><head>\n"

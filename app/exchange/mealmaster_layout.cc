@@ -45,4 +45,39 @@ bool IsMealMasterQuantity(std::string_view text) {
          fraction.find_first_of(".-") == std::string_view::npos;
 }
 
+std::string MealMasterCategoryList(const std::vector<std::string>& categories) {
+  std::string out;
+  for (size_t i = 0; i < categories.size(); ++i) {
+    if (i > 0) out += ", ";
+    for (char c : categories[i]) out += c == ',' ? std::string(",,") : std::string(1, c);
+  }
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
+}
+
+std::vector<std::string> MealMasterCategories(std::string_view list) {
+  std::vector<std::string> out;
+  if (list.find_first_not_of(' ') == std::string_view::npos) return out;
+  std::string category;
+  auto end_category = [&] {
+    size_t first = category.find_first_not_of(' ');
+    out.push_back(first == std::string::npos
+                      ? std::string()
+                      : category.substr(first, category.find_last_not_of(' ') + 1 - first));
+    category.clear();
+  };
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (list[i] != ',') {
+      category.push_back(list[i]);
+    } else if (i + 1 < list.size() && list[i + 1] == ',') {
+      category.push_back(',');
+      ++i;
+    } else {
+      end_category();
+    }
+  }
+  end_category();
+  return out;
+}
+
 }  // namespace quillaby

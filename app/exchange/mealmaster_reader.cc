@@ -162,14 +162,7 @@ ExchangeRecipe ParseRecipe(const std::vector<std::string>& lines, int start_line
         continue;
       }
       if (auto v = LabelValue(line, "Categories:")) {
-        std::string_view rest = *v;
-        while (!rest.empty()) {
-          size_t comma = rest.find(',');
-          std::string_view c = Trim(rest.substr(0, comma));
-          if (!c.empty()) r.categories.push_back(std::string(c));
-          if (comma == std::string_view::npos) break;
-          rest.remove_prefix(comma + 1);
-        }
+        r.categories = MealMasterCategories(*v);
         continue;
       }
       if (auto v = LabelValue(line, "Yield:")) {

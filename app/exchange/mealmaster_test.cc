@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/exchange/line_splitter.h"
+#include "app/exchange/mealmaster_layout.h"
 #include "app/exchange/mealmaster_reader.h"
 #include "app/exchange/mealmaster_writer.h"
 #include "app/exchange/recipe_fitting.h"
@@ -255,10 +256,40 @@ TEST(MealMasterWriterTest, WritesTheRecipeInTheOneColumnLayout) {
             "\r\n"
             "MMMMM\r\n"
             "\r\n");
-  Recipe empty;
+  Recipe empty;  // no code either: the empty place after the comma says so
   EXPECT_EQ(MealMasterRecipe(empty),
-            "MMMMM----- Recipe via Meal-Master (tm) v8.05\r\n\r\n      Title:\r\n Categories:\r\n"
+            "MMMMM----- Recipe via Meal-Master (tm) v8.05\r\n\r\n      Title:\r\n Categories: ,\r\n"
             "      Yield: 1 Recipe\r\n\r\nMMMMM\r\n\r\n");
+}
+
+TEST(MealMasterCategoriesTest, CommasInsideAndEmptyPlacesComeBack) {
+  struct Case {
+    std::vector<std::string> categories;
+    std::string list;
+  } cases[] = {
+      {{"Pies", "Fruit", "PIE"}, "Pies, Fruit, PIE"},
+      {{"", "Winter", "SOUP"}, ", Winter, SOUP"},  // CAT's place kept
+      {{"Soups", ""}, "Soups,"},                   // an empty last place
+      {{"", ""}, ","},
+      {{"Soups, stews", "MISC"}, "Soups,, stews, MISC"},  // a comma inside doubled
+      {{"a,", ",b", ","}, "a,,, ,,b, ,,"},
+      {{",", ""}, ",,,"},
+      {{}, ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(MealMasterCategoryList(c.categories), c.list);
+    EXPECT_EQ(MealMasterCategories(c.list), c.categories) << c.list;
+  }
+  // As other programs write them.
+  struct Read {
+    std::string list;
+    std::vector<std::string> categories;
+  } read[] = {
+      {"  Pies ,Desserts,  Fruit  ", {"Pies", "Desserts", "Fruit"}},
+      {"Pies,Fruit", {"Pies", "Fruit"}},
+      {"   ", {}},
+  };
+  for (const Read& r : read) EXPECT_EQ(MealMasterCategories(r.list), r.categories) << r.list;
 }
 
 TEST(MealMasterWriterTest, WhatItWritesReadsBackToTheSameText) {

@@ -154,12 +154,9 @@ std::string MealMasterRecipe(const Recipe& table_recipe) {
   out += kEol;
   out += kEol;
   out += TrimRight("      Title: " + recipe.name) + kEol;
-  std::string categories;
-  for (const std::string& c : {recipe.category, recipe.sub_category, TrimRight(recipe.code)}) {
-    if (c.empty()) continue;
-    categories += (categories.empty() ? "" : ", ") + c;
-  }
-  out += TrimRight(" Categories: " + categories) + kEol;
+  std::vector<std::string> categories = CategoryPlaces(recipe);
+  if (std::string code = TrimRight(recipe.code); !code.empty()) categories.push_back(code);
+  out += TrimRight(" Categories: " + MealMasterCategoryList(categories)) + kEol;
   std::string instructions = InstructionText(recipe);
   std::optional<std::string> yield = TakeYield(&instructions);
   out += "      Yield: " + yield.value_or(kUnknownYield) + kEol;

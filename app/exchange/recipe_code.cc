@@ -62,9 +62,14 @@ std::optional<std::string_view> FirstKeywordCode(std::string_view text) {
   return std::nullopt;
 }
 
+bool EndsWithNoCode(const std::vector<std::string>& categories) {
+  return !categories.empty() && TrimRight(categories.back()).empty();
+}
+
 }  // namespace
 
 std::optional<size_t> RecipeCodeCategory(const std::vector<std::string>& categories) {
+  if (EndsWithNoCode(categories)) return std::nullopt;
   for (size_t i = categories.size(); i-- > 0;) {
     std::string code = TrimRight(categories[i]);
     bool letter = false;
@@ -80,6 +85,7 @@ std::optional<size_t> RecipeCodeCategory(const std::vector<std::string>& categor
 }
 
 std::string ChooseRecipeCode(const std::vector<std::string>& categories, std::string_view title) {
+  if (EndsWithNoCode(categories)) return "";
   if (std::optional<size_t> code = RecipeCodeCategory(categories)) {
     return TrimRight(categories[*code]);
   }

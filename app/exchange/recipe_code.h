@@ -13,12 +13,14 @@ namespace quillaby {
 
 // Which of the categories is the recipe's code: the last one written as a
 // code is, one to four capital letters or digits ("PIE", "SOUP", "DES2"),
-// as the exports write it after the categories; nothing when none is.
+// as the exports write it after the categories; nothing when none is, or
+// when the last category is empty (the exports' mark for no code).
 std::optional<size_t> RecipeCodeCategory(const std::vector<std::string>& categories);
 
-// The code for a recipe: the category RecipeCodeCategory names, trimmed;
-// else the first keyword (meat, salad, cookies, ...) found in the
-// categories, in order, then in the title; else "MISC".
+// The code for a recipe: blank when the last category is empty; the
+// category RecipeCodeCategory names, trimmed; else the first keyword (meat,
+// salad, cookies, ...) found in the categories, in order, then in the
+// title; else "MISC".
 std::string ChooseRecipeCode(const std::vector<std::string>& categories, std::string_view title);
 
 }  // namespace quillaby

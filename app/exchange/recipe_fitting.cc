@@ -43,7 +43,7 @@ FittedRecipe FitRecipe(const ExchangeRecipe& source) {
   std::optional<size_t> code = RecipeCodeCategory(source.categories);
   for (size_t i = 0; i < source.categories.size(); ++i) {
     const std::string& c = source.categories[i];
-    if (TrimRight(c).empty() || i == code) continue;
+    if (i == code || (TrimRight(c).empty() && i > 0)) continue;
     if (kept.size() < 2) {
       kept.push_back(c);
     } else {
@@ -100,6 +100,17 @@ FittedRecipe FitRecipe(const ExchangeRecipe& source) {
   for (size_t i = 0; i < lines.size(); ++i) r.instructions[i] = std::move(lines[i]);
   if (!rest.empty()) losses->push_back("instructions cut, lost " + Quote(rest));
   return out;
+}
+
+std::vector<std::string> CategoryPlaces(const Recipe& recipe) {
+  std::string category = TrimRight(recipe.category);
+  std::string sub_category = TrimRight(recipe.sub_category);
+  bool no_code = TrimRight(recipe.code).empty();
+  std::vector<std::string> places;
+  if (!category.empty() || !sub_category.empty() || no_code) places.push_back(category);
+  if (!sub_category.empty()) places.push_back(sub_category);
+  if (no_code) places.push_back("");
+  return places;
 }
 
 std::string InstructionText(const Recipe& recipe) {
