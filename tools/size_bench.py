@@ -2,7 +2,7 @@
 """Printing and exchange at size, beside the tools a user would pick instead.
 
 Usage: size_bench.py BUILD DIRECTORY [--recipes N] [--cpu N] [--runs R]
-                     [--no-exchange | --only-exchange]
+                     [--no-exchange | --only-exchange | --render-only]
 
 Makes a box of N recipes (default 9,000) in DIRECTORY (best on tmpfs, such
 as /dev/shm) and drives the real program in tmux to print the index and
@@ -22,8 +22,9 @@ ratio with the commands it timed:
 Each pair runs in turns R times (default 5) pinned to one CPU, as
 bench_compare.py does: the best of each side counts, with the median of
 the paired ratios. --no-exchange leaves the exports and imports out,
---only-exchange times nothing else (no printing, no render). Needs the
-bench packages of tools/packages.txt.
+--only-exchange times nothing else (no printing, no render), and
+--render-only times the renders alone (no task 5 PDF, no exchange). Needs
+the bench packages of tools/packages.txt.
 """
 import argparse
 import os
@@ -79,7 +80,7 @@ def print_from_task5(build, box, printer, index, tag):
     time_file = os.path.join(box, "time-%s.txt" % tag)
     if os.path.exists(time_file):
         os.remove(time_file)
-    t = Tmux("qbench-" + tag, box, {"QUILLABY_PRINTER": printer},
+    t = Tmux("qbench-%d-%s" % (os.getpid(), tag), box, {"QUILLABY_PRINTER": printer},
              os.path.join(build, "quillaby"), time_file)
     time.sleep(1.5)
     t.keys("x")  # the logon
@@ -159,6 +160,7 @@ def main():
     only = parser.add_mutually_exclusive_group()
     only.add_argument("--no-exchange", action="store_true")
     only.add_argument("--only-exchange", action="store_true")
+    only.add_argument("--render-only", action="store_true")
     args = parser.parse_args()
     build = os.path.abspath(args.build)
     quillaby = os.path.join(build, "quillaby")
@@ -171,7 +173,7 @@ def main():
     rows = []  # (workload, mine, other, best ratio, median ratio, target)
     if not args.only_exchange:
         rows += printing_rows(build, work, box, args)
-    if not args.no_exchange:
+    if not args.no_exchange and not args.render_only:
         rows += exchange_rows(build, work, box, args)
 
     print()
@@ -193,10 +195,11 @@ def printing_rows(build, work, box, args):
     cpu = args.cpu
     stream = os.path.join(box, "LPT1.PRN")
     print_from_task5(build, box, "LPT1.PRN", True, "stream")
-    cards = print_from_task5(build, box, "cards.pdf", False, "pdf")
     print("their printout: %d bytes" % os.path.getsize(stream))
-    print("task 5, every card to a PDF: %.2f s, peak %d KB (target <= 49152 KB), %d pages" %
-          (wall(cards), peak_kb(cards), pages(os.path.join(box, "cards.pdf"))))
+    if not args.render_only:
+        cards = print_from_task5(build, box, "cards.pdf", False, "pdf")
+        print("task 5, every card to a PDF: %.2f s, peak %d KB (target <= 49152 KB), %d pages" %
+              (wall(cards), peak_kb(cards), pages(os.path.join(box, "cards.pdf"))))
 
     rows = []
     whole = os.path.join(work, "whole.pdf")
