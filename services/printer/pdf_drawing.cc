@@ -85,8 +85,9 @@ class PageDrawer {
   PageDrawer(const PageDrawer&) = delete;
   PageDrawer& operator=(const PageDrawer&) = delete;
 
-  // The runs of one line that share a cell size and quality, struck one
-  // after another, are drawn as one. Fails when a character has no glyph
+  // The runs that share a cell size and quality, struck one after another,
+  // are drawn as one: Cairo's cost is per call as well as per glyph, and
+  // each glyph carries its own place. Fails when a character has no glyph
   // (the others are drawn).
   Status Draw(const Sheet& sheet) {
     scale_ = FitScale(sheet, paper_);
@@ -112,9 +113,12 @@ class PageDrawer {
     cairo_scaled_font_t* font;
   };
 
+  // Letter-quality runs stay one line to a call: each line's outlines are
+  // stroked as one path, and a path over several lines would shade
+  // differently where strokes overlap.
   static bool SameCells(const PrintedRun& a, const PrintedRun& b) {
-    return a.y == b.y && a.advance == b.advance && a.line_pitch == b.line_pitch &&
-           a.letter_quality == b.letter_quality;
+    return a.advance == b.advance && a.line_pitch == b.line_pitch &&
+           a.letter_quality == b.letter_quality && (!a.letter_quality || a.y == b.y);
   }
 
   // The font scaled to a cell, made once for each cell size.
@@ -145,15 +149,16 @@ class PageDrawer {
     return found;
   }
 
+  // The glyphs go without their text: the text layer takes each glyph's
+  // character from the font's own map, which gives every code page 437
+  // character back, and text handed along would cost Cairo a comparison
+  // per glyph.
   void DrawRuns(const Sheet& sheet, size_t start, size_t end) {
-    const PrintedRun& first = sheet.runs[start];
-    const double baseline = paper_.top + scale_ * (first.y + first.line_pitch * ascent_share_);
     glyphs_.clear();
-    clusters_.clear();
-    text_.clear();
     for (size_t r = start; r < end; ++r) {
       const PrintedRun& run = sheet.runs[r];
       const std::string_view bytes = sheet.BytesOf(run);
+      const double baseline = paper_.top + scale_ * (run.y + run.line_pitch * ascent_share_);
       for (size_t i = 0; i < bytes.size(); ++i) {
         const uint8_t byte = static_cast<uint8_t>(bytes[i]);
         unsigned long glyph = 0;
@@ -166,16 +171,14 @@ class PageDrawer {
         glyphs_.push_back({glyph,
                            paper_.left + scale_ * (run.x + static_cast<double>(i) * run.advance),
                            baseline});
-        clusters_.push_back({static_cast<int>(cp437::Utf8Of(byte).size()), 1});
-        text_ += cp437::Utf8Of(byte);
       }
     }
     if (glyphs_.empty()) return;
+    const PrintedRun& first = sheet.runs[start];
     cairo_set_scaled_font(cr_,
                           Font(scale_ * first.advance / em_advance_, scale_ * first.line_pitch));
     const int count = static_cast<int>(glyphs_.size());
-    cairo_show_text_glyphs(cr_, text_.data(), static_cast<int>(text_.size()), glyphs_.data(), count,
-                           clusters_.data(), count, cairo_text_cluster_flags_t{});
+    cairo_show_glyphs(cr_, glyphs_.data(), count);
     if (first.letter_quality) {
       // The second pass of the head: the outlines stroked as a drawing,
       // so the text layer still holds each character once.
@@ -197,10 +200,7 @@ class PageDrawer {
   double scale_ = 1;  // the sheet's, to fit the paper
   bool missing_ = false;
   uint8_t missing_byte_ = 0;
-  // Kept between lines for their room.
-  std::vector<cairo_glyph_t> glyphs_;
-  std::vector<cairo_text_cluster_t> clusters_;
-  std::string text_;
+  std::vector<cairo_glyph_t> glyphs_;  // kept between calls for its room
 };
 
 // The document: Cairo writes each page to the sink when it is shown.

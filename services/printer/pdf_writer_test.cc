@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "services/base/cp437.h"
 #include "services/printer/output_file.h"
 #include "services/printer/stream_interpreter.h"
 #include "tests/lib/pdf_tools.h"
@@ -68,6 +69,30 @@ TEST_F(PdfWriterTest, TextLayerGivesThePrintedLinesAtEveryPitch) {
                                                margin + "╚══╝|"};
     EXPECT_EQ(pages[0], expected) << c.what;
   }
+}
+
+// The text layer names each glyph's character, so every printable byte of
+// code page 437 reads back as itself (the no-break space, blank on paper,
+// as a blank).
+TEST_F(PdfWriterTest, TextLayerGivesEveryCodePageCharacterBack) {
+  std::string printable;
+  for (int byte = '!'; byte <= 0xFF; ++byte) {
+    if (byte != 0x7F) printable += static_cast<char>(byte);
+  }
+  std::string stream;
+  std::vector<std::string> expected;
+  for (size_t at = 0; at < printable.size(); at += 16) {
+    const std::string line = printable.substr(at, 16);
+    stream += "\r\n" + line + "|";  // a last mark keeps a trailing blank glyph in the line
+    std::string text = cp437::ToUtf8(line);
+    if (const size_t nbsp = text.find("\u00A0"); nbsp != std::string::npos) {
+      text.replace(nbsp, 2, " ");
+    }
+    expected.push_back("   " + text + "|");
+  }
+  const auto pages = PdfPagesText(Render(stream, "letter"), 7.2);
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_EQ(pages[0], expected);
 }
 
 TEST_F(PdfWriterTest, PaperSizesAndTheEmbeddedFont) {
