@@ -145,6 +145,10 @@ TEST_F(TerminalE2eTest, TypedTextOutsideCodePage437IsTransliterated) {
   ASSERT_TRUE(tmux.WaitFor("Keys:"));
   tmux.SendText("Œufs 3 € “–”");
   EXPECT_TRUE(tmux.WaitFor("Keys: 79 69 117 102 115 32 51 32 69 85 82 32 34 45 34\n"));
+  // Accents apart from their letters, as a paste of decomposed text sends
+  // them: é and ç where code page 437 has them, ã transliterated.
+  tmux.SendText("e\u0301c\u0327a\u0303");
+  EXPECT_TRUE(tmux.WaitFor("Keys: 79 69 117 102 115 32 51 32 69 85 82 32 34 45 34 130 135 97\n"));
 }
 
 // tmux sends its own sequences whatever TERM says, so each of these terminal

@@ -369,15 +369,32 @@ int LinuxTerminal::Decode(int status, unsigned int wide) {
   if (wide == 8 || wide == 127) return key::kBackspace;
   if (wide == 10 || wide == 13) return key::kEnter;
   if (wide < 32) return static_cast<int>(wide);  // Ctrl keys: 3 PgDn, 18 PgUp, 23 ...
-  std::optional<uint8_t> byte = cp437::FromUnicode(static_cast<char32_t>(wide));
-  if (byte) return TypedByte(*byte);
-  // Œ types as O then E, € as E U R: the keys wait in pending_ for ReadKey.
-  std::optional<std::string> spelled = cp437::Transliterate(static_cast<char32_t>(wide));
-  if (!spelled) {
-    Bell();
-    return -1;
+  std::u32string typed(1, static_cast<char32_t>(wide));
+  // Accents that come apart from their letter (a paste of decomposed text,
+  // "e" then U+0301) arrive with it: they are taken with it and composed, é.
+  if (!cp437::IsCombiningMark(typed[0])) {
+    timeout(0);
+    wint_t next = 0;
+    int next_status;
+    while ((next_status = get_wch(&next)) == OK && cp437::IsCombiningMark(next)) {
+      typed.push_back(static_cast<char32_t>(next));
+    }
+    if (next_status == OK) unget_wch(next);
+    if (next_status == KEY_CODE_YES) ungetch(static_cast<int>(next));
+    if (typed.size() > 1) typed = cp437::Composed(typed);
   }
-  for (char b : *spelled) pending_.push_back(TypedByte(static_cast<uint8_t>(b)));
+  if (typed.size() == 1) {
+    if (std::optional<uint8_t> byte = cp437::FromUnicode(typed[0])) return TypedByte(*byte);
+  }
+  // Œ types as O then E, € as E U R: the keys wait in pending_ for ReadKey.
+  for (char32_t c : typed) {
+    std::optional<std::string> spelled = cp437::Transliterate(c);
+    if (!spelled) {
+      Bell();
+      continue;
+    }
+    for (char b : *spelled) pending_.push_back(TypedByte(static_cast<uint8_t>(b)));
+  }
   return -1;
 }
 

@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <iconv.h>
 #include <locale.h>
+#include <unicode/unorm2.h>
 #include <unicode/utrans.h>
 
 #include <cerrno>
@@ -31,15 +32,46 @@ std::optional<std::string> Cp437Of(const std::u16string& text) {
   return out;
 }
 
-// ICU's C interface, looked up in the library loaded at the first call.
-// Its names carry the library's version, as its headers rename them.
+std::u16string Utf16Of(std::u32string_view text) {
+  std::u16string out;
+  out.reserve(text.size());
+  for (char32_t c : text) {
+    if (c >= 0x10000) {
+      out.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
+      out.push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+    } else {
+      out.push_back(static_cast<char16_t>(c));
+    }
+  }
+  return out;
+}
+
+std::u32string Utf32Of(std::u16string_view text) {
+  std::u32string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    char32_t c = text[i];
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+        text[i + 1] <= 0xDFFF) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+    }
+    out.push_back(c);
+  }
+  return out;
+}
+
+// ICU's C interface, looked up in the library loaded at the first call
+// (the normalizer is in the common library it depends on). Its names
+// carry the library's version, as its headers rename them.
 struct IcuFunctions {
   decltype(&utrans_openU) open = nullptr;
   decltype(&utrans_transUChars) transliterate = nullptr;
   decltype(&utrans_close) close = nullptr;
+  const UNormalizer2* nfc = nullptr;
+  decltype(&unorm2_normalize) normalize = nullptr;
 };
 
-const IcuFunctions* Icu() {
+const IcuFunctions& Icu() {
   static IcuFunctions functions;
   static std::once_flag loaded;
   std::call_once(loaded, [] {
@@ -51,16 +83,23 @@ const IcuFunctions* Icu() {
         dlsym(library, "utrans_transUChars_" U_ICU_VERSION_SHORT));
     functions.close = reinterpret_cast<decltype(&utrans_close)>(
         dlsym(library, "utrans_close_" U_ICU_VERSION_SHORT));
+    auto nfc_instance = reinterpret_cast<decltype(&unorm2_getNFCInstance)>(
+        dlsym(library, "unorm2_getNFCInstance_" U_ICU_VERSION_SHORT));
+    functions.normalize = reinterpret_cast<decltype(&unorm2_normalize)>(
+        dlsym(library, "unorm2_normalize_" U_ICU_VERSION_SHORT));
+    UErrorCode error = U_ZERO_ERROR;
+    if (nfc_instance) functions.nfc = nfc_instance(&error);
+    if (U_FAILURE(error)) functions.nfc = nullptr;
   });
-  return functions.open && functions.transliterate && functions.close ? &functions : nullptr;
+  return functions;
 }
 
 // One ICU transliterator per thread: an ICU transliterator is not made to
 // be used by several threads at once.
 class IcuTransliterator {
  public:
-  IcuTransliterator() : icu_(Icu()) {
-    if (!icu_) return;
+  IcuTransliterator() : icu_(&Icu()) {
+    if (!icu_->open || !icu_->transliterate || !icu_->close) return;
     const std::u16string id = u"Any-Latin; Latin-ASCII";
     UErrorCode error = U_ZERO_ERROR;
     transliterator_ = icu_->open(id.data(), static_cast<int32_t>(id.size()), UTRANS_FORWARD,
@@ -76,13 +115,7 @@ class IcuTransliterator {
   // The Latin form of `c`, or nothing when ICU is missing or leaves it as it is.
   std::optional<std::u16string> Convert(char32_t c) {
     if (!transliterator_) return std::nullopt;
-    std::u16string text;
-    if (c >= 0x10000) {
-      text = {static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)),
-              static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF))};
-    } else {
-      text = {static_cast<char16_t>(c)};
-    }
+    std::u16string text = Utf16Of(std::u32string(1, c));
     std::u16string original = text;
     text.resize(64);
     int32_t length = static_cast<int32_t>(original.size());
@@ -151,7 +184,7 @@ std::optional<std::string> Transliterate(char32_t c) {
   if (c < 0x20 || (c >= 0x7F && c < 0xA0) || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) {
     return std::nullopt;
   }
-  if (c >= 0x300 && c <= 0x36F) return std::string();  // a combining accent: left off
+  if (IsCombiningMark(c)) return std::string();  // left off
   thread_local IcuTransliterator icu;
   if (std::optional<std::u16string> latin = icu.Convert(c)) {
     if (std::optional<std::string> bytes = Cp437Of(*latin)) return bytes;
@@ -164,6 +197,35 @@ std::optional<std::string> Transliterate(char32_t c) {
     if (static_cast<unsigned char>(b) < 0x20) return std::nullopt;
   }
   return bytes;
+}
+
+std::u32string Composed(std::u32string_view text) {
+  const IcuFunctions& icu = Icu();
+  if (!icu.nfc || !icu.normalize) return std::u32string(text);
+  std::u16string utf16 = Utf16Of(text);
+  // Composing never lengthens text much; the length ICU asks for otherwise.
+  std::u16string out(utf16.size() + 16, u'\0');
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    UErrorCode error = U_ZERO_ERROR;
+    int32_t length = icu.normalize(icu.nfc, utf16.data(), static_cast<int32_t>(utf16.size()),
+                                   out.data(), static_cast<int32_t>(out.size()), &error);
+    if (error == U_BUFFER_OVERFLOW_ERROR) {
+      out.resize(static_cast<size_t>(length));
+      continue;
+    }
+    if (U_FAILURE(error)) break;
+    out.resize(static_cast<size_t>(length));
+    return Utf32Of(out);
+  }
+  return std::u32string(text);
+}
+
+bool IsCombiningMark(char32_t c) {
+  // The blocks of combining diacritical marks, their supplements and
+  // extensions, those for symbols and the half marks.
+  return (c >= 0x300 && c <= 0x36F) || (c >= 0x1AB0 && c <= 0x1AFF) ||
+         (c >= 0x1DC0 && c <= 0x1DFF) || (c >= 0x20D0 && c <= 0x20FF) ||
+         (c >= 0xFE20 && c <= 0xFE2F);
 }
 
 }  // namespace cp437

@@ -7,12 +7,13 @@
 //
 // ICU costs milliseconds to load, so it is loaded on the first character
 // code page 437 lacks, not at start-up; without it only the C library's
-// forms are given.
+// forms are given, and text is not composed.
 #ifndef QUILLABY_PLATFORM_TRANSLITERATION_H_
 #define QUILLABY_PLATFORM_TRANSLITERATION_H_
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace quillaby {
 namespace cp437 {
@@ -22,6 +23,16 @@ namespace cp437 {
 // combining accent, which is left off), nothing where no form exists (an
 // emoji, a control character).
 std::optional<std::string> Transliterate(char32_t c);
+
+// `text` in Unicode's composed form (NFC): a letter followed by combining
+// accents becomes the one character where there is one ("e" and U+0301 are
+// "é", "c" and U+0327 "ç"). Text whose characters are all in code page 437
+// is already composed, so callers compose only text that holds others.
+std::u32string Composed(std::u32string_view text);
+
+// Whether `c` is a combining accent, which composing may join to the
+// character before it.
+bool IsCombiningMark(char32_t c);
 
 }  // namespace cp437
 }  // namespace quillaby

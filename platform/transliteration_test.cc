@@ -71,5 +71,25 @@ TEST(TransliterationTest, NearestCodePage437Form) {
   setlocale(LC_ALL, before.c_str());
 }
 
+TEST(TransliterationTest, ComposesLettersAndTheirAccents) {
+  struct Case {
+    std::u32string text;
+    std::u32string composed;
+  } cases[] = {
+      {U"e\u0301", U"\u00e9"},
+      {U"Franc\u0327ais", U"Fran\u00e7ais"},
+      {U"A\u030A n\u0303", U"\u00c5 \u00f1"},
+      {U"\u2126", U"\u03a9"},         // the Ohm sign is Omega
+      {U"q\u0301", U"q\u0301"},       // no such letter: as it was
+      {U"a\u0323\u0302", U"\u1ead"},  // two accents, in either order
+      {U"a\u0302\u0323", U"\u1ead"},
+      {U"\u00e9\U0001F370", U"\u00e9\U0001F370"},  // beyond 16 bits
+      {U"", U""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(cp437::Composed(c.text), c.composed) << c.text.size();
+  }
+}
+
 }  // namespace
 }  // namespace quillaby

@@ -56,7 +56,13 @@ TEST(TextEncodingTest, Utf8ToCodePage437) {
       {"Conceic\xCC\xA7"
        "a\xCC\x83"
        "o S\xC3\xB8ren",
-       "Conceicao Soren", 3, U""},  // accents apart
+       "Concei\x87"
+       "ao Soren",
+       2, U""},  // accents apart: composed first, so the cedilla stays
+      {"Cafe\xCC\x81 cre\xCC\x80me", "Caf\x82 cr\x8Ame", 0, U""},
+      {"A\xCC\x8Angstro\xCC\x88m \xE2\x84\xA6", "\x8Fngstr\x94m \xEA", 0, U""},  // Ohm is Omega
+      {"q\xCC\x81", "q", 1, U""},  // no q with an acute: the accent left off
+      {"a\x80", "a?", 0, U"\uFFFD"},
       {"Conce\xC3\xA7\xC3\xA3o",
        "Conce\x87"
        "ao",

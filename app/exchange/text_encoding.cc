@@ -1,5 +1,6 @@
 #include "app/exchange/text_encoding.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 
@@ -48,30 +49,41 @@ bool IsValidUtf8(std::string_view bytes) {
 std::string Utf8ToCp437(std::string_view utf8, int* transliterated, std::u32string* no_form) {
   std::string out;
   out.reserve(utf8.size());
+  if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return (c & 0x80) == 0; })) {
+    for (char c : utf8) out.push_back(c < 0x20 ? ' ' : c);
+    return out;
+  }
+  std::u32string text;
+  text.reserve(utf8.size());
+  bool composing = false;  // a character code page 437 lacks: maybe an accent apart
   size_t pos = 0;
   while (pos < utf8.size()) {
     std::optional<char32_t> c = NextUtf8(utf8, &pos);
     if (!c) {  // callers check first; a stray byte is one unknown character
       ++pos;
-      out.push_back('?');
-      no_form->push_back(0xFFFD);
+      c = 0xFFFD;
+    }
+    composing |= *c >= 0x80 && !cp437::FromUnicode(*c);
+    text.push_back(*c);
+  }
+  if (composing) text = cp437::Composed(text);
+  for (char32_t c : text) {
+    if (c < 0x80) {
+      out.push_back(c < 0x20 ? ' ' : static_cast<char>(c));
       continue;
     }
-    if (*c < 0x80) {
-      out.push_back(*c < 0x20 ? ' ' : static_cast<char>(*c));
-      continue;
-    }
-    if (std::optional<uint8_t> b = cp437::FromUnicode(*c); b && *b >= 0x80) {
+    if (std::optional<uint8_t> b = cp437::FromUnicode(c); b && *b >= 0x80) {
       out.push_back(static_cast<char>(*b));
       continue;
     }
-    std::optional<std::string> form = cp437::Transliterate(*c);
+    // U+FFFD stands for bytes that were no character: it has no form.
+    std::optional<std::string> form = c == 0xFFFD ? std::nullopt : cp437::Transliterate(c);
     if (form) {
       out += *form;
       ++*transliterated;
     } else {
       out.push_back('?');
-      no_form->push_back(*c);
+      no_form->push_back(c);
     }
   }
   return out;

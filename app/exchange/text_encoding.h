@@ -17,9 +17,10 @@ std::optional<char32_t> NextUtf8(std::string_view bytes, size_t* pos);
 bool IsValidUtf8(std::string_view bytes);
 
 // Code page 437 text from well-formed UTF-8. A character code page 437 has
-// is its byte; one it lacks is transliterated (€ -> EUR) and counted in
-// *transliterated; one with no form at all becomes "?" and is added to
-// *no_form, for the report to name.
+// is its byte; text holding one it lacks is first composed (a letter and
+// its accent apart, "e" and U+0301, become "é"), then such a character is
+// transliterated (€ -> EUR) and counted in *transliterated; one with no
+// form at all becomes "?" and is added to *no_form, for the report to name.
 std::string Utf8ToCp437(std::string_view utf8, int* transliterated, std::u32string* no_form);
 
 // UTF-8 from code page 437 text: the screen's glyphs, the glyph bytes below
