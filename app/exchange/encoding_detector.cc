@@ -89,7 +89,11 @@ void EncodingDetector::Feed(std::string_view bytes) {
 }
 
 // Only the lines that hold a byte above 127 tell encodings apart; the
-// others, most of most files, are left out of the library's work.
+// others, most of most files, are left out of the library's work: given
+// every byte it named no sample otherwise, and an import of 9,000
+// MealMaster recipes took 40% more instructions. Lines go in whole,
+// whatever the pieces, since the library weighs the words of each call
+// apart.
 void EncodingDetector::FeedLine(std::string_view line) {
   bool checked = !utf8_tail_.empty();
   if (checked) CheckUtf8(line);

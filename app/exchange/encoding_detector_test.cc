@@ -76,6 +76,40 @@ TEST(EncodingDetectorTest, TheSameRecipesInEachEncoding) {
   }
 }
 
+// The library names the encodings of other languages from the whole text,
+// the ASCII around their letters included.
+TEST(EncodingDetectorTest, OtherLanguagesAsTheLibraryNamesThem) {
+  const std::string russian =
+      "\u0411\u043e\u0440\u0449 \u0443\u043a\u0440\u0430\u0438\u043d\u0441\u043a\u0438"
+      "\u0439. \u0421\u0432\u0451\u043a\u043b\u0430, \u043a\u0430\u043f\u0443\u0441\u0442"
+      "\u0430, \u043a\u0430\u0440\u0442\u043e\u0444\u0435\u043b\u044c, \u043c\u043e\u0440"
+      "\u043a\u043e\u0432\u044c \u0438 \u043b\u0443\u043a. \u0412\u0430\u0440\u0438\u0442"
+      "\u044c \u043d\u0430 \u043c\u0435\u0434\u043b\u0435\u043d\u043d\u043e\u043c \u043e"
+      "\u0433\u043d\u0435 \u0434\u0432\u0430 \u0447\u0430\u0441\u0430, \u043f\u043e\u0434"
+      "\u0430\u0432\u0430\u0442\u044c \u0441\u043e \u0441\u043c\u0435\u0442\u0430\u043d"
+      "\u043e\u0439 \u0438 \u0447\u0435\u0441\u043d\u043e\u043a\u043e\u043c.\n";
+  const std::string polish =
+      "\u017burek staropolski z jajkiem. Zakwas \u017cytni, bia\u0142a kie\u0142basa, "
+      "ziemniaki, czosnek, majeranek. Gotowa\u0107 powoli, doda\u0107 \u015bmietan\u0119 i "
+      "s\u00f3l.\n";
+  struct Case {
+    const std::string& text;
+    const char* iconv;
+    std::string name;
+  } cases[] = {
+      {russian, "KOI8-R", "koi8-r"},         {russian, "CP1251", "windows-1251"},
+      {russian, "ISO-8859-5", "iso-8859-5"}, {polish, "CP1250", "windows-1250"},
+      {polish, "ISO-8859-2", "iso-8859-2"},
+  };
+  for (const Case& c : cases) {
+    std::string bytes =
+        "NAME,I1,RECIPE1\r\nSoup,1 c water,\"" + Encoded(c.text, c.iconv) + "\"\r\n";
+    for (size_t piece : {size_t{1}, size_t{7}, bytes.size()}) {
+      EXPECT_EQ(Detect(bytes, "cp1252", piece), c.name) << c.iconv << " pieces of " << piece;
+    }
+  }
+}
+
 TEST(EncodingDetectorTest, TextThatDoesNotTell) {
   struct Case {
     std::string bytes;
