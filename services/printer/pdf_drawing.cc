@@ -26,6 +26,7 @@ struct CairoDeleter {
   void operator()(cairo_t* c) const { cairo_destroy(c); }
   void operator()(cairo_font_face_t* f) const { cairo_font_face_destroy(f); }
   void operator()(cairo_scaled_font_t* f) const { cairo_scaled_font_destroy(f); }
+  void operator()(cairo_font_options_t* o) const { cairo_font_options_destroy(o); }
   void operator()(FcPattern* p) const { FcPatternDestroy(p); }
 };
 template <typename T>
@@ -38,9 +39,36 @@ cairo_status_t WriteToSink(void* closure, const unsigned char* data, unsigned in
              : CAIRO_STATUS_WRITE_ERROR;
 }
 
+// Where the font package the program depends on (Debian's fonts-dejavu-core)
+// puts the font. Opened there, it spares fontconfig the reading of its whole
+// configuration, which takes longer than drawing a short job.
+constexpr char kPrinterFontFile[] = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
+
+// The font in the file at `path` when it opens and is DejaVu Sans Mono.
+Owned<cairo_font_face_t> PrinterFontInFile(const char* path) {
+  Owned<FcPattern> pattern(FcPatternCreate());
+  if (!pattern ||
+      !FcPatternAddString(pattern.get(), FC_FILE, reinterpret_cast<const FcChar8*>(path)) ||
+      !FcPatternAddInteger(pattern.get(), FC_INDEX, 0)) {
+    return nullptr;
+  }
+  Owned<cairo_font_face_t> face(cairo_ft_font_face_create_for_pattern(pattern.get()));
+  cairo_matrix_t identity;
+  cairo_matrix_init_identity(&identity);
+  Owned<cairo_font_options_t> options(cairo_font_options_create());
+  Owned<cairo_scaled_font_t> font(
+      cairo_scaled_font_create(face.get(), &identity, &identity, options.get()));
+  const FT_Face opened = cairo_ft_scaled_font_lock_face(font.get());
+  const bool wanted = opened != nullptr && opened->family_name != nullptr &&
+                      std::string(opened->family_name) == kPrinterFont;
+  if (opened != nullptr) cairo_ft_scaled_font_unlock_face(font.get());
+  return wanted ? std::move(face) : nullptr;
+}
+
 // The installed DejaVu Sans Mono; fontconfig would otherwise hand over any
 // monospaced font, whose glyphs may miss code page 437 characters.
 Owned<cairo_font_face_t> PrinterFontFace() {
+  if (Owned<cairo_font_face_t> face = PrinterFontInFile(kPrinterFontFile)) return face;
   Owned<FcPattern> wanted(FcNameParse(reinterpret_cast<const FcChar8*>(kPrinterFont)));
   if (!wanted) return nullptr;
   FcConfigSubstitute(nullptr, wanted.get(), FcMatchPattern);

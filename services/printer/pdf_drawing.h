@@ -1,12 +1,12 @@
 // The PDF drawing: one page per sheet of a printed job, drawn with Cairo in
-// DejaVu Sans Mono (found through fontconfig; Cairo embeds a subset of it
-// with its Unicode map, so the text layer reads back). Every character sits
-// in its printer cell: the font is as tall as the line pitch and its glyphs
-// are scaled to the character advance, so columns line up and box and rule
-// characters join at every pitch and line spacing. Letter-quality characters
-// sit in the same cells, drawn slightly bolder: the print quality changed the
-// head's passes, not the layout. A sheet that does not fit the paper is
-// drawn smaller (sheet_fit.h).
+// DejaVu Sans Mono (where Debian's font package puts it, else found through
+// fontconfig; Cairo embeds a subset of it with its Unicode map, so the text
+// layer reads back). Every character sits in its printer cell: the font is as
+// tall as the line pitch and its glyphs are scaled to the character advance, so
+// columns line up and box and rule characters join at every pitch and line
+// spacing. Letter-quality characters sit in the same cells, drawn slightly
+// bolder: the print quality changed the head's passes, not the layout. A sheet
+// that does not fit the paper is drawn smaller (sheet_fit.h).
 //
 // Only the PDF module (pdf_module.h) links this, so that Cairo and fontconfig
 // are loaded by a program that makes a PDF and by no other.
