@@ -30,7 +30,10 @@ def main():
     source, target = sys.argv[1], sys.argv[2]
     home = tempfile.mkdtemp(prefix="gourmand-")
     try:
+        # Nothing of gourmand's or GTK's is left in the user's own directories.
         os.environ["HOME"] = home
+        for name in ("XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"):
+            os.environ[name] = home + "/" + name.lower()
         os.makedirs(home + "/gourmand")
         # gourmand parses the command line when imported.
         sys.argv = [sys.argv[0], "--gourmand-directory", home + "/gourmand"]
