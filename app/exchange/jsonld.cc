@@ -5,10 +5,12 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <span>
-#include <unordered_map>
+#include <utility>
 
+#include "app/exchange/jsonld_nodes.h"
 #include "app/exchange/recipe_fitting.h"
 #include "app/exchange/text_encoding.h"
+#include "app/exchange/utf8_piece_stream.h"
 #include "services/base/cp437.h"
 #include "services/base/text.h"
 
@@ -18,6 +20,8 @@ namespace {
 
 using Json = nlohmann::json;
 using OrderedJson = nlohmann::ordered_json;
+
+constexpr size_t kPiece = 64 * 1024;
 
 OrderedJson RecipeObject(const Recipe& r) {
   auto text = [](const std::string& s) { return Cp437ToUtf8(s); };
@@ -47,11 +51,6 @@ OrderedJson RecipeObject(const Recipe& r) {
         OrderedJson::array({{{"@type", "HowToStep"}, {"text", text(instructions)}}});
   }
   return o;
-}
-
-int LineAt(std::string_view bytes, size_t offset) {
-  offset = std::min(offset, bytes.size());
-  return 1 + static_cast<int>(std::count(bytes.begin(), bytes.begin() + offset, '\n'));
 }
 
 // Line numbers of offsets met in increasing order, counting each byte once.
@@ -184,83 +183,86 @@ std::string Duration(const std::string& iso) {
   return number.empty() ? out : "";
 }
 
+// The recipes of one document, converted as its Recipe nodes are read.
 class RecipeCollector {
  public:
-  RecipeCollector(int line, std::vector<ExchangeRecipe>* recipes, int* transliterated)
-      : line_(line), recipes_(recipes), transliterated_(transliterated) {}
+  RecipeCollector(int line, const JsonLdRecipeSink& sink, int* transliterated)
+      : line_(line),
+        sink_(sink),
+        transliterated_(transliterated),
+        nodes_(kJsonMaxDepth, [this](const Json& node) { return Take(node); }) {}
 
   // Every Recipe node of the document, wherever it sits (the top, arrays,
-  // "@graph", "mainEntity" or deeper), after every node with an "@id" is
-  // known, so that references to them resolve.
-  void CollectAll(const Json& document) {
-    Identify(document);
-    Collect(document);
+  // "@graph", "mainEntity" or deeper), in order; references to nodes with
+  // an "@id" resolve wherever in the document those are.
+  bool CollectAll(Utf8PieceStream& text, ReadError* error) {
+    if (!nodes_.Read(text, line_)) {
+      *error = nodes_.error();
+      return false;
+    }
+    // The recipes that wait for a node further on: the document is read,
+    // so what still does not resolve never will.
+    for (const Json& node : waiting_) {
+      int transliterated = 0;
+      ExchangeRecipe r = Convert(node, &transliterated);
+      if (!Hand(std::move(r), transliterated)) return false;
+    }
+    return true;
   }
 
  private:
-  void Identify(const Json& j) {
-    if (j.is_array()) {
-      for (const Json& item : j) Identify(item);
-    } else if (j.is_object()) {
-      if (auto id = j.find("@id"); id != j.end() && id->is_string() && j.size() > 1) {
-        nodes_.emplace(id->get<std::string>(), &j);
-      }
-      for (const auto& [key, value] : j.items()) Identify(value);
+  // A recipe with a reference to a node not read yet waits for the end of
+  // the document, and those after it with it, to keep their order.
+  bool Take(const Json& node) {
+    if (waiting_.empty()) {
+      unresolved_ = false;
+      int transliterated = 0;
+      ExchangeRecipe r = Convert(node, &transliterated);
+      if (!unresolved_) return Hand(std::move(r), transliterated);
     }
+    waiting_.push_back(node);
+    return true;
   }
 
-  void Collect(const Json& j) {
-    if (j.is_array()) {
-      for (const Json& item : j) Collect(item);
-    } else if (j.is_object()) {
-      if (auto type = j.find("@type"); type != j.end() && IsRecipeType(*type)) {
-        Convert(j);
-        return;
-      }
-      for (const auto& [key, value] : j.items()) Collect(value);
-    }
+  bool Hand(ExchangeRecipe&& r, int transliterated) {
+    *transliterated_ += transliterated;
+    return sink_(std::move(r));
   }
 
-  // The node an {"@id": ...} reference names, or the value itself.
-  const Json& Resolved(const Json& j) const {
+  static const std::string* ReferenceOf(const Json& j) {
     if (j.is_object() && j.size() == 1) {
       if (auto id = j.find("@id"); id != j.end() && id->is_string()) {
-        if (auto node = nodes_.find(id->get<std::string>()); node != nodes_.end()) {
-          return *node->second;
-        }
+        return &id->get_ref<const std::string&>();
       }
     }
-    return j;
+    return nullptr;
   }
 
-  static bool IsRecipeType(const Json& type) {
-    if (type.is_string()) return type.get<std::string>() == "Recipe";
-    if (type.is_array()) {
-      for (const Json& t : type) {
-        if (IsRecipeType(t)) return true;
-      }
-    }
-    return false;
-  }
-
-  std::string Text(const Json& given) {
-    const Json& j = Resolved(given);
+  // `hops` counts the references followed, so that a name that refers
+  // back to its own node ends.
+  std::string Text(const Json& j, int hops = 0) {
     std::string utf8;
+    if (const std::string* id = ReferenceOf(j)) {
+      const Json* name = nodes_.NameOf(*id);
+      if (!name) unresolved_ = true;
+      if (!name || hops >= kJsonMaxDepth) return "";
+      return Text(*name, hops + 1);
+    }
     if (j.is_string()) {
-      utf8 = PlainText(j.get<std::string>());
+      utf8 = PlainText(j.get_ref<const std::string&>());
     } else if (j.is_number()) {
       utf8 = j.dump();
     } else if (j.is_object() && j.contains("name")) {
-      return Text(j["name"]);
+      return Text(j["name"], hops);
     }
-    return Utf8ToCp437(utf8, transliterated_, &no_form_);
+    return Utf8ToCp437(utf8, transliterated_now_, &no_form_);
   }
 
   // The texts of a text, or of a list of them.
   std::vector<std::string> Texts(const Json& j, bool split_commas) {
     std::vector<std::string> out;
-    if (const Json& list = Resolved(j); list.is_array()) {
-      for (const Json& item : list) {
+    if (j.is_array()) {
+      for (const Json& item : j) {
         for (std::string& t : Texts(item, split_commas)) out.push_back(std::move(t));
       }
       return out;
@@ -301,7 +303,8 @@ class RecipeCollector {
     }
   }
 
-  void Convert(const Json& j) {
+  ExchangeRecipe Convert(const Json& j, int* transliterated) {
+    transliterated_now_ = transliterated;
     ExchangeRecipe r;
     r.line = line_;
     auto field = [&j](const char* name) -> const Json& {
@@ -313,7 +316,7 @@ class RecipeCollector {
     std::vector<std::string> authors = Texts(field("author"), false);
     for (const std::string& a : authors) r.author += (r.author.empty() ? "" : ", ") + a;
     // A list keeps its empty places, which CategoryPlaces writes.
-    if (const Json& places = Resolved(field("recipeCategory")); places.is_array()) {
+    if (const Json& places = field("recipeCategory"); places.is_array()) {
       for (const Json& place : places) {
         std::vector<std::string> texts = Texts(place, false);
         if (texts.empty()) texts.push_back("");
@@ -356,48 +359,72 @@ class RecipeCollector {
     Instructions(field("recipeInstructions"), &r.paragraphs);
     r.no_form = std::move(no_form_);
     no_form_.clear();
-    recipes_->push_back(std::move(r));
+    return r;
   }
 
   int line_;
-  std::vector<ExchangeRecipe>* recipes_;
+  const JsonLdRecipeSink& sink_;
   int* transliterated_;
-  std::u32string no_form_;                              // of the recipe being converted
-  std::unordered_map<std::string, const Json*> nodes_;  // by "@id"
+  int* transliterated_now_ = nullptr;  // of the recipe being converted
+  std::u32string no_form_;             // of the recipe being converted
+  bool unresolved_ = false;            // it named a node not read yet
+  std::vector<Json> waiting_;
+  JsonLdNodes nodes_;
 };
 
-// "not valid JSON (...)" with the library's reason, without its prefix.
-std::string Reason(const Json::exception& e) {
-  std::string what = e.what();
-  if (what.starts_with("[json.exception.")) what.erase(0, what.find("] ") + 2);
-  if (what.starts_with("parse error")) what.erase(0, what.find(": ") + 2);
-  return "not valid JSON (" + what + ")";
+// Reads the document that `next` gives in pieces.
+bool ReadDocument(const std::function<std::string()>& next, int first_line,
+                  const JsonLdRecipeSink& sink, int* transliterated, ReadError* error) {
+  Utf8PieceStream text(next);
+  return RecipeCollector(first_line, sink, transliterated).CollectAll(text, error);
 }
 
-bool ReadDocument(std::string_view text, int first_line, std::vector<ExchangeRecipe>* recipes,
-                  int* transliterated, ReadError* error) {
-  int deepest = 0;
-  Json::parser_callback_t limit = [&](int depth, Json::parse_event_t event, Json&) {
-    if (event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start) {
-      deepest = std::max(deepest, depth + 1);
-    }
-    return deepest <= kJsonMaxDepth;
+// The pieces of a text held whole, a chunk at a time.
+std::function<std::string()> PiecesOf(std::string_view text) {
+  return [text]() mutable {
+    std::string_view piece = text.substr(0, kPiece);
+    text.remove_prefix(piece.size());
+    return std::string(piece);
   };
-  Json document;
-  try {
-    document = Json::parse(text.begin(), text.end(), limit);
-  } catch (const Json::parse_error& e) {
-    *error = {first_line + LineAt(text, e.byte == 0 ? 0 : e.byte - 1) - 1, Reason(e)};
-    return false;
-  } catch (const Json::exception& e) {  // a number too large for a double
-    *error = {first_line, Reason(e)};
+}
+
+// A web page is read whole: its scripts are documents of their own.
+bool ReadPage(std::string_view bytes, const JsonLdRecipeSink& sink, int* transliterated,
+              ReadError* error) {
+  size_t line_start = 0;
+  for (int line = 1; line_start <= bytes.size(); ++line) {
+    size_t end = bytes.find('\n', line_start);
+    if (!IsValidUtf8(
+            bytes.substr(line_start, end == std::string_view::npos ? end : end - line_start))) {
+      *error = {line, "invalid UTF-8"};
+      return false;
+    }
+    if (end == std::string_view::npos) break;
+    line_start = end + 1;
+  }
+  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+  size_t pos = 0;
+  int scripts = 0;
+  LineCounter lines(bytes);
+  while ((pos = FindNoCase(bytes, "<script", pos)) != std::string_view::npos) {
+    size_t tag_end = bytes.find('>', pos);
+    if (tag_end == std::string_view::npos) break;
+    std::string_view tag = bytes.substr(pos, tag_end - pos);
+    size_t close = FindNoCase(bytes, "</script", tag_end);
+    if (close == std::string_view::npos) close = bytes.size();
+    if (FindNoCase(tag, "application/ld+json", 0) != std::string_view::npos) {
+      ++scripts;
+      std::string_view body = bytes.substr(tag_end + 1, close - tag_end - 1);
+      if (!ReadDocument(PiecesOf(body), lines.At(tag_end + 1), sink, transliterated, error)) {
+        return false;
+      }
+    }
+    pos = close;
+  }
+  if (scripts == 0) {
+    *error = {0, "a web page without an application/ld+json script"};
     return false;
   }
-  if (deepest > kJsonMaxDepth) {
-    *error = {first_line, "JSON nested deeper than " + std::to_string(kJsonMaxDepth) + " levels"};
-    return false;
-  }
-  RecipeCollector(first_line, recipes, transliterated).CollectAll(document);
   return true;
 }
 
@@ -435,44 +462,32 @@ bool LooksLikeHtml(std::string_view bytes) {
   return first != std::string_view::npos && bytes[first] == '<';
 }
 
+bool ReadJsonLd(const std::function<std::string()>& next, const JsonLdRecipeSink& sink,
+                int* transliterated, ReadError* error) {
+  // Enough of the start to tell a web page from a JSON document.
+  std::string head;
+  for (std::string piece = next(); !piece.empty(); piece = next()) {
+    head += piece;
+    size_t after_mark = head.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+    if (head.size() >= 3 && head.find_first_not_of(" \t\r\n", after_mark) != std::string::npos) {
+      break;
+    }
+  }
+  if (LooksLikeHtml(head)) {
+    for (std::string piece = next(); !piece.empty(); piece = next()) head += piece;
+    return ReadPage(head, sink, transliterated, error);
+  }
+  auto pieces = [&head, &next]() { return head.empty() ? next() : std::exchange(head, {}); };
+  return ReadDocument(pieces, 1, sink, transliterated, error);
+}
+
 bool ReadJsonLd(std::string_view bytes, std::vector<ExchangeRecipe>* recipes, int* transliterated,
                 ReadError* error) {
-  size_t line_start = 0;
-  for (int line = 1; line_start <= bytes.size(); ++line) {
-    size_t end = bytes.find('\n', line_start);
-    if (!IsValidUtf8(
-            bytes.substr(line_start, end == std::string_view::npos ? end : end - line_start))) {
-      *error = {line, "invalid UTF-8"};
-      return false;
-    }
-    if (end == std::string_view::npos) break;
-    line_start = end + 1;
-  }
-  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
-  if (!LooksLikeHtml(bytes)) return ReadDocument(bytes, 1, recipes, transliterated, error);
-  size_t pos = 0;
-  int scripts = 0;
-  LineCounter lines(bytes);
-  while ((pos = FindNoCase(bytes, "<script", pos)) != std::string_view::npos) {
-    size_t tag_end = bytes.find('>', pos);
-    if (tag_end == std::string_view::npos) break;
-    std::string_view tag = bytes.substr(pos, tag_end - pos);
-    size_t close = FindNoCase(bytes, "</script", tag_end);
-    if (close == std::string_view::npos) close = bytes.size();
-    if (FindNoCase(tag, "application/ld+json", 0) != std::string_view::npos) {
-      ++scripts;
-      std::string_view body = bytes.substr(tag_end + 1, close - tag_end - 1);
-      if (!ReadDocument(body, lines.At(tag_end + 1), recipes, transliterated, error)) {
-        return false;
-      }
-    }
-    pos = close;
-  }
-  if (scripts == 0) {
-    *error = {0, "a web page without an application/ld+json script"};
-    return false;
-  }
-  return true;
+  auto keep = [recipes](ExchangeRecipe&& r) {
+    recipes->push_back(std::move(r));
+    return true;
+  };
+  return ReadJsonLd(PiecesOf(bytes), keep, transliterated, error);
 }
 
 }  // namespace quillaby

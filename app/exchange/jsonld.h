@@ -12,11 +12,14 @@
 // them; "recipeCategory" and "keywords" text or lists (an empty text in a
 // "recipeCategory" list keeps its place); "recipeInstructions"
 // text, a list of texts, HowToSteps or HowToSections of steps. HTML
-// entities in texts are decoded and tags dropped. Invalid UTF-8, a syntax
-// error or nesting deeper than kJsonMaxDepth is an error naming the line.
+// entities in texts are decoded and tags dropped. A reference ({"@id": ...}
+// alone) reads as the name of the node with that "@id" elsewhere in the
+// document. Invalid UTF-8, a syntax error or nesting deeper than
+// kJsonMaxDepth is an error naming the line.
 #ifndef QUILLABY_APP_EXCHANGE_JSONLD_H_
 #define QUILLABY_APP_EXCHANGE_JSONLD_H_
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,9 +50,21 @@ class JsonLdWriter {
 // Whether the bytes look like a web page rather than a JSON document.
 bool LooksLikeHtml(std::string_view bytes);
 
-// The recipes of a JSON document or web page; false with *error on failure.
-// *transliterated counts the characters code page 437 lacked that were
-// transliterated; each recipe names those written as "?".
+// Gets each recipe as it is read; returning false stops the reading.
+using JsonLdRecipeSink = std::function<bool(ExchangeRecipe&& recipe)>;
+
+// The recipes of a JSON document or web page whose UTF-8 text `next` gives
+// in pieces (empty ones at its end), each to `sink` in the document's order.
+// A JSON document is read a piece at a time and holds about one recipe in
+// memory, more only while recipes wait for a node they refer to further on;
+// a web page is read whole. False on failure, with *error naming the line
+// (its message empty when the sink stopped the reading). *transliterated
+// counts the characters code page 437 lacked that were transliterated; each
+// recipe names those written as "?".
+bool ReadJsonLd(const std::function<std::string()>& next, const JsonLdRecipeSink& sink,
+                int* transliterated, ReadError* error);
+
+// The same for a text held whole, the recipes in *recipes.
 bool ReadJsonLd(std::string_view bytes, std::vector<ExchangeRecipe>* recipes, int* transliterated,
                 ReadError* error);
 

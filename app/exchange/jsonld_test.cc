@@ -305,5 +305,119 @@ TEST(JsonLdTest, BadDocumentsAreErrorsNamingTheLine) {
   EXPECT_TRUE(r.error.message.starts_with("not valid JSON (")) << r.error.message;
 }
 
+// Read in pieces of any size, a document gives what it gives read whole:
+// characters, lines and the byte order mark cut across pieces included.
+TEST(JsonLdTest, PiecesOfAnySizeReadAsTheWhole) {
+  const std::string recipes = JsonLdRecipes({Sample(1), Sample(2)});
+  const std::string texts[] = {
+      recipes,
+      "\xEF\xBB\xBF" + recipes,
+      "{\"@graph\": [\n{\"@type\": \"Recipe\", \"name\": \"\xE2\x82\xAC \xF0\x9F\x98\x80\",\n"
+      " \"author\": {\"@id\": \"#p\"}},\n"
+      "{\"@type\": \"Person\", \"@id\": \"#p\", \"name\": \"Z\xC3\xBC\"}]}",
+      "[\n{\"@type\": \"Recipe\", \"name\": \"a\"},\n\"\xE2\x82\xAC\", \xE2\x82\n]",
+      "[\n{\"@type\": \"Recipe\", \"name\": \"a\"},\n\n  tru\n]",
+      "[\n1,\n22222222222222\n,\n",
+      "{\"a\"\n12\n}",
+      "[\n}\n\xFF\n]",
+      std::string(70, '[') + "\n}",
+      std::string("[]\0\n\xFF", 5),  // the parser ends at a NUL byte
+      "\xEF\xBB\xBF  \n<html><script type=\"application/ld+json\">{\"@type\": \"Recipe\"}</script>",
+  };
+  for (const std::string& text : texts) {
+    JsonResult whole = Read(text);
+    for (size_t size : {1, 2, 3, 5, 64}) {
+      SCOPED_TRACE(text.substr(0, 20) + " in pieces of " + std::to_string(size));
+      size_t at = 0;
+      auto next = [&] {
+        std::string piece = text.substr(at, size);
+        at += piece.size();
+        return piece;
+      };
+      JsonResult pieces;
+      auto keep = [&pieces](ExchangeRecipe&& r) {
+        pieces.recipes.push_back(std::move(r));
+        return true;
+      };
+      pieces.ok = ReadJsonLd(next, keep, &pieces.transliterated, &pieces.error);
+      EXPECT_EQ(pieces.ok, whole.ok);
+      EXPECT_EQ(pieces.error.line, whole.error.line);
+      EXPECT_EQ(pieces.error.message, whole.error.message);
+      if (!whole.ok) continue;  // the recipes before an error may have gone on or not
+      EXPECT_EQ(pieces.transliterated, whole.transliterated);
+      ASSERT_EQ(pieces.recipes.size(), whole.recipes.size());
+      for (size_t i = 0; i < whole.recipes.size(); ++i) {
+        EXPECT_EQ(pieces.recipes[i].title, whole.recipes[i].title);
+        EXPECT_EQ(pieces.recipes[i].author, whole.recipes[i].author);
+        EXPECT_EQ(pieces.recipes[i].no_form, whole.recipes[i].no_form);
+      }
+    }
+  }
+  // What those whole reads give.
+  EXPECT_EQ(Read(texts[1]).recipes.size(), 2u);
+  EXPECT_EQ(Read(texts[2]).recipes.at(0).author, "Z\x81");
+  EXPECT_EQ(Read(texts[3]).error.line, 3);
+  EXPECT_EQ(Read(texts[3]).error.message, "invalid UTF-8");
+  EXPECT_EQ(Read(texts[4]).error.line, 4);
+  EXPECT_EQ(Read(texts[5]).error.line, 5);
+  EXPECT_EQ(Read(texts[6]).error.line, 2);
+  EXPECT_EQ(Read(texts[7]).error.line, 3);  // past the syntax error
+  EXPECT_EQ(Read(texts[7]).error.message, "invalid UTF-8");
+  EXPECT_EQ(Read(texts[8]).error.line, 2);  // a syntax error, not the depth
+  EXPECT_EQ(Read(texts[9]).error.line, 2);
+  EXPECT_EQ(Read(texts[10]).recipes.size(), 1u);
+}
+
+// Each recipe of a document goes on as soon as it is read, before the rest
+// of the text is asked for, unless it refers to a node further on: then it
+// waits for the end, and those after it with it, in order.
+TEST(JsonLdTest, HandsEachRecipeOnAsItIsRead) {
+  struct Case {
+    std::vector<std::string> pieces;
+    std::vector<std::string> read;  // each recipe's title, author and the pieces asked for by then
+  } cases[] = {
+      {{"[{\"@type\": \"Recipe\", \"name\": \"A\"},", " {\"@type\": \"Recipe\", \"name\": \"B\"},",
+        " {\"@type\": \"Recipe\", \"name\": \"C\"}]"},
+       {"A  1", "B  2", "C  3"}},
+      {{"{\"@graph\": [{\"@type\": \"Recipe\", \"name\": \"A\", \"author\": {\"@id\": \"#p\"}},",
+        " {\"@type\": \"Recipe\", \"name\": \"B\"},",
+        " {\"@type\": \"Person\", \"@id\": \"#p\", \"name\": \"Ann\"},",
+        " {\"@type\": \"Recipe\", \"name\": \"C\", \"author\": {\"@id\": \"#q\"}}]}"},
+       {"A Ann 5", "B  5", "C  5"}},
+      // A name that refers back to its own node, a Recipe inside a Recipe,
+      // recipes in list items.
+      {{"[{\"@type\": \"Person\", \"@id\": \"#p\", \"name\": {\"@id\": \"#p\"}},",
+        " {\"@type\": \"Recipe\", \"name\": \"A\", \"author\": {\"@id\": \"#p\"},",
+        " \"hasPart\": {\"@type\": \"Recipe\", \"name\": \"part\"}},",
+        " {\"@type\": \"ItemList\", \"itemListElement\": [{\"@type\": \"ListItem\", \"item\":",
+        " {\"@type\": \"Recipe\", \"name\": \"B\"}}]}]"},
+       {"A  3", "B  5"}},
+  };
+  for (const Case& c : cases) {
+    size_t given = 0;
+    auto next = [&] { return ++given <= c.pieces.size() ? c.pieces[given - 1] : std::string(); };
+    std::vector<std::string> read;
+    auto keep = [&](ExchangeRecipe&& r) {
+      read.push_back(r.title + " " + r.author + " " + std::to_string(given));
+      return true;
+    };
+    int transliterated = 0;
+    ReadError error;
+    EXPECT_TRUE(ReadJsonLd(next, keep, &transliterated, &error)) << error.message;
+    EXPECT_EQ(read, c.read) << c.pieces[0];
+  }
+  // The sink stops the reading: no error of the reader's own, nothing more read.
+  std::vector<std::string> pieces = cases[0].pieces;
+  size_t given = 0;
+  int calls = 0;
+  int transliterated = 0;
+  ReadError error;
+  EXPECT_FALSE(ReadJsonLd([&] { return given < pieces.size() ? pieces[given++] : std::string(); },
+                          [&](ExchangeRecipe&&) { return ++calls < 2; }, &transliterated, &error));
+  EXPECT_EQ(calls, 2);
+  EXPECT_EQ(given, 2u);
+  EXPECT_EQ(error.message, "");
+}
+
 }  // namespace
 }  // namespace quillaby
