@@ -213,6 +213,40 @@ TEST(ExchangeCommandsTest, StandardInputIsReadOnceToFindItsEncoding) {
   }
 }
 
+// A JSON file past 64 MB is refused before any of it is read; standard
+// input, whose size is not known, when the limit is passed, after the
+// recipes before it went into the new table: the table stays as it was.
+TEST(ExchangeCommandsTest, JsonPastTheLimitIsRefused) {
+  ScratchDirectory scratch;
+  EmptyTables(scratch.path() + "/t");
+  const std::string big = scratch.path() + "/big.json";
+  WriteFileBytes(big, "[");
+  std::filesystem::resize_file(big, (64 << 20) + 1);
+  const std::string bin = QUILLABY_BINARY;
+  struct Case {
+    std::string command;
+    std::string err;
+  } cases[] = {
+      {bin + " import " + big, "quillaby import: " + big +
+                                   ": larger than 64 MB, too large for a JSON file; nothing "
+                                   "imported\n"},
+      {"{ printf '[{\"@type\": \"Recipe\", \"name\": \"A\"},'; head -c 67108865 /dev/zero | "
+       "tr '\\0' ' '; printf ']'; } | " +
+           bin + " import --encoding utf-8 -",
+       "quillaby import: standard input: larger than 64 MB, too large for a JSON file; nothing "
+       "imported\n"},
+  };
+  const std::map<std::string, std::string> before = Files();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    const int status = std::system((c.command + " > ../out.txt 2> ../err.txt").c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(ReadFileBytes("../err.txt"), c.err);
+    EXPECT_TRUE(Files() == before);
+  }
+}
+
 TEST(ExchangeCommandsTest, AFullDiskLeavesTheTableAsItWas) {
   ScratchDirectory scratch;
   EmptyTables(scratch.path() + "/t");

@@ -10,6 +10,7 @@
 #include <optional>
 #include <sstream>
 #include <streambuf>
+#include <utility>
 
 #include "app/exchange/csv.h"
 #include "app/exchange/encoding_detector.h"
@@ -247,7 +248,7 @@ class Import {
     std::istream& in = whole_in_memory ? static_cast<std::istream&>(memory) : opened;
     std::string raw = ReadChunk(in);
     Format format = Sniff(raw, file);
-    // A JSON file is read whole: one past the limit is refused before any of it is.
+    // A JSON file past the limit is refused before any of it is read.
     FileStatus status;
     if (format == Format::kJsonLd && given != "-" && fs_.Stat(given, &status) == 0 &&
         status.size > kMaxJsonFile) {
@@ -425,19 +426,22 @@ class Import {
     return true;
   }
 
-  bool ReadJson(Source& source, std::string bytes) {
-    for (std::string chunk = source.Next(); !chunk.empty(); chunk = source.Next()) {
-      bytes.append(chunk);
-      if (bytes.size() > kMaxJsonFile) return Fail(file_, 0, kJsonTooLarge);
-    }
-    std::vector<ExchangeRecipe> recipes;
+  // Each recipe goes into the new table as it is read.
+  bool ReadJson(Source& source, std::string start) {
+    size_t read = 0;
+    bool too_large = false;
+    auto next = [&]() {
+      std::string piece = start.empty() ? source.Next() : std::exchange(start, {});
+      read += piece.size();
+      if (read > kMaxJsonFile) too_large = true;
+      return too_large ? std::string() : piece;
+    };
     ReadError error;
-    if (!ReadJsonLd(bytes, &recipes, &transliterated_, &error)) {
-      return Fail(file_, error.line, error.message);
-    }
-    for (const ExchangeRecipe& r : recipes) {
-      if (!Add(FitRecipe(r), r.line)) return false;
-    }
+    bool ok = ReadJsonLd(
+        next, [this](ExchangeRecipe&& r) { return Add(FitRecipe(r), r.line); }, &transliterated_,
+        &error);
+    if (too_large) return Fail(file_, 0, kJsonTooLarge);
+    if (!ok) return error.message.empty() ? false : Fail(file_, error.line, error.message);
     return true;
   }
 
