@@ -345,12 +345,10 @@ class Import {
   }
 
   bool Add(FittedRecipe&& fitted, int line) {
-    if (!keep_duplicates_) {
-      if (in_box_.Contains(fitted.recipe)) {
-        ++duplicates_;
-        return true;
-      }
-      in_box_.Add(fitted.recipe);  // the same recipe twice in the files
+    // The same recipe twice in the files is a duplicate too.
+    if (!keep_duplicates_ && !in_box_.Add(fitted.recipe)) {
+      ++duplicates_;
+      return true;
     }
     int number = numbers_.Take();
     if (number == 0) {

@@ -14,8 +14,8 @@ namespace quillaby {
 
 class RecipeKeys {
  public:
-  void Add(const Recipe& recipe) { keys_.insert(Key(recipe)); }
-  bool Contains(const Recipe& recipe) const { return keys_.count(Key(recipe)) > 0; }
+  // Adds the recipe; false when it was there already.
+  bool Add(const Recipe& recipe) { return keys_.insert(Key(recipe)).second; }
 
  private:
   static std::string Key(const Recipe& recipe);
