@@ -97,11 +97,27 @@ std::string_view NamedEntity(std::string_view name) {
 
 constexpr size_t kLongestEntity = 10;  // from the '&' to the ';'
 
+// Whether a text has nothing PlainText would change, as most have: no tag,
+// entity, line end, tab or blank to drop.
+bool IsPlain(std::string_view text) {
+  if (!text.empty() && (text.front() == ' ' || text.back() == ' ')) return false;
+  char previous = 0;
+  for (char c : text) {
+    if (c == '<' || c == '&' || c == '\n' || c == '\r' || c == '\t' ||
+        (c == ' ' && previous == ' ')) {
+      return false;
+    }
+    previous = c;
+  }
+  return true;
+}
+
 // HTML entities decoded, tags dropped, blanks collapsed; still UTF-8. One
 // pass: the next '>' is looked for only once the last one found is behind,
 // and a ';' only within an entity's length, so no byte is read more than
 // a few times.
 std::string PlainText(std::string_view html) {
+  if (IsPlain(html)) return std::string(html);
   std::string out;
   size_t next_close = 0;  // the first '>' after the last tag seen, or npos
   for (size_t i = 0; i < html.size(); ++i) {

@@ -22,6 +22,13 @@ size_t CompleteUpTo(const std::string& text) {
   return size;
 }
 
+// Whether the text is all ASCII, and so UTF-8: most lines are.
+bool IsAscii(std::string_view text) {
+  unsigned char any = 0;
+  for (char c : text) any |= static_cast<unsigned char>(c);
+  return any < 0x80;
+}
+
 }  // namespace
 
 bool Utf8PieceStream::NextChecked(std::string* out) {
@@ -38,8 +45,9 @@ bool Utf8PieceStream::NextChecked(std::string* out) {
     text.resize(complete);
     for (size_t pos = 0; pos < text.size();) {
       size_t end = text.find('\n', pos);
-      if (!IsValidUtf8(
-              std::string_view(text).substr(pos, end == std::string::npos ? end : end - pos))) {
+      std::string_view line =
+          std::string_view(text).substr(pos, end == std::string::npos ? end : end - pos);
+      if (!IsAscii(line) && !IsValidUtf8(line)) {
         error_ = {checked_lines_, "invalid UTF-8"};
         finished_ = true;
         return false;
