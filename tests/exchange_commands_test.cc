@@ -535,7 +535,8 @@ TEST(ExchangeCommandsTest, EveryFieldComesBackThroughEveryFormat) {
   recipes[3].code = "MISC";
   recipes[3].name = "Toast";
   // Categories and codes a reader could take for others: a SUB_CAT alone,
-  // commas inside a category, a blank CODE beside words that would choose one.
+  // commas inside a category, a blank CODE beside words that would choose
+  // one, a code in small letters beside a category in capitals.
   struct {
     const char* code;
     const char* category;
@@ -550,6 +551,9 @@ TEST(ExchangeCommandsTest, EveryFieldComesBackThroughEveryFormat) {
       {"", "Desserts", "Frozen", "Ice cream"},
       {"", ",", ", x,", "Commas"},
       {"PIE", "", ",", "Tart"},
+      {"cake", "Cakes", "German", "Torte"},  // codes not written as codes
+      {"A-1", "", "", "Steak sauce"},
+      {"soup", "", "BBQ", "Burnt ends"},
   };
   for (const auto& p : places) {
     Recipe r;

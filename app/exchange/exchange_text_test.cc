@@ -105,7 +105,9 @@ TEST(RecipeCodeTest, ChosenFromCategoriesThenTitle) {
       {{}, "", "MISC"},
       {{"Desserts", "BBQ", ""}, "Chocolate cake", ""},  // an empty last place: no code
       {{"", ""}, "Apple pie", ""},
-      {{"Desserts", "", "Frozen"}, "", "DESE"},  // an empty place between says nothing
+      {{"Desserts", "", "Frozen"}, "", "DESE"},    // an empty place between says nothing
+      {{"Cakes", "BBQ", "", "cake"}, "", "cake"},  // one before the last: the code
+      {{"", "A-1"}, "", "A-1"},
   };
   for (const Case& c : cases) EXPECT_EQ(ChooseRecipeCode(c.categories, c.title), c.code) << c.title;
 }
@@ -133,6 +135,8 @@ TEST(RecipeFittingTest, AnEmptyFirstPlaceIsABlankCat) {
       {{"", "BBQ", ""}, "", "", "BBQ"},
       {{"Pies", "", "Fruit"}, "PIE", "Pies", "Fruit"},
       {{"Soups", "Winter", "Hot", ""}, "", "Soups", "Winter"},
+      {{"Cakes", "BBQ", "", "cake"}, "cake", "Cakes", "BBQ"},
+      {{"", "soup"}, "soup", "", ""},
   };
   for (const Case& c : cases) {
     ExchangeRecipe source;

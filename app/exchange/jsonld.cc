@@ -36,7 +36,7 @@ OrderedJson RecipeObject(const Recipe& r) {
     o["author"] = {{"@type", "Person"}, {"name", text(author)}};
   }
   std::vector<std::string> categories = CategoryPlaces(r);
-  if (categories.size() == 1) {
+  if (categories.size() == 1 && !categories[0].empty()) {
     o["recipeCategory"] = text(categories[0]);
   } else {
     for (const std::string& c : categories) o["recipeCategory"].push_back(text(c));

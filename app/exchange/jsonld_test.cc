@@ -112,6 +112,8 @@ TEST(JsonLdTest, CategoryListsKeepTheirEmptyPlaces) {
       {"", "Soups", "", R"("recipeCategory":["Soups",""])"},
       {"", "", "", R"("recipeCategory":["",""])"},
       {"", "", "BBQ", R"("recipeCategory":["","BBQ",""])"},
+      {"cake", "", "", R"("recipeCategory":[""],"keywords":"cake")"},
+      {"cake", "CAKE", "German", R"("recipeCategory":["CAKE","German",""],"keywords":"cake")"},
   };
   for (const Case& c : cases) {
     Recipe r;

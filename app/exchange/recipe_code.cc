@@ -68,18 +68,27 @@ bool EndsWithNoCode(const std::vector<std::string>& categories) {
 
 }  // namespace
 
+bool LooksLikeRecipeCode(std::string_view text) {
+  std::string code = TrimRight(text);
+  bool letter = false;
+  bool capitals = !code.empty() && code.size() <= kCodeWidth;
+  for (char c : code) {
+    letter |= std::isupper(static_cast<unsigned char>(c)) != 0;
+    capitals &=
+        std::isupper(static_cast<unsigned char>(c)) || std::isdigit(static_cast<unsigned char>(c));
+  }
+  return capitals && letter;
+}
+
 std::optional<size_t> RecipeCodeCategory(const std::vector<std::string>& categories) {
   if (EndsWithNoCode(categories)) return std::nullopt;
-  for (size_t i = categories.size(); i-- > 0;) {
-    std::string code = TrimRight(categories[i]);
-    bool letter = false;
-    bool capitals = !code.empty() && code.size() <= kCodeWidth;
-    for (char c : code) {
-      letter |= std::isupper(static_cast<unsigned char>(c)) != 0;
-      capitals &= std::isupper(static_cast<unsigned char>(c)) ||
-                  std::isdigit(static_cast<unsigned char>(c));
-    }
-    if (capitals && letter) return i;
+  const size_t n = categories.size();
+  if (n >= 2 && TrimRight(categories[n - 2]).empty() &&
+      TrimRight(categories[n - 1]).size() <= kCodeWidth) {
+    return n - 1;  // marked as the code, whatever its form
+  }
+  for (size_t i = n; i-- > 0;) {
+    if (LooksLikeRecipeCode(categories[i])) return i;
   }
   return std::nullopt;
 }

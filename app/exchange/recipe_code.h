@@ -11,9 +11,14 @@
 
 namespace quillaby {
 
-// Which of the categories is the recipe's code: the last one written as a
-// code is, one to four capital letters or digits ("PIE", "SOUP", "DES2"),
-// as the exports write it after the categories; nothing when none is, or
+// Whether `text` is written as a code: one to four capital letters or
+// digits, a letter among them ("PIE", "SOUP", "DES2"), blanks after them.
+bool LooksLikeRecipeCode(std::string_view text);
+
+// Which of the categories is the recipe's code, as the exports write it
+// after the categories: the last one, when an empty place comes before it
+// and it fits the field (the exports' mark for a code of another form,
+// "cake"); else the last one written as a code; nothing when none is, or
 // when the last category is empty (the exports' mark for no code).
 std::optional<size_t> RecipeCodeCategory(const std::vector<std::string>& categories);
 

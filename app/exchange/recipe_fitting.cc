@@ -105,11 +105,12 @@ FittedRecipe FitRecipe(const ExchangeRecipe& source) {
 std::vector<std::string> CategoryPlaces(const Recipe& recipe) {
   std::string category = TrimRight(recipe.category);
   std::string sub_category = TrimRight(recipe.sub_category);
-  bool no_code = TrimRight(recipe.code).empty();
+  std::string code = TrimRight(recipe.code);
   std::vector<std::string> places;
-  if (!category.empty() || !sub_category.empty() || no_code) places.push_back(category);
+  if (!category.empty() || !sub_category.empty() || code.empty()) places.push_back(category);
   if (!sub_category.empty()) places.push_back(sub_category);
-  if (no_code) places.push_back("");
+  // The reading would take a code of another form ("cake") for a category.
+  if (!LooksLikeRecipeCode(code)) places.push_back("");
   return places;
 }
 

@@ -29,14 +29,15 @@ struct FittedRecipe {
 // ingredients, RECIPE1-RECIPE8 from the paragraphs run together and the
 // yield ("Yield: 4 Servings.") after them. Empty categories are skipped,
 // except the places CategoryPlaces gives: an empty first one is CAT (left
-// blank), an empty last one says there is no code (CODE stays blank).
+// blank), an empty last one says there is no code (CODE stays blank), one
+// before the last says the last is the code.
 FittedRecipe FitRecipe(const ExchangeRecipe& source);
 
 // The categories the writers give before the code, so that FitRecipe
-// brings CAT, SUB_CAT and a blank CODE back: CAT, SUB_CAT, those not blank,
-// with CAT's place kept (empty) when SUB_CAT is alone, and an empty place
-// after them when CODE is blank (CAT's place kept then too, so that there
-// are two).
+// brings CAT, SUB_CAT and CODE back: CAT, SUB_CAT, those not blank, with
+// CAT's place kept (empty) when SUB_CAT is alone, and an empty place after
+// them when CODE is blank (CAT's place kept then too, so that there are
+// two) or not written as a code ("cake", which comes after the place).
 std::vector<std::string> CategoryPlaces(const Recipe& recipe);
 
 // `text` without its trailing blanks, cut to `width` with the cut described
