@@ -6,7 +6,9 @@
 namespace quillaby {
 
 size_t TrimmedLength(std::string_view text) {
+  // Fields are mostly padding: eight blanks are compared at a time.
   size_t n = text.size();
+  while (n >= 8 && std::memcmp(text.data() + n - 8, "        ", 8) == 0) n -= 8;
   while (n > 0 && text[n - 1] == ' ') --n;
   return n;
 }
