@@ -85,6 +85,13 @@ double DecodeNumber(std::string_view text) {
     if (n + 1 >= sizeof buffer) break;
     buffer[n++] = c;
   }
+  // Most fields hold a whole number: read without the general parser (up
+  // to 15 digits, every one exact in a double).
+  if (n <= 15 && std::all_of(buffer, buffer + n, [](char c) { return c >= '0' && c <= '9'; })) {
+    uint64_t whole = 0;
+    for (size_t i = 0; i < n; ++i) whole = whole * 10 + static_cast<uint64_t>(buffer[i] - '0');
+    return static_cast<double>(whole);
+  }
   const double v = ReadDecimal(std::string_view(buffer, n));
   return std::isfinite(v) ? v : 0;
 }
@@ -295,6 +302,19 @@ Status DbfTable::ReadColumn(int field, std::string* texts) {
     if (!s.ok()) return s;
     for (uint32_t i = 0; i < n; ++i, end += width) {
       std::memcpy(texts->data() + end, run.data() + size_t{i} * record_length_ + at, width);
+    }
+    r += n;
+  }
+  return Status();
+}
+
+Status DbfTable::ScanRecords(const std::function<bool(const char* record)>& each) {
+  std::string run(size_t{RunRecords()} * record_length_, '\0');
+  for (uint32_t r = 1; r <= count_;) {
+    uint32_t n = 0;
+    if (Status s = ReadRun(r, count_, run.data(), &n); !s.ok()) return s;
+    for (uint32_t k = 0; k < n; ++k) {
+      if (!each(run.data() + size_t{k} * record_length_)) return Status();
     }
     r += n;
   }

@@ -111,6 +111,10 @@ class DbfTable {
   Status ReadColumn(int field, std::string* texts);
   // The same for several fields in one pass: (*texts)[i] gets field fields[i].
   Status ReadColumns(const std::vector<int>& fields, std::vector<std::string>* texts);
+  // Calls `each` with every record in order (deletion mark first; valid
+  // during the call) until it returns false. The records are read in large
+  // runs straight from the file, past the cache.
+  Status ScanRecords(const std::function<bool(const char* record)>& each);
   Status Write(uint32_t recno, std::string_view record);
   Status WriteMark(uint32_t recno, char mark);  // '*' marked, ' ' not
   Status Append(std::string_view record);

@@ -92,6 +92,21 @@ TEST(DbfTableTest, ReadsRecordsBackInOrder) {
   ASSERT_OK(t->Read(2, &rec));
   EXPECT_EQ(std::string(rec, 10), Record("9999", "WXYZ "));
   EXPECT_FALSE(t->Read(n + 1, &rec).ok());
+  // A scan, run after run, sees the same records, the marks and the write,
+  // and stops where it is told to.
+  uint32_t seen = 0;
+  uint32_t wrong = 0;
+  ASSERT_OK(t->ScanRecords([&](const char* record) {
+    ++seen;
+    char number[8];
+    std::snprintf(number, sizeof number, "%4u", seen % 10000);
+    const std::string expected =
+        seen == 2 ? Record("9999", "WXYZ ") : Record(number, "ABCDE", seen % 10 == 0 ? '*' : ' ');
+    if (std::string(record, 10) != expected) ++wrong;
+    return seen < n - 5;
+  }));
+  EXPECT_EQ(seen, n - 5);
+  EXPECT_EQ(wrong, 0u);
 }
 
 TEST(DbfTableTest, DamagedFilesAreCorruptNeverRead) {
@@ -239,6 +254,13 @@ TEST(DbfTableTest, ATableCutShortByAnotherProgramIsAReadFault) {
     column.clear();
     ASSERT_OK(t->ReadColumn(0, &column));
     EXPECT_EQ(columns[1], column);
+    std::string scanned;
+    ASSERT_OK(t->ScanRecords([&](const char* record) {
+      scanned.append(record, t->record_length());
+      return true;
+    }));
+    EXPECT_EQ(scanned.size(), size_t{n} * 10);
+    EXPECT_EQ(scanned.substr(scanned.size() - 10), Record("   1", "ABCDE"));
     // The lock is advisory: another program can still shorten the file.
     ASSERT_EQ(truncate("T.DBF", static_cast<off_t>(cut)), 0);
     Status s;
@@ -251,6 +273,8 @@ TEST(DbfTableTest, ATableCutShortByAnotherProgramIsAReadFault) {
     EXPECT_EQ(i - 1, (cut - 97) / 10) << "cut " << cut;  // every whole record, and no more
     EXPECT_EQ(t->ReadColumn(1, &column).Message(), "  DOS error 30 T.DBF") << "cut " << cut;
     EXPECT_EQ(t->ReadColumns({0, 1}, &columns).Message(), "  DOS error 30 T.DBF") << "cut " << cut;
+    EXPECT_EQ(t->ScanRecords([](const char*) { return true; }).Message(), "  DOS error 30 T.DBF")
+        << "cut " << cut;
     // A read elsewhere in the file finds it too short.
     EXPECT_FALSE(t->Read(n - 1, &rec).ok()) << "cut " << cut;
     // A pack never puts what it could not read in place of the table.
@@ -341,6 +365,12 @@ TEST(DbfTableTest, NumbersToFieldText) {
   EXPECT_EQ(DecodeNumber(" -3.5"), -3.5);
   EXPECT_EQ(DecodeNumber("    "), 0);
   EXPECT_EQ(DecodeNumber("**"), 0);
+  // Whole numbers take a shorter way than the rest; both give the same.
+  EXPECT_EQ(DecodeNumber("0007"), 7);
+  EXPECT_EQ(DecodeNumber(" 1 2"), 12);
+  EXPECT_EQ(DecodeNumber("123456789012345"), 123456789012345.0);
+  EXPECT_EQ(DecodeNumber("12345678901234567"), 12345678901234567.0);
+  EXPECT_EQ(DecodeNumber("  12x"), 12);
 }
 
 TEST(DbfTableTest, DatesToFieldText) {
