@@ -161,6 +161,23 @@ TEST_F(FindCommandsTest, ListAlignsTheSelectedRecipes) {
   EXPECT_EQ(run.out, "");
 }
 
+// A recipe marked for deletion stays in every list and search until the
+// table is packed.
+TEST_F(FindCommandsTest, MarkedRecipesAreFoundLikeTheOthers) {
+  std::unique_ptr<DbfTable> table;
+  ASSERT_OK(DbfTable::Open(TestFiles(), dir_.path() + "/RECIPE.DBF", "RECIPE.DBF", &table));
+  ASSERT_OK(table->WriteMark(1, '*'));
+  ASSERT_OK(table->Close());
+  Outcome run = Quillaby("list --numbers 1-2");
+  EXPECT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "   1  MEAT  Beef     Soups and stews  Beef and Barley Stew\n"
+            "   2  MEAT  Poultry  Sunday dinner    Roast Chicken with Lemon\n");
+  run = Quillaby("search barley --numbers 1");
+  EXPECT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(run.out.substr(0, 32), "   1  MEAT  Beef and Barley Stew");
+}
+
 TEST_F(FindCommandsTest, ShowScalesToTheServingsAsked) {
   Outcome run = Quillaby("show 3 --servings 6");
   EXPECT_EQ(run.code, 0) << run.err;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/exchange/text_encoding.h"
 #include "app/find/list_command.h"
 #include "app/find/search_command.h"
 
@@ -48,6 +49,25 @@ TEST(CommandOutputTest, ListFitsATerminalAndCutsNothingIntoAPipe) {
   EXPECT_EQ(fitted,
             "  32  MISC  Preserves and condi~  Christmas baking  Grandma Eleanor Ferris' Fam~\n");
   EXPECT_EQ(fitted.size(), 81u);
+}
+
+// The list writes its lines eight bytes at a time where it can: every
+// byte, at every place in such a run, must come out as the screen's glyph.
+TEST(CommandOutputTest, ListWritesEveryByteAsItsGlyph) {
+  std::string every;
+  for (int b = 1; b < 256; ++b) every.push_back(static_cast<char>(b));
+  every.push_back('\0');  // shows as a blank, but is no trailing blank
+  for (size_t shift = 0; shift < 8; ++shift) {
+    const std::string name = std::string(shift, 'a') + every;
+    ListedRecipe r;
+    r.number = 5;
+    r.code = "AB";
+    r.category = "Cakes";
+    r.name = name;
+    EXPECT_EQ(ListText({r}, ListOrder::kNumber, 0),
+              "   5  AB    Cakes    " + Cp437ToUtf8(name) + "\n")
+        << shift;
+  }
 }
 
 }  // namespace

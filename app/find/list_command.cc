@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
-#include <functional>
+#include <charconv>
+#include <cstdint>
+#include <cstring>
+#include <numeric>
 #include <utility>
 
 #include "app/cooking/folded_text.h"
-#include "app/exchange/text_encoding.h"
+#include "app/find/recipe_columns.h"
+#include "services/base/cp437.h"
 #include "services/base/text.h"
 
 namespace quillaby {
@@ -18,9 +21,74 @@ constexpr int kGap = 2;
 // The narrowest a cut column gets: category, sub-category, name.
 constexpr std::array<size_t, 3> kNarrowest = {8, 8, 16};
 
-std::string Fitted(const std::string& text, size_t width, bool last) {
-  if (text.size() > width) return text.substr(0, width - 1) + "~";
-  return last ? text : text + std::string(width - text.size(), ' ');
+std::string_view Trimmed(std::string_view text) { return text.substr(0, TrimmedLength(text)); }
+
+// The number right-aligned in four places, as "%4d" writes it.
+void AppendNumber(int number, std::string* out) {
+  char digits[16];
+  const size_t n =
+      static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, number).ptr - digits);
+  if (n < kRecipeNumberWidth) out->append(kRecipeNumberWidth - n, ' ');
+  out->append(digits, n);
+}
+
+// Whether each of eight bytes is printable ASCII (0x20-0x7E), its own
+// glyph in UTF-8: no byte has its top bit set, or sets it when 0x20 is
+// taken from it or 1 added to it.
+bool AllPrintable(uint64_t bytes) {
+  constexpr uint64_t kOnes = 0x0101010101010101;
+  constexpr uint64_t kTops = 0x8080808080808080;
+  return ((bytes | (bytes - 0x20 * kOnes) | (bytes + kOnes)) & kTops) == 0;
+}
+
+// Code page 437 text in UTF-8, as Cp437ToUtf8 writes it, onto *out. Mostly
+// printable ASCII, it is looked at eight bytes at a time.
+void AppendUtf8(std::string_view cp437, std::string* out) {
+  size_t at = 0;
+  while (at < cp437.size()) {
+    size_t end = at;
+    for (uint64_t eight; end + 8 <= cp437.size(); end += 8) {
+      std::memcpy(&eight, cp437.data() + end, 8);
+      if (!AllPrintable(eight)) break;
+    }
+    while (end < cp437.size() && cp437[end] >= 0x20 && cp437[end] < 0x7F) ++end;
+    out->append(cp437.substr(at, end - at));
+    if (end == cp437.size()) break;
+    const char ch = cp437[end];
+    if (ch == '\r' || ch == '\n') {
+      out->push_back(ch);  // line ends stay
+    } else {
+      cp437::AppendUtf8(cp437::ToUnicode(static_cast<uint8_t>(ch)), *out);
+    }
+    at = end + 1;
+  }
+}
+
+// Puts a text (without trailing blanks) in its column of a line of blanks,
+// cut with "~" when it is wider than the column.
+void PutColumn(std::string_view text, size_t width, char* column) {
+  if (text.size() > width) {
+    std::memcpy(column, text.data(), width - 1);
+    column[width - 1] = '~';
+  } else {
+    std::copy(text.begin(), text.end(), column);
+  }
+}
+
+// Puts the records in recipe number order, table order kept among equal
+// numbers. The numbers selected lie within the selection's range (in
+// 0-9999), so the records are counted out by number.
+void SortByNumber(const RecipeColumns& columns, const RecipeSelection& selection,
+                  std::vector<uint32_t>* records) {
+  auto slot = [&](uint32_t record) {
+    return static_cast<size_t>(columns.number(record) - selection.from);
+  };
+  std::vector<uint32_t> starts(static_cast<size_t>(selection.to - selection.from) + 2, 0);
+  for (uint32_t r : *records) ++starts[slot(r) + 1];
+  std::partial_sum(starts.begin(), starts.end(), starts.begin());
+  std::vector<uint32_t> sorted(records->size());
+  for (uint32_t r : *records) sorted[starts[slot(r)]++] = r;
+  *records = std::move(sorted);
 }
 
 }  // namespace
@@ -40,16 +108,16 @@ std::string ListText(std::vector<ListedRecipe> recipes, ListOrder order, int wid
     std::stable_sort(keys.begin(), keys.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<ListedRecipe> sorted;
-    for (const auto& key : keys) sorted.push_back(std::move(recipes[key.second]));
+    for (const auto& key : keys) sorted.push_back(recipes[key.second]);
     recipes = std::move(sorted);
   }
   // Columns 0-2 are category, sub-category and name, as wide as their
   // longest text, then narrowed (the widest first) until the line fits.
   std::array<size_t, 3> widths = {0, 0, 0};
   for (const ListedRecipe& r : recipes) {
-    widths[0] = std::max(widths[0], TrimmedLength(r.category));
-    widths[1] = std::max(widths[1], TrimmedLength(r.sub_category));
-    widths[2] = std::max(widths[2], TrimmedLength(r.name));
+    widths[0] = std::max(widths[0], r.category.size());
+    widths[1] = std::max(widths[1], r.sub_category.size());
+    widths[2] = std::max(widths[2], r.name.size());
   }
   const size_t fixed = kRecipeNumberWidth + kGap + kRecipeCodeWidth + 3 * kGap;
   if (width > 0) {
@@ -66,46 +134,58 @@ std::string ListText(std::vector<ListedRecipe> recipes, ListOrder order, int wid
       --widths[widest];
     }
   }
+  // After the number, every line has its columns at the same places.
+  const size_t category_at = kGap + kRecipeCodeWidth + kGap;
+  const size_t sub_category_at = category_at + widths[0] + kGap;
+  const size_t name_at = sub_category_at + widths[1] + kGap;
   std::string out;
+  out.reserve(recipes.size() * (fixed + widths[0] + widths[1] + widths[2] + 1));
+  std::string line;  // one line in code page 437, reused from line to line
   for (const ListedRecipe& r : recipes) {
-    char number[16];
-    std::snprintf(number, sizeof number, "%4d", r.number);
-    std::string code = TrimRight(r.code);
-    code.resize(kRecipeCodeWidth, ' ');
-    std::string line = std::string(number) + "  " + code + "  ";
-    bool cut = width > 0;
-    line += cut ? Fitted(TrimRight(r.category), widths[0], false)
-                : TrimRight(r.category) + std::string(widths[0] - TrimmedLength(r.category), ' ');
-    line += "  ";
-    line += cut ? Fitted(TrimRight(r.sub_category), widths[1], false)
-                : TrimRight(r.sub_category) +
-                      std::string(widths[1] - TrimmedLength(r.sub_category), ' ');
-    line += "  ";
-    line += cut ? Fitted(TrimRight(r.name), widths[2], true) : TrimRight(r.name);
-    out += Cp437ToUtf8(TrimRight(line)) + "\n";
+    line.clear();
+    AppendNumber(r.number, &line);
+    const size_t after_number = line.size();
+    line.resize(after_number + name_at + widths[2], ' ');
+    char* at = line.data() + after_number;
+    const std::string_view code = r.code.substr(0, kRecipeCodeWidth);
+    std::copy(code.begin(), code.end(), at + kGap);
+    PutColumn(r.category, widths[0], at + category_at);
+    PutColumn(r.sub_category, widths[1], at + sub_category_at);
+    PutColumn(r.name, widths[2], at + name_at);
+    AppendUtf8(Trimmed(line), &out);
+    out.push_back('\n');
   }
   return out;
 }
 
 int RunListCommand(FileSystem& fs, const ListOptions& options) {
-  std::vector<ListedRecipe> recipes;
-  std::string error;
   const RecipeSelection& selection = options.selection;
-  bool ok = ReadRecipeBox(
-      fs, QuickTest(selection),
-      [&](const Recipe& r) {
-        if (IsSelected(r, selection)) {
-          recipes.push_back({r.number, r.code, r.category, r.sub_category, r.name});
-        }
-        return true;
-      },
-      &error);
-  if (!ok) return Trouble("list", error);
-  std::stable_sort(
-      recipes.begin(), recipes.end(),
-      [](const ListedRecipe& a, const ListedRecipe& b) { return a.number < b.number; });
-  const bool found = !recipes.empty();
-  if (!WriteOut(ListText(std::move(recipes), options.order, options.output.width))) {
+  std::vector<ListedRecipe> listed;
+  std::string error;
+  // Search terms need whole recipes; the rest of the selection only the
+  // columns the list shows.
+  std::vector<Recipe> recipes;
+  RecipeColumns columns;
+  if (!selection.query.empty()) {
+    if (!ReadSelectedRecipes(fs, selection, &recipes, &error)) return Trouble("list", error);
+    for (const Recipe& r : recipes) {
+      listed.push_back({r.number, r.code, r.category, r.sub_category, r.name});
+    }
+  } else {
+    if (!RecipeColumns::Read(fs, &columns, &error)) return Trouble("list", error);
+    std::vector<uint32_t> chosen;
+    for (uint32_t i = 0; i < columns.size(); ++i) {
+      if (columns.MeetsCriteria(i, selection)) chosen.push_back(i);
+    }
+    SortByNumber(columns, selection, &chosen);
+    listed.reserve(chosen.size());
+    for (uint32_t i : chosen) {
+      listed.push_back({columns.number(i), columns.code(i), columns.category(i),
+                        columns.sub_category(i), columns.name(i)});
+    }
+  }
+  const bool found = !listed.empty();
+  if (!WriteOut(ListText(std::move(listed), options.order, options.output.width))) {
     return Trouble("list", "standard output: write error");
   }
   return found ? kFound : kNothingFound;

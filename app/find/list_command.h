@@ -6,6 +6,7 @@
 #define QUILLABY_APP_FIND_LIST_COMMAND_H_
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/find/command_output.h"
@@ -25,10 +26,11 @@ struct ListOptions {
 // kFound, kNothingFound, or kTrouble with one line on standard error.
 int RunListCommand(FileSystem& fs, const ListOptions& options);
 
-// What a line of the list shows of a recipe.
+// What a line of the list shows of a recipe: code page 437 texts without
+// their trailing blanks; the texts are the caller's.
 struct ListedRecipe {
   int number = 0;
-  std::string code, category, sub_category, name;
+  std::string_view code, category, sub_category, name;
 };
 
 // The lines of the list (each with its newline) in UTF-8, fitted to `width`

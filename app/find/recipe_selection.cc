@@ -23,9 +23,17 @@ bool ReadNumber(std::string_view text, int* number) {
 }
 
 // The 1986 form's rule for a text criterion: the field in capitals starts
-// with the criterion in capitals, its trailing blanks left out.
-bool StartsWith(const std::string& field, const std::optional<std::string>& criterion) {
-  return !criterion || UpperText(field).starts_with(UpperText(TrimRight(*criterion)));
+// with the criterion in capitals, its trailing blanks left out. The field's
+// own trailing blanks change nothing: the criterion ends in a non-blank.
+bool StartsWith(std::string_view field, const std::optional<std::string>& criterion) {
+  if (!criterion) return true;
+  const std::string_view wanted(criterion->data(), TrimmedLength(*criterion));
+  if (field.size() < wanted.size()) return false;
+  auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+  for (size_t i = 0; i < wanted.size(); ++i) {
+    if (upper(field[i]) != upper(wanted[i])) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -64,42 +72,56 @@ RecordTest QuickTest(const RecipeSelection& selection) {
   };
 }
 
+bool MeetsCriteria(int number, std::string_view code, std::string_view category,
+                   std::string_view sub_category, std::string_view name, const RecipeSelection& s) {
+  return NumberSelected(number, s) && StartsWith(code, s.code) &&
+         StartsWith(category, s.category) && StartsWith(sub_category, s.sub_category) &&
+         StartsWith(name, s.name);
+}
+
 bool IsSelected(const Recipe& recipe, const RecipeSelection& s) {
-  if (!NumberSelected(recipe.number, s)) return false;
-  return StartsWith(recipe.code, s.code) && StartsWith(recipe.category, s.category) &&
-         StartsWith(recipe.sub_category, s.sub_category) && StartsWith(recipe.name, s.name) &&
+  return MeetsCriteria(recipe.number, recipe.code, recipe.category, recipe.sub_category,
+                       recipe.name, s) &&
          (s.query.empty() || s.query.Matches(recipe));
 }
 
-bool ReadRecipeBox(FileSystem& fs, const RecordTest& may_match,
-                   const std::function<bool(const Recipe&)>& each, std::string* error) {
+std::string RecipeBoxError(const Status& status) {
+  return "RECIPE.DBF: " + status.Message().substr(status.Message().find_first_not_of(' '));
+}
+
+bool OpenRecipeBox(FileSystem& fs, OpenedBox* box, std::string* error) {
   // The box's shared lock keeps an import from replacing the table while it
   // is read; copies of the program hold it too, so it never keeps them out.
-  std::unique_ptr<DirectoryLock> box;
-  if (fs.LockDirectory(".", FileSystem::LockMode::kShared, false, &box) == EWOULDBLOCK) {
+  if (fs.LockDirectory(".", FileSystem::LockMode::kShared, false, &box->lock) == EWOULDBLOCK) {
     std::fputs("quillaby: waiting for an import into this recipe box to end\n", stderr);
-    static_cast<void>(fs.LockDirectory(".", FileSystem::LockMode::kShared, true, &box));
+    static_cast<void>(fs.LockDirectory(".", FileSystem::LockMode::kShared, true, &box->lock));
   }
   std::optional<std::string> path = FileLocator(fs).Find("RECIPE.DBF");
   if (!path) {
     *error = "RECIPE.DBF: no such table in this directory";
     return false;
   }
-  std::unique_ptr<DbfTable> table;
-  if (Status s = DbfTable::OpenForReading(fs, *path, "RECIPE.DBF", &table); !s.ok()) {
-    *error = "RECIPE.DBF: " + s.Message().substr(s.Message().find_first_not_of(' '));
+  if (Status s = DbfTable::OpenForReading(fs, *path, "RECIPE.DBF", &box->table); !s.ok()) {
+    *error = RecipeBoxError(s);
     return false;
   }
-  RecipeLayout layout;
-  if (!RecipeLayout::Of(*table, &layout).ok()) {
+  if (!RecipeLayout::Of(*box->table, &box->layout).ok()) {
     *error = "RECIPE.DBF: not a recipe table (a recipe field is missing)";
     return false;
   }
+  return true;
+}
+
+bool ReadRecipeBox(FileSystem& fs, const RecordTest& may_match,
+                   const std::function<bool(const Recipe&)>& each, std::string* error) {
+  OpenedBox box;
+  if (!OpenRecipeBox(fs, &box, error)) return false;
+  DbfTable* table = box.table.get();
   const int number = table->FieldIndex("NUMBER");
   for (uint32_t r = 1; r <= table->record_count(); ++r) {
     const char* record = nullptr;
     if (Status s = table->Read(r, &record); !s.ok()) {
-      *error = "RECIPE.DBF: " + s.Message().substr(s.Message().find_first_not_of(' '));
+      *error = RecipeBoxError(s);
       return false;
     }
     if (may_match &&
@@ -110,7 +132,7 @@ bool ReadRecipeBox(FileSystem& fs, const RecordTest& may_match,
                              record + table->offsets()[number], table->fields()[number].width))))) {
       continue;
     }
-    if (!each(layout.FromRecord(record))) break;
+    if (!each(box.layout.FromRecord(record))) break;
   }
   return true;
 }

@@ -14,6 +14,7 @@
 #define QUILLABY_APP_FIND_RECIPE_SELECTION_H_
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,7 +27,7 @@
 namespace quillaby {
 
 struct RecipeSelection {
-  int from = 0;  // --numbers FROM-TO, both included
+  int from = 0;  // --numbers FROM-TO, both included, both in 0-9999
   int to = kRecipeHighestNumber;
   std::vector<int> numbers;  // recipes named one by one: any of them
   std::optional<std::string> code;
@@ -45,6 +46,13 @@ bool AddRecipeNumber(std::string_view text, RecipeSelection* selection);
 // Whether the recipe is one of the selection's.
 bool IsSelected(const Recipe& recipe, const RecipeSelection& selection);
 
+// Whether a recipe with that number and those fields (blank-padded as the
+// table holds them, or not) meets the selection's criteria: all of them
+// but its search terms.
+bool MeetsCriteria(int number, std::string_view code, std::string_view category,
+                   std::string_view sub_category, std::string_view name,
+                   const RecipeSelection& selection);
+
 // Whether the recipe numbered `number` may be selected: the range and the
 // numbers named, before the rest of the record is read.
 bool NumberSelected(int number, const RecipeSelection& selection);
@@ -54,6 +62,20 @@ bool NumberSelected(int number, const RecipeSelection& selection);
 using RecordTest = std::function<bool(std::string_view record, int number)>;
 // The quick test for `selection` (the numbers, and the search terms' test).
 RecordTest QuickTest(const RecipeSelection& selection);
+
+// The recipe box open for reading: its shared lock held, the table open
+// for reading only and known to be a recipe table. Closing it (destroying
+// it) gives the lock up.
+struct OpenedBox {
+  std::unique_ptr<DirectoryLock> lock;
+  std::unique_ptr<DbfTable> table;
+  RecipeLayout layout;
+};
+// False with a message in *error (one line, naming RECIPE.DBF) when the
+// table is missing or is not a recipe table.
+bool OpenRecipeBox(FileSystem& fs, OpenedBox* box, std::string* error);
+// The one-line message for a failure reading the box's table.
+std::string RecipeBoxError(const Status& status);
 
 // Calls `each` with every recipe of the box in table order, stopping when
 // it returns false; with `may_match`, only for the records it accepts.

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/find/recipe_columns.h"
 #include "services/tables/dbf_table.h"
 #include "tests/lib/recipe_table.h"
 #include "tests/lib/scratch_directory.h"
@@ -52,6 +54,25 @@ std::string Names(const RecipeSelection& selection) {
   return names;
 }
 
+// The same through the short columns alone, for a selection without
+// search terms.
+std::string NamesFromColumns(const RecipeSelection& selection) {
+  RecipeColumns columns;
+  std::string error;
+  if (!RecipeColumns::Read(TestFiles(), &columns, &error)) return "error: " + error;
+  std::vector<size_t> chosen;
+  for (size_t i = 0; i < columns.size(); ++i) {
+    if (columns.MeetsCriteria(i, selection)) chosen.push_back(i);
+  }
+  std::stable_sort(chosen.begin(), chosen.end(),
+                   [&](size_t a, size_t b) { return columns.number(a) < columns.number(b); });
+  std::string names;
+  for (size_t i : chosen) {
+    names += std::to_string(columns.number(i)) + " " + std::string(columns.name(i)) + "; ";
+  }
+  return names;
+}
+
 TEST(RecipeSelectionTest, SelectsAsTheSelectionFormDoes) {
   ScratchDirectory dir;
   MakeBox();
@@ -93,7 +114,12 @@ TEST(RecipeSelectionTest, SelectsAsTheSelectionFormDoes) {
        }),
        "3 Beef Stew; "},
   };
-  for (const Case& c : cases) EXPECT_EQ(Names(c.selection), c.names);
+  for (const Case& c : cases) {
+    EXPECT_EQ(Names(c.selection), c.names);
+    if (c.selection.query.empty()) {
+      EXPECT_EQ(NamesFromColumns(c.selection), c.names);
+    }
+  }
 }
 
 TEST(RecipeSelectionTest, RefusesBadNumberRanges) {
@@ -128,8 +154,12 @@ TEST(RecipeSelectionTest, ReadsWhileTheProgramHoldsTheBoxAndChangesNothing) {
 TEST(RecipeSelectionTest, NamesWhatIsWrongWithTheBox) {
   ScratchDirectory dir;
   EXPECT_EQ(Names(RecipeSelection()), "error: RECIPE.DBF: no such table in this directory");
+  EXPECT_EQ(NamesFromColumns(RecipeSelection()),
+            "error: RECIPE.DBF: no such table in this directory");
   WriteFileBytes("RECIPE.DBF", "not a table");
   EXPECT_EQ(Names(RecipeSelection()), "error: RECIPE.DBF: Database error corrupt RECIPE.DBF");
+  EXPECT_EQ(NamesFromColumns(RecipeSelection()),
+            "error: RECIPE.DBF: Database error corrupt RECIPE.DBF");
   EXPECT_EQ(Files().size(), 1u);
 }
 
