@@ -7,7 +7,8 @@ Generates a recipe box of N recipes (qbench generate), then, in paired runs
   search onion       against  grep -c -i onion RECIPE.DBF   (many matches)
   list               against  cat RECIPE.DBF
 and the CPU of shopping-list over 50 recipes. Prints the median wall time of
-each, the median of the paired ratios with its target, and peak memory.
+each, the median of the paired ratios with its target, and peak memory,
+then every command it timed, as it can be run again in the box.
 
 Usage: tools/find_bench.py BUILD-DIR [N] [ROUNDS]
 """
@@ -58,7 +59,9 @@ def main():
             ("search onion", [quillaby, "search", "onion"], ["grep", "-c", "-i", "onion", "RECIPE.DBF"], None),
             ("list", [quillaby, "list"], ["cat", "RECIPE.DBF"], 2),
         ]
+        timed = []
         for name, command, yardstick, target in pairs:
+            timed += [command, yardstick]
             ours, theirs, ratios = [], [], []
             for _ in range(rounds):
                 a, _ = run(command, box)
@@ -73,10 +76,14 @@ def main():
                   f"{statistics.median(theirs) * 1000:.1f} ms, ratio {ratio:.2f}{verdict}; "
                   f"peak {peak_kb(command, box)} KB")
         command = [quillaby, "shopping-list", "--numbers", "1-50"]
+        timed.append(command)
         cpus = [run(command, box)[1] for _ in range(rounds)]
         print(f"shopping-list --numbers 1-50: CPU {statistics.median(cpus) * 1000:.1f} ms "
               f"(target < 50 ms: {'met' if statistics.median(cpus) < 0.05 else 'NOT met'}); "
               f"peak {peak_kb(command, box)} KB")
+        print("commands timed (in the box):")
+        for command in timed:
+            print("  " + " ".join(command))
 
 
 if __name__ == "__main__":
