@@ -5,13 +5,18 @@
 //   qbench index1 FILE       the same, each INDEX ON reading and sorting on its own
 //   qbench scan FILE PREFIX  the selection by main category over REC-SORT
 //   qbench pack FILE         mark every tenth record, PACK with both indexes open
+//   qbench jsonld FILE       read and fit the recipes of a JSON-LD file, as the import does
+//                            but writing none: the reading alone, at any size
 //
 // The index files are written beside FILE.
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
 
+#include "app/exchange/jsonld.h"
+#include "app/exchange/recipe_fitting.h"
 #include "platform/file_system_linux.h"
 #include "platform/processors.h"
 #include "services/tables/area_context.h"
@@ -80,6 +85,34 @@ int Pack(WorkArea& area, const std::string& file) {
   return 0;
 }
 
+int ReadJson(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    std::fprintf(stderr, "qbench: cannot open %s\n", file.c_str());
+    return 1;
+  }
+  auto next = [&in] {
+    std::string piece(64 * 1024, '\0');
+    in.read(piece.data(), static_cast<std::streamsize>(piece.size()));
+    piece.resize(static_cast<size_t>(in.gcount()));
+    return piece;
+  };
+  uint64_t count = 0;
+  int transliterated = 0;
+  ReadError error;
+  auto fit = [&count](ExchangeRecipe&& r) {
+    (void)FitRecipe(r);
+    ++count;
+    return true;
+  };
+  if (!ReadJsonLd(next, fit, &transliterated, &error)) {
+    std::fprintf(stderr, "qbench: %s:%d: %s\n", file.c_str(), error.line, error.message.c_str());
+    return 1;
+  }
+  std::printf("%llu\n", static_cast<unsigned long long>(count));
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -97,8 +130,9 @@ int main(int argc, char** argv) {
   if (command == "index1" && argc == 3) return Index(area, argv[2], false);
   if (command == "scan" && argc == 4) return Scan(areas, argv[2], argv[3]);
   if (command == "pack" && argc == 3) return Pack(area, argv[2]);
+  if (command == "jsonld" && argc == 3) return ReadJson(argv[2]);
   std::fprintf(stderr,
                "usage: qbench generate FILE N | index FILE | index1 FILE | scan FILE PREFIX |"
-               " pack FILE\n");
+               " pack FILE | jsonld FILE\n");
   return 2;
 }

@@ -17,7 +17,8 @@ ratio with the commands it timed:
   - export (MealMaster, CSV, JSON-LD) beside sqlite3 -csv / -json on the
     same rows, import of MealMaster beside SQLite's .import --csv and two
     CREATE INDEX, import of JSON-LD beside `jq length`; the JSON-LD peaks
-    also at ten times the recipes.
+    also at ten times the recipes, and of the reading alone (qbench jsonld)
+    at both sizes.
 
 Each pair runs in turns R times (default 5) pinned to one CPU, as
 bench_compare.py does: the best of each side counts, with the median of
@@ -294,6 +295,12 @@ def exchange_rows(build, work, box, args):
                 "refused (%s)" % done.stderr.splitlines()[0])
     print("JSON-LD at %d recipes (%d bytes): export %.2f s peak %d KB; import %s" %
           (args.recipes * 10, os.path.getsize(big_json), mine.times[0], mine.peak, imported))
+    # The reading alone, which the import's size limit does not bound.
+    for file, recipes in ((exports["jsonld"], args.recipes), (big_json, args.recipes * 10)):
+        reading = Side("qbench jsonld", [os.path.join(build, "qbench"), "jsonld", file], cpu)
+        reading.run()
+        print("JSON-LD read and fitted, %d recipes: %.2f s peak %d KB (%s)" %
+              (recipes, reading.times[0], reading.peak, reading.line()))
     return rows
 
 
