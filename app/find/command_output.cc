@@ -28,6 +28,15 @@ bool WriteOut(const std::string& text) {
          std::fflush(stdout) == 0;
 }
 
+bool WriteOutLines(const std::vector<std::string_view>& lines) {
+  bool written = true;
+  for (std::string_view line : lines) {
+    written = written && std::fwrite(line.data(), 1, line.size(), stdout) == line.size() &&
+              std::fputc('\n', stdout) != EOF;
+  }
+  return std::fflush(stdout) == 0 && written;
+}
+
 int Trouble(std::string_view word, std::string_view message) {
   std::fprintf(stderr, "quillaby %.*s: %.*s\n", static_cast<int>(word.size()), word.data(),
                static_cast<int>(message.size()), message.data());

@@ -31,6 +31,8 @@ std::string MarkedText(std::string_view cp437, const std::vector<TextSpan>& span
 
 // Writes `text` to standard output; false when it could not be written.
 bool WriteOut(const std::string& text);
+// Writes each of `lines` and a newline after it, the same way.
+bool WriteOutLines(const std::vector<std::string_view>& lines);
 // "quillaby WORD: MESSAGE" on standard error; returns kTrouble.
 int Trouble(std::string_view word, std::string_view message);
 

@@ -64,12 +64,16 @@ std::string SearchResultLine(const Recipe& recipe, const std::vector<MatchedText
 }
 
 int RunSearchCommand(FileSystem& fs, const SearchOptions& options) {
+  // A hit keeps only what ranks it and where its line is, the lines made as
+  // they are found and kept one after the other: a search that matches the
+  // whole box holds no whole recipes.
   struct Hit {
     int rank;
-    Recipe recipe;
-    std::vector<MatchedText> found;
+    int number;
+    size_t at, size;  // in `lines`
   };
   std::vector<Hit> hits;
+  std::string lines;
   const RecipeSelection& selection = options.selection;
   // The terms are matched once, below, where they also say where they matched.
   RecipeSelection criteria = selection;
@@ -80,18 +84,20 @@ int RunSearchCommand(FileSystem& fs, const SearchOptions& options) {
       [&](const Recipe& recipe) {
         std::vector<MatchedText> found;
         if (IsSelected(recipe, criteria) && selection.query.Matches(recipe, &found)) {
-          hits.push_back({Rank(found), recipe, std::move(found)});
+          const std::string line = SearchResultLine(recipe, found, options.output.bold);
+          hits.push_back({Rank(found), recipe.number, lines.size(), line.size()});
+          lines += line;
         }
         return true;
       },
       &error);
   if (!ok) return Trouble("search", error);
   std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
-    return a.rank != b.rank ? a.rank < b.rank : a.recipe.number < b.recipe.number;
+    return a.rank != b.rank ? a.rank < b.rank : a.number < b.number;
   });
-  std::string out;
-  for (const Hit& h : hits) out += SearchResultLine(h.recipe, h.found, options.output.bold) + "\n";
-  if (!WriteOut(out)) return Trouble("search", "standard output: write error");
+  std::vector<std::string_view> in_order;
+  for (const Hit& h : hits) in_order.push_back(std::string_view(lines).substr(h.at, h.size));
+  if (!WriteOutLines(in_order)) return Trouble("search", "standard output: write error");
   return hits.empty() ? kNothingFound : kFound;
 }
 
