@@ -116,23 +116,21 @@ bool ReadRecipeBox(FileSystem& fs, const RecordTest& may_match,
                    const std::function<bool(const Recipe&)>& each, std::string* error) {
   OpenedBox box;
   if (!OpenRecipeBox(fs, &box, error)) return false;
-  DbfTable* table = box.table.get();
-  const int number = table->FieldIndex("NUMBER");
-  for (uint32_t r = 1; r <= table->record_count(); ++r) {
-    const char* record = nullptr;
-    if (Status s = table->Read(r, &record); !s.ok()) {
-      *error = RecipeBoxError(s);
-      return false;
+  const DbfTable& table = *box.table;
+  const int number = table.FieldIndex("NUMBER");
+  const auto number_at = static_cast<size_t>(table.offsets()[number]);
+  const auto number_width = static_cast<size_t>(table.fields()[number].width);
+  Status s = box.table->ScanRecords([&](const char* record) {
+    if (may_match && !may_match(std::string_view(record, table.record_length()),
+                                static_cast<int>(DecodeNumber(
+                                    std::string_view(record + number_at, number_width))))) {
+      return true;
     }
-    if (may_match &&
-        !may_match(std::string_view(record, table->record_length()),
-                   number < 0
-                       ? 0
-                       : static_cast<int>(DecodeNumber(std::string_view(
-                             record + table->offsets()[number], table->fields()[number].width))))) {
-      continue;
-    }
-    if (!each(box.layout.FromRecord(record))) break;
+    return each(box.layout.FromRecord(record));
+  });
+  if (!s.ok()) {
+    *error = RecipeBoxError(s);
+    return false;
   }
   return true;
 }
