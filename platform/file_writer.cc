@@ -48,21 +48,26 @@ int FileWriter::ForNewName(FileSystem& fs, const std::string& path,
 }
 
 int FileWriter::Append(std::string_view bytes) {
+  // A piece as large as the buffer goes to the file as it is, uncopied.
+  if (buffer_.empty() && bytes.size() >= kBuffered) return WriteOut(bytes);
   buffer_.append(bytes);
   if (buffer_.size() < kBuffered) return 0;
-  size_t done = 0;
-  const int err = file_->WriteAt(written_, buffer_.data(), buffer_.size(), &done);
-  written_ += done;
+  const int err = WriteOut(buffer_);
   buffer_.clear();
+  return err;
+}
+
+int FileWriter::WriteOut(std::string_view bytes) {
+  size_t done = 0;
+  const int err = file_->WriteAt(written_, bytes.data(), bytes.size(), &done);
+  written_ += done;
   return err;
 }
 
 int FileWriter::Finish() {
   if (finished_) return 0;
   if (!buffer_.empty()) {
-    size_t done = 0;
-    if (int err = file_->WriteAt(written_, buffer_.data(), buffer_.size(), &done)) return err;
-    written_ += done;
+    if (int err = WriteOut(buffer_)) return err;
     buffer_.clear();
   }
   if (int err = file_->Sync()) return err;

@@ -52,6 +52,8 @@ class FileWriter {
   FileWriter(FileSystem& fs, std::string path, std::unique_ptr<FileHandle> file, std::string temp);
   // Writes what is buffered and flushes the file to disk (once).
   int Finish();
+  // Writes `bytes` to the file after those written so far.
+  int WriteOut(std::string_view bytes);
 
   FileSystem& fs_;
   std::string path_;

@@ -139,6 +139,21 @@ TEST(FileWriterTest, AFailingCallLeavesTheOldFileOrTheNewOneWhole) {
                  });
 }
 
+TEST(FileWriterTest, PiecesSmallAndLargeArriveInTheirOrder) {
+  FakeFileSystem fs;
+  std::unique_ptr<FileWriter> writer;
+  ASSERT_EQ(FileWriter::ForReplacing(fs, "out.txt", &writer), 0);
+  std::string expected;
+  for (const std::string& piece :
+       {std::string("a"), std::string(70000, 'b'), std::string("c"), std::string(65535, 'd'),
+        std::string(200000, 'e'), std::string(3, 'f'), std::string(64 * 1024, 'g')}) {
+    ASSERT_EQ(writer->Append(piece), 0);
+    expected += piece;
+  }
+  ASSERT_EQ(writer->Replace(), 0);
+  EXPECT_TRUE(fs.Files().at("out.txt") == expected);
+}
+
 TEST(FileWriterTest, AppendWholeAppendsAllOrCutsBack) {
   ScratchDirectory scratch;
   LinuxFileSystem linux_fs;

@@ -9,6 +9,7 @@
 #include "app/exchange/recipe_numbers.h"
 #include "app/exchange/text_encoding.h"
 #include "app/exchange/text_wrap.h"
+#include "services/base/cp437.h"
 
 namespace quillaby {
 namespace {
@@ -39,7 +40,20 @@ TEST(TextWrapTest, WrapAndJoinAreInverse) {
 }
 
 TEST(TextWrapTest, JoinRunsFullLinesOnLikeTheEntryScreen) {
-  EXPECT_EQ(JoinLines({"Stir the s", "oup.", "", "  Serve. "}, Ten), "Stir the soup. Serve.");
+  const std::vector<std::string> lines = {"Stir the s", "oup.", "", "  Serve. "};
+  EXPECT_EQ(JoinLines(lines, Ten), "Stir the soup. Serve.");
+}
+
+TEST(TextEncodingTest, EveryCodePage437ByteAsItsScreenGlyphButTheLineEnds) {
+  for (int b = 0; b < 256; ++b) {
+    const std::string byte(1, static_cast<char>(b));
+    const std::string expected = b == '\r' || b == '\n' ? byte : cp437::ToUtf8(byte);
+    EXPECT_EQ(Cp437ToUtf8(byte), expected) << b;
+    EXPECT_EQ(Cp437ToUtf8("ab" + byte + "cd" + byte), "ab" + expected + "cd" + expected) << b;
+  }
+  std::string out = "kept ";
+  AppendCp437AsUtf8("Cr\x8Ame\r\n", &out);
+  EXPECT_EQ(out, "kept Cr\xC3\xA8me\r\n");
 }
 
 TEST(TextEncodingTest, Utf8ToCodePage437) {

@@ -115,8 +115,11 @@ std::vector<std::string> CategoryPlaces(const Recipe& recipe) {
 }
 
 std::string InstructionText(const Recipe& recipe) {
-  return JoinLines(std::vector<std::string>(recipe.instructions.begin(), recipe.instructions.end()),
-                   InstructionWidth);
+  return JoinLines(recipe.instructions, InstructionWidth);
+}
+
+void AppendInstructionText(const Recipe& recipe, std::string* out) {
+  AppendJoinedLines(recipe.instructions, InstructionWidth, out);
 }
 
 std::vector<std::string> IngredientTexts(const Recipe& recipe) {

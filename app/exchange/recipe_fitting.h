@@ -47,6 +47,8 @@ std::string FitText(std::string_view text, size_t width, std::string_view what,
 
 // The eight instruction lines run together into one text.
 std::string InstructionText(const Recipe& recipe);
+// The same appended to *out.
+void AppendInstructionText(const Recipe& recipe, std::string* out);
 
 // The ingredient lines that are not blank.
 std::vector<std::string> IngredientTexts(const Recipe& recipe);

@@ -1,6 +1,7 @@
 #include "app/exchange/text_encoding.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -91,16 +92,27 @@ std::string Utf8ToCp437(std::string_view utf8, int* transliterated, std::u32stri
 
 std::string Cp437ToUtf8(std::string_view cp437) {
   std::string out;
-  out.reserve(cp437.size());
-  for (char ch : cp437) {
-    auto b = static_cast<uint8_t>(ch);
-    if (ch == '\r' || ch == '\n') {
-      out.push_back(ch);
-    } else {
-      cp437::AppendUtf8(cp437::ToUnicode(b), out);
-    }
-  }
+  AppendCp437AsUtf8(cp437, &out);
   return out;
+}
+
+void AppendCp437AsUtf8(std::string_view cp437, std::string* out) {
+  // Printable ASCII and the line ends are their own UTF-8: copied in runs.
+  static constexpr std::array<bool, 256> kAsIs = [] {
+    std::array<bool, 256> as_is{};
+    for (int b = 0x20; b < 0x7F; ++b) as_is[b] = true;
+    as_is['\r'] = as_is['\n'] = true;
+    return as_is;
+  }();
+  size_t run = 0;
+  for (size_t i = 0; i < cp437.size(); ++i) {
+    auto b = static_cast<uint8_t>(cp437[i]);
+    if (kAsIs[b]) continue;
+    out->append(cp437, run, i - run);
+    out->append(cp437::Utf8Of(b));
+    run = i + 1;
+  }
+  out->append(cp437, run);
 }
 
 }  // namespace quillaby

@@ -26,6 +26,8 @@ std::string Utf8ToCp437(std::string_view utf8, int* transliterated, std::u32stri
 // UTF-8 from code page 437 text: the screen's glyphs, the glyph bytes below
 // 32 included (0 is a blank), except that CR and LF stay line ends.
 std::string Cp437ToUtf8(std::string_view cp437);
+// The same appended to *out.
+void AppendCp437AsUtf8(std::string_view cp437, std::string* out);
 
 }  // namespace quillaby
 

@@ -41,38 +41,49 @@ std::vector<std::string> WrapText(std::string_view text, const std::function<int
   return lines;
 }
 
-std::string JoinLines(const std::vector<std::string>& lines, const std::function<int(int)>& width) {
+std::string JoinLines(std::span<const std::string> lines, const std::function<int(int)>& width) {
   std::string out;
-  bool runs_on = false;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    std::string line = TrimRight(lines[i]);
-    if (runs_on) {
-      out += line;
-    } else if (!TrimLeft(line).empty()) {
-      if (!out.empty()) out.push_back(' ');
-      out += TrimLeft(line);
-    }
-    runs_on = !line.empty() && static_cast<int>(line.size()) >= width(static_cast<int>(i));
-  }
+  AppendJoinedLines(lines, width, &out);
   return out;
 }
 
+void AppendJoinedLines(std::span<const std::string> lines, const std::function<int(int)>& width,
+                       std::string* out) {
+  const size_t start = out->size();
+  bool runs_on = false;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    std::string_view line(lines[i].data(), TrimmedLength(lines[i]));
+    if (runs_on) {
+      out->append(line);
+    } else if (!TrimLeft(line).empty()) {
+      if (out->size() > start) out->push_back(' ');
+      out->append(TrimLeft(line));
+    }
+    runs_on = !line.empty() && static_cast<int>(line.size()) >= width(static_cast<int>(i));
+  }
+}
+
 std::vector<std::string> FlowText(std::string_view text, int width) {
-  std::vector<std::string> lines;
+  std::vector<std::string_view> views;
+  FlowLines(text, static_cast<size_t>(width), &views);
+  return std::vector<std::string>(views.begin(), views.end());
+}
+
+void FlowLines(std::string_view text, size_t width, std::vector<std::string_view>* lines) {
+  lines->clear();
   text = TrimLeft(text);
   while (!text.empty()) {
-    size_t w = static_cast<size_t>(width);
-    if (TrimmedLength(text) <= w) {
-      lines.push_back(TrimRight(text));
+    if (TrimmedLength(text) <= width) {
+      lines->push_back(text.substr(0, TrimmedLength(text)));
       break;
     }
-    size_t cut = text.rfind(' ', w);
+    size_t cut = text.rfind(' ', width);
     if (cut == std::string_view::npos || cut == 0) cut = text.find(' ');
     if (cut == std::string_view::npos) cut = text.size();
-    lines.push_back(TrimRight(text.substr(0, cut)));
+    std::string_view line = text.substr(0, cut);
+    lines->push_back(line.substr(0, TrimmedLength(line)));
     text = TrimLeft(text.substr(cut));
   }
-  return lines;
 }
 
 }  // namespace quillaby

@@ -10,6 +10,7 @@
 #define QUILLABY_APP_EXCHANGE_TEXT_WRAP_H_
 
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,12 +24,17 @@ std::vector<std::string> WrapText(std::string_view text, const std::function<int
 
 // Running text from lines (trailing blanks ignored, blank lines skipped): a
 // line that fills its width runs on into the next, others meet it with one blank.
-std::string JoinLines(const std::vector<std::string>& lines, const std::function<int(int)>& width);
+std::string JoinLines(std::span<const std::string> lines, const std::function<int(int)>& width);
+// The same appended to *out.
+void AppendJoinedLines(std::span<const std::string> lines, const std::function<int(int)>& width,
+                       std::string* out);
 
 // Breaks `text` at blanks into lines of at most `width` characters; a word
 // longer than that stands alone on a longer line, since a reader joins
 // lines with a blank. The lines carry no leading or trailing blanks.
 std::vector<std::string> FlowText(std::string_view text, int width);
+// The same lines as views into `text`, in *lines (emptied first).
+void FlowLines(std::string_view text, size_t width, std::vector<std::string_view>* lines);
 
 }  // namespace quillaby
 

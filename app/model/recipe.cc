@@ -51,20 +51,25 @@ Status RecipeLayout::Of(const DbfTable& table, RecipeLayout* out) {
 }
 
 Recipe RecipeLayout::FromRecord(const char* record) const {
-  auto text = [record](const Slot& s) {
-    return TrimRight(std::string_view(record + s.offset, s.width));
-  };
   Recipe r;
-  r.number =
-      static_cast<int>(DecodeNumber(std::string_view(record + number_.offset, number_.width)));
-  r.code = text(code_);
-  r.category = text(category_);
-  r.sub_category = text(sub_category_);
-  r.name = text(name_);
-  r.author = text(author_);
-  for (int i = 0; i < kRecipeIngredientLines; ++i) r.ingredients[i] = text(ingredients_[i]);
-  for (int i = 0; i < kRecipeInstructionLines; ++i) r.instructions[i] = text(instructions_[i]);
+  FromRecordInto(record, &r);
   return r;
+}
+
+void RecipeLayout::FromRecordInto(const char* record, Recipe* r) const {
+  auto text = [record](const Slot& s, std::string* to) {
+    std::string_view field(record + s.offset, s.width);
+    to->assign(field.substr(0, TrimmedLength(field)));
+  };
+  r->number =
+      static_cast<int>(DecodeNumber(std::string_view(record + number_.offset, number_.width)));
+  text(code_, &r->code);
+  text(category_, &r->category);
+  text(sub_category_, &r->sub_category);
+  text(name_, &r->name);
+  text(author_, &r->author);
+  for (int i = 0; i < kRecipeIngredientLines; ++i) text(ingredients_[i], &r->ingredients[i]);
+  for (int i = 0; i < kRecipeInstructionLines; ++i) text(instructions_[i], &r->instructions[i]);
 }
 
 std::string RecipeLayout::ToRecord(const Recipe& recipe, std::string blank) const {

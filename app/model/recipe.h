@@ -53,6 +53,9 @@ class RecipeLayout {
   static Status Of(const DbfTable& table, RecipeLayout* out);
 
   Recipe FromRecord(const char* record) const;
+  // The same into *recipe, whose texts keep the room they have: reading
+  // many records into one Recipe allocates nothing once it has grown.
+  void FromRecordInto(const char* record, Recipe* recipe) const;
   // A record (no deletion mark) of `blank` bytes with the recipe's fields.
   std::string ToRecord(const Recipe& recipe, std::string blank) const;
 
