@@ -271,6 +271,30 @@ TEST(ExchangeCommandsTest, AFullDiskLeavesTheTableAsItWas) {
       << err;
 }
 
+TEST(ExchangeCommandsTest, ALargeExportIsItsRecipesOneAfterAnother) {
+  ScratchDirectory scratch;
+  EmptyTables(scratch.path() + "/t");
+  std::vector<std::string> args = {"--duplicates", "keep"};
+  for (int i = 0; i < 30; ++i) args.push_back(kSample);  // 960 recipes, 1-32 again and again
+  ASSERT_EQ(Import(args).code, 0);
+  for (std::vector<std::string> format :
+       {std::vector<std::string>{}, std::vector<std::string>{"--encoding", "utf-8"}}) {
+    std::vector<std::string> first = format;
+    first.insert(first.end(), {"--numbers", "1-32"});
+    std::string once = Export(first).out;
+    ASSERT_FALSE(once.empty());
+    std::string expected;
+    for (int i = 0; i < 30; ++i) expected += once;
+    CommandRun all = Export(format);
+    ASSERT_EQ(all.code, 0) << all.err;
+    EXPECT_TRUE(all.out == expected) << all.out.size() << " bytes, not " << expected.size();
+    std::vector<std::string> to_file = format;
+    to_file.insert(to_file.end(), {"--output", "../all.txt"});
+    ASSERT_EQ(Export(to_file).code, 0);
+    EXPECT_TRUE(ReadFileBytes("../all.txt") == expected);
+  }
+}
+
 TEST(ExchangeCommandsTest, RefusesWhileARunningProgramHoldsTheTable) {
   ScratchDirectory scratch;
   EmptyTables(scratch.path() + "/t");

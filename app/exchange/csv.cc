@@ -14,24 +14,24 @@ constexpr char kEol[] = "\r\n";
 constexpr size_t kMaxColumns = 64;
 constexpr int kCodeField = 1;  // CODE's place in RecipeFields()
 
-std::string Quoted(std::string_view text) {
-  if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
-  std::string out = "\"";
-  for (char c : text) {
-    if (c == '"') out.push_back('"');
-    out.push_back(c);
+// A value as its field holds it (trailing blanks aside), in UTF-8 and in
+// quotes where it must be. The quoting is decided on the code page 437
+// bytes: a comma, a quote and the line ends are the same bytes in UTF-8.
+void AppendValue(std::string_view cp437, std::string* out) {
+  cp437 = cp437.substr(0, TrimmedLength(cp437));
+  if (std::none_of(cp437.begin(), cp437.end(),
+                   [](char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; })) {
+    AppendCp437AsUtf8(cp437, out);
+    return;
   }
-  out.push_back('"');
-  return out;
-}
-
-// The texts of a recipe in the order of RecipeFields(), TEST left out.
-std::vector<std::string> FieldTexts(const Recipe& r) {
-  std::vector<std::string> v = {std::to_string(r.number), r.code, r.category,
-                                r.sub_category,           r.name, r.author};
-  v.insert(v.end(), r.ingredients.begin(), r.ingredients.end());
-  v.insert(v.end(), r.instructions.begin(), r.instructions.end());
-  return v;
+  out->push_back('"');
+  for (size_t quote; (quote = cp437.find('"')) != std::string_view::npos;) {
+    AppendCp437AsUtf8(cp437.substr(0, quote + 1), out);
+    out->push_back('"');  // doubled
+    cp437.remove_prefix(quote + 1);
+  }
+  AppendCp437AsUtf8(cp437, out);
+  out->push_back('"');
 }
 
 std::string* FieldOf(Recipe* r, size_t field) {
@@ -66,13 +66,26 @@ std::string CsvHeader() {
 
 std::string CsvRow(const Recipe& recipe) {
   std::string out;
-  bool first = true;
-  for (const std::string& text : FieldTexts(recipe)) {
-    if (!first) out.push_back(',');
-    first = false;
-    out += Quoted(Cp437ToUtf8(TrimRight(text)));
+  AppendCsvRow(recipe, &out);
+  return out;
+}
+
+void AppendCsvRow(const Recipe& r, std::string* out) {
+  // The texts in the order of RecipeFields(), TEST left out.
+  out->append(std::to_string(r.number));
+  for (const std::string* text : {&r.code, &r.category, &r.sub_category, &r.name, &r.author}) {
+    out->push_back(',');
+    AppendValue(*text, out);
   }
-  return out + kEol;
+  for (const std::string& text : r.ingredients) {
+    out->push_back(',');
+    AppendValue(text, out);
+  }
+  for (const std::string& text : r.instructions) {
+    out->push_back(',');
+    AppendValue(text, out);
+  }
+  out->append(kEol);
 }
 
 bool CsvReader::Fail(int line, std::string message) {

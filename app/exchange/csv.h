@@ -26,6 +26,8 @@ namespace quillaby {
 
 std::string CsvHeader();
 std::string CsvRow(const Recipe& recipe);
+// The same appended to *out.
+void AppendCsvRow(const Recipe& recipe, std::string* out);
 
 inline constexpr size_t kCsvMaxValue = 64 * 1024;
 

@@ -20,7 +20,11 @@
 
 namespace quillaby {
 
-namespace {}  // namespace
+namespace {
+
+constexpr size_t kWritePiece = 256 * 1024;
+
+}  // namespace
 
 int RunExportCommand(FileSystem& fs, const ExportOptions& options) {
   auto fail = [](const std::string& message) {
@@ -48,10 +52,11 @@ int RunExportCommand(FileSystem& fs, const ExportOptions& options) {
   }
   // Recipe number order (record order among equal numbers), as REC-NO.NTX gives it.
   std::vector<std::pair<int, uint32_t>> order;
+  Recipe recipe;  // each record in turn, in the same texts
   for (uint32_t r = 1; r <= table->record_count(); ++r) {
     const char* record = nullptr;
     if (Status s = table->Read(r, &record); !s.ok()) return fail("RECIPE.DBF: read error");
-    Recipe recipe = layout.FromRecord(record);
+    layout.FromRecordInto(record, &recipe);
     if (!options.selected || options.selected(recipe)) order.push_back({recipe.number, r});
   }
   std::stable_sort(order.begin(), order.end(),
@@ -67,47 +72,45 @@ int RunExportCommand(FileSystem& fs, const ExportOptions& options) {
       return fail(options.output + ": " + std::strerror(err));
     }
   }
-  bool read_failed = false;
-  auto recipe_at = [&](size_t i, Recipe* recipe) {
-    const char* record = nullptr;
-    read_failed = !table->Read(order[i].second, &record).ok();
-    if (read_failed) return false;
-    *recipe = layout.FromRecord(record);
-    return true;
-  };
   bool ok = true;
   int write_error = 0;
-  auto write = [&](const std::string& text) {
+  // The recipes are formatted into one buffer, written in large pieces.
+  std::string out;
+  auto write = [&] {
     if (!ok) return;
     if (file) {
-      write_error = file->Append(text);
+      write_error = file->Append(out);
       ok = write_error == 0;
     } else {
-      ok = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+      ok = std::fwrite(out.data(), 1, out.size(), stdout) == out.size();
     }
+    out.clear();
   };
-  if (options.format == "jsonld") {
-    JsonLdWriter writer(order.size());
-    for (size_t i = 0; ok && i < order.size(); ++i) {
-      Recipe recipe;
-      ok = recipe_at(i, &recipe);
-      if (ok) write(writer.Piece(recipe));
+  JsonLdWriter json(order.size());
+  MealMasterWriter mealmaster;
+  std::string cp437;  // a MealMaster recipe before it becomes UTF-8
+  if (options.format == "csv") out = CsvHeader();
+  bool read_failed = false;
+  for (size_t i = 0; ok && i < order.size(); ++i) {
+    const char* record = nullptr;
+    read_failed = !table->Read(order[i].second, &record).ok();
+    if (read_failed) break;
+    layout.FromRecordInto(record, &recipe);
+    if (options.format == "jsonld") {
+      out += json.Piece(recipe);
+    } else if (options.format == "csv") {
+      AppendCsvRow(recipe, &out);
+    } else if (options.utf8) {
+      cp437.clear();
+      mealmaster.Append(recipe, &cp437);
+      AppendCp437AsUtf8(cp437, &out);
+    } else {
+      mealmaster.Append(recipe, &out);
     }
-    if (ok) write(writer.End());
-  } else {
-    if (options.format == "csv") write(CsvHeader());
-    for (size_t i = 0; ok && i < order.size(); ++i) {
-      Recipe recipe;
-      ok = recipe_at(i, &recipe);
-      if (!ok) break;
-      if (options.format == "csv") {
-        write(CsvRow(recipe));
-      } else {
-        std::string text = MealMasterRecipe(recipe);
-        write(options.utf8 ? Cp437ToUtf8(text) : text);
-      }
-    }
+    if (out.size() >= kWritePiece) write();
   }
+  if (options.format == "jsonld" && !read_failed) out += json.End();
+  write();
   if (read_failed) return fail("RECIPE.DBF: read error");
   if (ok && file) {
     write_error = file->Replace();

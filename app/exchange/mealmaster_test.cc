@@ -396,5 +396,33 @@ TEST(MealMasterWriterTest, HeadingsAndTheYieldGoWhereTheFormatKeepsThem) {
   EXPECT_EQ(MealMasterRecipe(fitted.recipe), text);
 }
 
+TEST(MealMasterWriterTest, OneWriterForManyRecipesWritesEachAsAloneItWould) {
+  // Long texts first, then short and empty ones, so that room kept from a
+  // recipe before would show in the one after.
+  Recipe full = SampleRecipe();
+  for (int i = 0; i < kRecipeIngredientLines; ++i) {
+    full.ingredients[i] = std::string(static_cast<size_t>(IngredientWidth(i)) - 6, 'x') + " y z";
+  }
+  for (int i = 0; i < kRecipeInstructionLines; ++i) {
+    full.instructions[i] = std::string(static_cast<size_t>(InstructionWidth(i)), 'a' + i);
+  }
+  Recipe carried;
+  carried.instructions[0] = "Put the dish in the oven, which should by now be hot enough, at 325";
+  carried.instructions[1] = "F for an hour. Yield: 2 pies.";
+  Recipe odd = SampleRecipe();
+  odd.name = "Tab\there";
+  odd.author = "Line\r\nend ";
+  odd.ingredients[3] = "FILLING:";
+  std::vector<Recipe> recipes = {full, carried, SampleRecipe(), Recipe(), odd, full, Recipe()};
+  MealMasterWriter writer;
+  std::string together;
+  std::string alone;
+  for (const Recipe& recipe : recipes) {
+    writer.Append(recipe, &together);
+    alone += MealMasterRecipe(recipe);
+  }
+  EXPECT_EQ(together, alone);
+}
+
 }  // namespace
 }  // namespace quillaby

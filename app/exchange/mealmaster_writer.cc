@@ -1,5 +1,6 @@
 #include "app/exchange/mealmaster_writer.h"
 
+#include <algorithm>
 #include <cctype>
 #include <optional>
 #include <vector>
@@ -24,14 +25,19 @@ std::string_view TakeWord(std::string_view* rest) {
   return word;
 }
 
-// The text with the bytes a MealMaster line cannot hold (line ends, tab,
-// form feed, end-of-file mark, NUL) as blanks.
-std::string OnOneLine(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
+// Takes the bytes a MealMaster line cannot hold (line ends, tab, form
+// feed, end-of-file mark, NUL) out of *text, as blanks.
+void OnOneLine(std::string* text) {
+  for (char& c : *text) {
+    if (static_cast<unsigned char>(c) >= 0x20) continue;  // the test most bytes need
     if (c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == '\x1a' || c == '\0') c = ' ';
   }
-  return out;
+}
+
+// Takes the blanks off the end of the text written so far (never past a
+// line end).
+void TrimOutput(std::string* out) {
+  while (!out->empty() && out->back() == ' ') out->pop_back();
 }
 
 // Whether a column reader would take the line for an ingredient: a number,
@@ -48,66 +54,74 @@ bool LooksLikeAmountAndUnit(std::string_view line) {
   return true;
 }
 
-// The directions wrapped to their width so that no line the wrapping
-// starts looks like an amount and a unit: the word before is carried down
-// onto it. The first line stays as the text begins.
-std::vector<std::string> DirectionLines(std::string_view text) {
-  std::vector<std::string> lines = FlowText(text, kMmDirectionsWidth);
-  for (size_t i = 1; i < lines.size(); ++i) {
-    while (LooksLikeAmountAndUnit(lines[i])) {
-      size_t blank = lines[i - 1].rfind(' ');
-      if (blank == std::string::npos) break;  // nothing to carry
-      std::string rest = lines[i - 1].substr(blank + 1);
-      lines[i - 1] = TrimRight(lines[i - 1].substr(0, blank));
-      for (size_t j = i; j < lines.size(); ++j) rest += " " + lines[j];
-      lines.resize(i);
-      for (std::string& line : FlowText(rest, kMmDirectionsWidth)) lines.push_back(line);
-    }
+char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// Whether `text` holds "MEAL-MASTER", letter case aside.
+bool NamesTheFormat(std::string_view text) {
+  constexpr std::string_view kName = "MEAL-MASTER";
+  for (size_t i = 0; i + kName.size() <= text.size(); ++i) {
+    size_t k = 0;
+    while (k < kName.size() && UpperAscii(text[i + k]) == kName[k]) ++k;
+    if (k == kName.size()) return true;
   }
-  return lines;
+  return false;
 }
 
 // An ingredient line that heads those below it ("FILLING:", "For the
-// sauce:"), as the heading lines of the format write it.
-std::optional<std::string> HeadingLine(const std::string& ingredient) {
+// sauce:"), written as the heading lines of the format write it; false
+// (and nothing written) when the ingredient is not one.
+bool AppendHeadingLine(std::string_view ingredient, std::string* out) {
   std::string_view rest = ingredient;
   if (!ingredient.ends_with(":") || ingredient.size() < 2 ||
       IsMealMasterQuantity(TakeWord(&rest))) {
-    return std::nullopt;
+    return false;
   }
-  std::string text = ingredient.substr(0, ingredient.size() - 1);
+  std::string_view text = ingredient.substr(0, ingredient.size() - 1);
   // A dashed line naming the format is a recipe's header to a reader, so
   // such a heading stays an ingredient line.
-  if (UpperText(text).find("MEAL-MASTER") != std::string::npos) return std::nullopt;
+  if (NamesTheFormat(text)) return false;
   constexpr size_t kWidth = 70;  // dashes and text after "MMMMM"
   size_t left = text.size() + 2 < kWidth ? (kWidth - text.size()) / 2 : 1;
   size_t right = text.size() + left < kWidth ? kWidth - text.size() - left : 1;
-  return "MMMMM" + std::string(left, '-') + text + std::string(right, '-') + kEol;
+  out->append("MMMMM").append(left, '-').append(text).append(right, '-').append(kEol);
+  return true;
 }
 
 // The yield that ends the instructions ("... Yield: 4 servings."), taken off
 // *text; nothing when they end in none the reading would give back as it is.
-std::optional<std::string> TakeYield(std::string* text) {
+std::optional<std::string_view> TakeYield(std::string_view* text) {
   constexpr std::string_view kLabel = "Yield: ";
   size_t at = text->rfind(kLabel);
-  if (at == std::string::npos || (at > 0 && (*text)[at - 1] != ' ')) return std::nullopt;
-  std::string yield = text->substr(at + kLabel.size());
+  if (at == std::string_view::npos || (at > 0 && (*text)[at - 1] != ' ')) return std::nullopt;
+  std::string_view yield = text->substr(at + kLabel.size());
   if (!yield.ends_with(".") || yield.ends_with("..")) return std::nullopt;
-  yield.pop_back();
-  if (yield.empty() || yield == kUnknownYield || yield.size() > 40 || TrimRight(yield) != yield ||
+  yield.remove_suffix(1);
+  if (yield.empty() || yield == kUnknownYield || yield.size() > 40 || yield.back() == ' ' ||
       yield.front() == ' ') {
     return std::nullopt;
   }
-  text->erase(at > 0 ? at - 1 : 0);
+  *text = text->substr(0, at > 0 ? at - 1 : 0);
   return yield;
 }
 
 }  // namespace
 
 std::string MealMasterIngredient(std::string_view ingredient) {
+  std::string out;
+  MealMasterWriter().AppendIngredient(ingredient, &out);
+  return out;
+}
+
+std::string MealMasterRecipe(const Recipe& recipe) {
+  std::string out;
+  MealMasterWriter().Append(recipe, &out);
+  return out;
+}
+
+void MealMasterWriter::AppendIngredient(std::string_view ingredient, std::string* out) {
   std::string_view rest = ingredient;
-  std::string quantity;
-  std::string unit;
+  std::string_view quantity;
+  std::string_view unit;
   std::string_view after = rest;
   std::string_view word = TakeWord(&after);
   if (IsMealMasterQuantity(word) && word.size() <= kMmQuantityWidth) {
@@ -115,7 +129,8 @@ std::string MealMasterIngredient(std::string_view ingredient) {
     rest = after;
     std::string_view fraction_rest = after;
     std::string_view fraction = TakeWord(&fraction_rest);
-    std::string both = quantity + " " + std::string(fraction);
+    // The whole number, the one blank after it and the fraction.
+    std::string_view both = ingredient.substr(0, word.size() + 1 + fraction.size());
     if (!fraction.empty() && IsMealMasterQuantity(both) && both.size() <= kMmQuantityWidth) {
       quantity = both;
       rest = fraction_rest;
@@ -127,57 +142,90 @@ std::string MealMasterIngredient(std::string_view ingredient) {
       rest = unit_rest;
     }
   }
-  std::string out(kMmQuantityWidth - quantity.size(), ' ');
-  out += quantity + " " + unit;
-  out.resize(kMmTextColumn, ' ');
-  std::vector<std::string> lines = FlowText(rest, kMmTextWidth);
-  if (lines.empty()) return TrimRight(out) + kEol;
-  out += lines[0];
-  out += kEol;
-  std::string more;
-  for (size_t i = 1; i < lines.size(); ++i) more += (more.empty() ? "" : " ") + lines[i];
-  for (const std::string& line : FlowText(more, kMmTextWidth - 1)) {
-    out += std::string(kMmTextColumn, ' ') + "-" + line + kEol;
+  const size_t start = out->size();
+  out->append(kMmQuantityWidth - quantity.size(), ' ').append(quantity).append(" ").append(unit);
+  out->append(kMmTextColumn - (out->size() - start), ' ');
+  FlowLines(rest, kMmTextWidth, &lines_);
+  if (lines_.empty()) {
+    TrimOutput(out);
+    out->append(kEol);
+    return;
   }
-  return out;
+  out->append(lines_[0]).append(kEol);
+  // The rest runs on in the text column after a "-".
+  more_.clear();
+  for (size_t i = 1; i < lines_.size(); ++i) {
+    if (!more_.empty()) more_.push_back(' ');
+    more_.append(lines_[i]);
+  }
+  FlowLines(more_, kMmTextWidth - 1, &lines_);
+  for (std::string_view line : lines_) {
+    out->append(kMmTextColumn, ' ').append("-").append(line).append(kEol);
+  }
 }
 
-std::string MealMasterRecipe(const Recipe& table_recipe) {
-  Recipe recipe = table_recipe;
+void MealMasterWriter::AppendDirections(std::string_view text, std::string* out) {
+  FlowLines(text, kMmDirectionsWidth, &lines_);
+  if (std::none_of(lines_.begin() + std::min<size_t>(1, lines_.size()), lines_.end(),
+                   LooksLikeAmountAndUnit)) {
+    for (std::string_view line : lines_) out->append("  ").append(line).append(kEol);
+    if (!lines_.empty()) out->append(kEol);
+    return;
+  }
+  // No line the wrapping starts may look like an amount and a unit: the
+  // word before is carried down onto it. The first line stays as the text
+  // begins.
+  std::vector<std::string> lines(lines_.begin(), lines_.end());
+  for (size_t i = 1; i < lines.size(); ++i) {
+    while (LooksLikeAmountAndUnit(lines[i])) {
+      size_t blank = lines[i - 1].rfind(' ');
+      if (blank == std::string::npos) break;  // nothing to carry
+      std::string rest = lines[i - 1].substr(blank + 1);
+      lines[i - 1] = TrimRight(lines[i - 1].substr(0, blank));
+      for (size_t j = i; j < lines.size(); ++j) rest += " " + lines[j];
+      lines.resize(i);
+      for (std::string& line : FlowText(rest, kMmDirectionsWidth)) lines.push_back(line);
+    }
+  }
+  for (const std::string& line : lines) out->append("  ").append(line).append(kEol);
+  out->append(kEol);
+}
+
+void MealMasterWriter::Append(const Recipe& table_recipe, std::string* out) {
+  Recipe& recipe = recipe_;
+  recipe = table_recipe;  // into texts that keep their room from recipe to recipe
   for (std::string* text :
        {&recipe.code, &recipe.category, &recipe.sub_category, &recipe.name, &recipe.author}) {
-    *text = OnOneLine(*text);
+    OnOneLine(text);
   }
-  for (std::string& text : recipe.ingredients) text = OnOneLine(text);
-  for (std::string& text : recipe.instructions) text = OnOneLine(text);
-  std::string out = "MMMMM----- Recipe via Meal-Master (tm) v8.05";
-  out += kEol;
-  out += kEol;
-  out += TrimRight("      Title: " + recipe.name) + kEol;
+  for (std::string& text : recipe.ingredients) OnOneLine(&text);
+  for (std::string& text : recipe.instructions) OnOneLine(&text);
+  out->append("MMMMM----- Recipe via Meal-Master (tm) v8.05").append(kEol).append(kEol);
+  out->append("      Title: ").append(recipe.name);
+  TrimOutput(out);
+  out->append(kEol);
   std::vector<std::string> categories = CategoryPlaces(recipe);
   if (std::string code = TrimRight(recipe.code); !code.empty()) categories.push_back(code);
-  out += TrimRight(" Categories: " + MealMasterCategoryList(categories)) + kEol;
-  std::string instructions = InstructionText(recipe);
-  std::optional<std::string> yield = TakeYield(&instructions);
-  out += "      Yield: " + yield.value_or(kUnknownYield) + kEol;
-  out += kEol;
-  std::vector<std::string> ingredients = IngredientTexts(recipe);
-  for (const std::string& i : ingredients) {
-    std::optional<std::string> heading = HeadingLine(i);
-    out += heading ? *heading : MealMasterIngredient(i);
+  out->append(" Categories: ").append(MealMasterCategoryList(categories));
+  TrimOutput(out);
+  out->append(kEol);
+  instructions_.clear();
+  AppendInstructionText(recipe, &instructions_);
+  std::string_view instructions = instructions_;
+  std::optional<std::string_view> yield = TakeYield(&instructions);
+  out->append("      Yield: ").append(yield.value_or(kUnknownYield)).append(kEol).append(kEol);
+  bool any_ingredient = false;
+  for (const std::string& line : recipe.ingredients) {
+    std::string_view ingredient(line.data(), TrimmedLength(line));
+    if (ingredient.empty()) continue;
+    any_ingredient = true;
+    if (!AppendHeadingLine(ingredient, out)) AppendIngredient(ingredient, out);
   }
-  if (!ingredients.empty()) out += kEol;
-  std::vector<std::string> directions = DirectionLines(instructions);
-  for (const std::string& line : directions) out += "  " + line + kEol;
-  if (!directions.empty()) out += kEol;
-  if (!recipe.author.empty()) {
-    out += "  Source: " + recipe.author + kEol;
-    out += kEol;
-  }
-  out += "MMMMM";
-  out += kEol;
-  out += kEol;
-  return out;
+  if (any_ingredient) out->append(kEol);
+  AppendDirections(instructions, out);
+  if (!recipe.author.empty())
+    out->append("  Source: ").append(recipe.author).append(kEol).append(kEol);
+  out->append("MMMMM").append(kEol).append(kEol);
 }
 
 }  // namespace quillaby

@@ -14,6 +14,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/model/recipe.h"
 
@@ -26,6 +27,23 @@ std::string MealMasterIngredient(std::string_view ingredient);
 
 // The whole recipe, followed by a blank line (code page 437).
 std::string MealMasterRecipe(const Recipe& recipe);
+
+// The same texts appended to an output, for writing many recipes: the
+// writer keeps its working room from one recipe to the next, so that
+// writing allocates nothing once that room has grown.
+class MealMasterWriter {
+ public:
+  void Append(const Recipe& recipe, std::string* out);
+  void AppendIngredient(std::string_view ingredient, std::string* out);
+
+ private:
+  void AppendDirections(std::string_view text, std::string* out);
+
+  Recipe recipe_;             // the recipe being written, its texts on one line each
+  std::string instructions_;  // its instructions run together
+  std::string more_;          // an ingredient's text past its first line
+  std::vector<std::string_view> lines_;
+};
 
 }  // namespace quillaby
 
