@@ -6,6 +6,7 @@
 
 #include "app/exchange/recipe_code.h"
 #include "app/exchange/recipe_fitting.h"
+#include "app/exchange/recipe_keys.h"
 #include "app/exchange/recipe_numbers.h"
 #include "app/exchange/text_encoding.h"
 #include "app/exchange/text_wrap.h"
@@ -194,6 +195,48 @@ TEST(RecipeFittingTest, CutsOnlyWhereItMustAndSaysWhat) {
             (std::vector<std::string>{
                 "4 ingredient lines past the 16th not kept, from \"item 17\"",
                 "instructions cut, lost \"" + std::string(40, 'x') + "...\" (76 characters)"}));
+}
+
+TEST(RecipeKeysTest, ADuplicateHasTheSameNameCodeAndIngredientsLetterCaseAside) {
+  Recipe soup;
+  soup.name = "Leek Soup";
+  soup.code = "SOUP";
+  soup.category = "Soups";
+  soup.ingredients[0] = "2 leeks";
+  soup.ingredients[1] = "1 l stock";
+  RecipeKeys keys;
+  EXPECT_TRUE(keys.Add(soup));
+  EXPECT_FALSE(keys.Add(soup));
+  Recipe same = soup;
+  same.name = "LEEK soup   ";
+  same.category = "Starters";  // the other fields may differ
+  same.author = "Someone";
+  same.instructions[0] = "Simmer.";
+  same.ingredients[0] = "";  // blank lines aside, the lines in order
+  same.ingredients[1] = "   ";
+  same.ingredients[5] = "2 Leeks  ";
+  same.ingredients[6] = "1 L stock";
+  EXPECT_FALSE(keys.Add(same));
+  Recipe other = soup;
+  other.ingredients[1] = "1 l water";
+  EXPECT_TRUE(keys.Add(other));
+  Recipe swapped = soup;
+  std::swap(swapped.ingredients[0], swapped.ingredients[1]);
+  EXPECT_TRUE(keys.Add(swapped));
+  // The parts never run together: "Leek Sou" + "PSOU" is not "Leek Soup" + "SOU".
+  Recipe a = soup, b = soup;
+  a.name = "Leek Sou";
+  a.code = "PSOU";
+  b.code = "SOU";
+  EXPECT_TRUE(keys.Add(a));
+  EXPECT_TRUE(keys.Add(b));
+  Recipe long_name = soup;  // past any room kept from the keys before
+  long_name.name = std::string(50, 'n');
+  for (std::string& line : long_name.ingredients) line = std::string(39, 'i');
+  EXPECT_TRUE(keys.Add(long_name));
+  EXPECT_TRUE(keys.Add(Recipe()));
+  EXPECT_FALSE(keys.Add(long_name));
+  EXPECT_FALSE(keys.Add(soup));
 }
 
 }  // namespace

@@ -202,11 +202,15 @@ class Import {
       numbers_.MarkUsed(static_cast<int>(DecodeNumber(std::string_view(numbers).substr(i, width))));
     }
     // The recipes in the box, marked for deletion aside, for telling duplicates.
+    Recipe recipe;  // each record in turn, in the same texts
     for (uint32_t r = 1; !keep_duplicates_ && r <= table_->record_count(); ++r) {
       const char* record = nullptr;
       if (Status s = table_->Read(r, &record); !s.ok()) return Fail("RECIPE.DBF", 0, s.InWords());
-      if (record[0] != '*') in_box_.Add(layout_.FromRecord(record));
+      if (record[0] == '*') continue;
+      layout_.FromRecordInto(record, &recipe);
+      in_box_.Add(recipe);
     }
+    record_ = table_->BlankRecord();
     if (dry_run_) return true;
     // The table is replaced by renaming, which its own write permission does
     // not govern; a table the user made read-only stays as it is.
@@ -356,8 +360,8 @@ class Import {
     }
     fitted.recipe.number = number;
     if (!dry_run_) {
-      Status s =
-          table_->AppendToReplacement(layout_.ToRecord(fitted.recipe, table_->BlankRecord()));
+      layout_.ToRecordInto(fitted.recipe, &record_);
+      Status s = table_->AppendToReplacement(record_);
       if (!s.ok()) return Fail(file_, line, "cannot write the new table: " + s.InWords());
     }
     if (first_number_ == 0) first_number_ = number;
@@ -477,6 +481,7 @@ class Import {
   RecipeNumbers numbers_;
   std::string path_;
   std::unique_ptr<DbfTable> table_;  // held, and replaced whole, from Begin to Commit
+  std::string record_;               // the record of the recipe being added
   std::string file_;
   std::string failure_;
   bool committed_ = false;

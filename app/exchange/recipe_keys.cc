@@ -4,20 +4,26 @@
 
 namespace quillaby {
 
-std::string RecipeKeys::Key(const Recipe& recipe) {
+bool RecipeKeys::Add(const Recipe& recipe) {
   // Each part after its length, so that no two recipes run together into
   // the same key whatever bytes their fields hold.
-  std::string key;
+  std::string& key = key_;
+  key.clear();
   auto add = [&key](std::string_view text) {
-    std::string upper = UpperText(TrimRight(text));
-    key += std::to_string(upper.size()) + ":" + upper;
+    text = text.substr(0, TrimmedLength(text));
+    key.append(std::to_string(text.size())).append(":");
+    const size_t at = key.size();
+    key.append(text);
+    for (auto c = key.begin() + static_cast<std::ptrdiff_t>(at); c != key.end(); ++c) {
+      *c = *c >= 'a' && *c <= 'z' ? static_cast<char>(*c - 'a' + 'A') : *c;  // as UpperText
+    }
   };
   add(recipe.name);
   add(recipe.code);
   for (const std::string& line : recipe.ingredients) {
-    if (!TrimRight(line).empty()) add(line);
+    if (TrimmedLength(line) > 0) add(line);
   }
-  return key;
+  return keys_.insert(key).second;  // a copy no larger than the key
 }
 
 }  // namespace quillaby

@@ -15,12 +15,11 @@ namespace quillaby {
 class RecipeKeys {
  public:
   // Adds the recipe; false when it was there already.
-  bool Add(const Recipe& recipe) { return keys_.insert(Key(recipe)).second; }
+  bool Add(const Recipe& recipe);
 
  private:
-  static std::string Key(const Recipe& recipe);
-
   std::unordered_set<std::string> keys_;
+  std::string key_;  // the key being made, in room kept from key to key
 };
 
 }  // namespace quillaby

@@ -1,5 +1,7 @@
 #include "app/model/recipe.h"
 
+#include <algorithm>
+
 #include "services/base/text.h"
 
 namespace quillaby {
@@ -73,10 +75,17 @@ void RecipeLayout::FromRecordInto(const char* record, Recipe* r) const {
 }
 
 std::string RecipeLayout::ToRecord(const Recipe& recipe, std::string blank) const {
-  auto put = [&blank](const Slot& s, std::string_view value) {
-    blank.replace(s.offset, s.width,
-                  std::string(value.substr(0, s.width))
-                      .append(s.width - std::min<size_t>(value.size(), s.width), ' '));
+  ToRecordInto(recipe, &blank);
+  return blank;
+}
+
+void RecipeLayout::ToRecordInto(const Recipe& recipe, std::string* record) const {
+  auto put = [record](const Slot& s, std::string_view value) {
+    const size_t width = static_cast<size_t>(s.width);
+    const size_t kept = std::min(value.size(), width);
+    char* field = record->data() + s.offset;
+    std::copy_n(value.data(), kept, field);
+    std::fill_n(field + kept, width - kept, ' ');
   };
   std::string number;
   if (!EncodeNumber(recipe.number, number_.width, 0, &number)) number.assign(number_.width, '*');
@@ -88,7 +97,6 @@ std::string RecipeLayout::ToRecord(const Recipe& recipe, std::string blank) cons
   put(author_, recipe.author);
   for (int i = 0; i < kRecipeIngredientLines; ++i) put(ingredients_[i], recipe.ingredients[i]);
   for (int i = 0; i < kRecipeInstructionLines; ++i) put(instructions_[i], recipe.instructions[i]);
-  return blank;
 }
 
 }  // namespace quillaby

@@ -58,6 +58,9 @@ class RecipeLayout {
   void FromRecordInto(const char* record, Recipe* recipe) const;
   // A record (no deletion mark) of `blank` bytes with the recipe's fields.
   std::string ToRecord(const Recipe& recipe, std::string blank) const;
+  // The recipe's fields written over those of *record, a record of the
+  // table; its other bytes stay as they are.
+  void ToRecordInto(const Recipe& recipe, std::string* record) const;
 
  private:
   struct Slot {
