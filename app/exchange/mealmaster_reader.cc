@@ -60,8 +60,21 @@ std::optional<std::string_view> LabelValue(std::string_view line, std::string_vi
 
 struct Cell {
   bool continues = false;  // "-" in the text column: more of the ingredient above
-  std::string text;        // quantity, unit and text, one blank between
+  // Quantity, unit and text (any of them empty), views into the line; of
+  // a continuation only the text.
+  std::string_view parts[3];
 };
+
+// The cell's text: its parts, one blank between, appended to *to.
+void AppendCellText(const Cell& cell, std::string* to) {
+  bool first = true;
+  for (std::string_view part : cell.parts) {
+    if (part.empty()) continue;
+    if (!first) to->push_back(' ');
+    first = false;
+    to->append(part);
+  }
+}
 
 // One ingredient in the columns of a one-column line or of the right half
 // of a two-column line; nothing when the columns do not hold one. The
@@ -69,15 +82,17 @@ struct Cell {
 // also wider than its columns) stays in the text, though only after a quantity. Text may also start
 // in column 11 when the unit is one letter or none ("      2 c double cream").
 std::optional<Cell> IngredientCell(std::string_view cell) {
-  std::string padded(cell);
-  if (padded.size() < kMmTextColumn) padded.resize(kMmTextColumn, ' ');
-  std::string_view p = padded;
-  std::string_view quantity = Trim(p.substr(0, kMmQuantityWidth));
-  if (p[kMmQuantityWidth] != ' ') return std::nullopt;
+  // The cell read as if blanks padded it out to the text column.
+  auto at = [cell](size_t i) { return i < cell.size() ? cell[i] : ' '; };
+  auto part = [cell](size_t from, size_t count) {
+    return from < cell.size() ? Trim(cell.substr(from, count)) : std::string_view();
+  };
+  std::string_view quantity = part(0, kMmQuantityWidth);
+  if (at(kMmQuantityWidth) != ' ') return std::nullopt;
   if (!quantity.empty() && !IsMealMasterQuantity(quantity)) return std::nullopt;
   size_t text_column = kMmTextColumn;
-  if (p[kMmTextColumn - 1] != ' ') {
-    if (p[kMmUnitColumn + 1] == ' ') {
+  if (at(kMmTextColumn - 1) != ' ') {
+    if (at(kMmUnitColumn + 1) == ' ') {
       text_column = kMmTextColumn - 1;
     } else if (!quantity.empty()) {
       text_column = kMmUnitColumn;  // a unit wider than its columns ("pkg"): all text
@@ -87,21 +102,19 @@ std::optional<Cell> IngredientCell(std::string_view cell) {
   }
   std::string_view unit = text_column == kMmUnitColumn
                               ? std::string_view()
-                              : Trim(p.substr(kMmUnitColumn, text_column - 1 - kMmUnitColumn));
-  std::string_view text = Trim(p.substr(text_column));
+                              : part(kMmUnitColumn, text_column - 1 - kMmUnitColumn);
+  std::string_view text = part(text_column, std::string_view::npos);
   if (!unit.empty() && quantity.empty() && !IsMealMasterUnit(unit)) return std::nullopt;
   if (quantity.empty() && unit.empty() && text.empty()) return std::nullopt;
   Cell out;
   if (quantity.empty() && unit.empty() && text.starts_with("-")) {
     out.continues = true;
-    out.text = std::string(Trim(text.substr(1)));
+    out.parts[2] = Trim(text.substr(1));
     return out;
   }
-  for (std::string_view part : {quantity, unit, text}) {
-    if (part.empty()) continue;
-    if (!out.text.empty()) out.text.push_back(' ');
-    out.text += part;
-  }
+  out.parts[0] = quantity;
+  out.parts[1] = unit;
+  out.parts[2] = text;
   return out;
 }
 
@@ -122,9 +135,13 @@ bool TwoColumns(std::string_view line, std::optional<Cell>* left, std::optional<
 // Adds an ingredient cell, or runs a continuation on into the ingredient above.
 void AddCell(const Cell& cell, std::vector<std::string>* ingredients) {
   if (cell.continues && !ingredients->empty()) {
-    if (!cell.text.empty()) ingredients->back() += " " + cell.text;
+    if (!cell.parts[2].empty()) {
+      ingredients->back().push_back(' ');
+      AppendCellText(cell, &ingredients->back());
+    }
   } else {
-    ingredients->push_back(cell.continues ? "-" + cell.text : cell.text);
+    std::string& ingredient = ingredients->emplace_back(cell.continues ? "-" : "");
+    AppendCellText(cell, &ingredient);
   }
 }
 
@@ -142,7 +159,7 @@ std::string Quoted(std::string_view line) {
   return "\"" + std::string(text.substr(0, kShown)) + (text.size() > kShown ? "...\"" : "\"");
 }
 
-ExchangeRecipe ParseRecipe(const std::vector<std::string>& lines, int start_line) {
+ExchangeRecipe ParseRecipe(const std::vector<std::string_view>& lines, int start_line) {
   ExchangeRecipe r;
   r.line = start_line;
   std::vector<std::string>& ingredients = r.ingredients;
@@ -233,7 +250,6 @@ bool MealMasterReader::AddLine(std::string_view raw, int number) {
   if (raw.size() > kMealMasterMaxLine) {
     return Fail(number, "a line longer than " + std::to_string(kMealMasterMaxLine) + " bytes");
   }
-  std::string line;
   bool ascii = true;
   for (char c : raw) {
     auto b = static_cast<unsigned char>(c);
@@ -243,6 +259,7 @@ bool MealMasterReader::AddLine(std::string_view raw, int number) {
   }
   bool utf8 = lines_encoding_ == Lines::kUtf8 ||
               (lines_encoding_ == Lines::kEachGuessed && !ascii && IsValidUtf8(raw));
+  std::string& line = line_;
   if (utf8 && !ascii) {
     line = Utf8ToCp437(raw, &transliterated_, &no_form_);
   } else {
@@ -263,22 +280,30 @@ bool MealMasterReader::AddLine(std::string_view raw, int number) {
   }
   if (!in_recipe_) return true;
   if (Trim(line) == (mmmmm_style_ ? "MMMMM" : "-----")) return EndRecipe();
-  if (lines_.size() == kMealMasterMaxRecipeLines) {
+  if (line_ends_.size() == kMealMasterMaxRecipeLines) {
     return Fail(start_line_, "a recipe longer than " + std::to_string(kMealMasterMaxRecipeLines) +
                                  " lines (no end line?)");
   }
-  lines_.push_back(std::move(line));
+  lines_.append(line);
+  line_ends_.push_back(lines_.size());
   return true;
 }
 
 bool MealMasterReader::EndRecipe() {
+  std::vector<std::string_view> lines;
+  lines.reserve(line_ends_.size());
+  for (size_t i = 0; i < line_ends_.size(); ++i) {
+    size_t start = i == 0 ? 0 : line_ends_[i - 1];
+    lines.push_back(std::string_view(lines_).substr(start, line_ends_[i] - start));
+  }
   // A header with nothing but blank lines under it is no recipe.
-  const bool blank = std::all_of(lines_.begin(), lines_.end(),
-                                 [](const std::string& line) { return Trim(line).empty(); });
-  ExchangeRecipe recipe = ParseRecipe(lines_, start_line_);
+  const bool blank = std::all_of(lines.begin(), lines.end(),
+                                 [](std::string_view line) { return Trim(line).empty(); });
+  ExchangeRecipe recipe = ParseRecipe(lines, start_line_);
   recipe.no_form = std::move(no_form_);
   no_form_.clear();
   lines_.clear();
+  line_ends_.clear();
   in_recipe_ = false;
   if (blank) return true;
   if (recipe.ingredients.size() > kMealMasterMaxIngredients) {

@@ -67,7 +67,9 @@ class MealMasterReader {
   bool in_recipe_ = false;
   bool mmmmm_style_ = false;
   int start_line_ = 0;
-  std::vector<std::string> lines_;  // the current recipe's lines after its header
+  std::string line_;               // the line being read, as code page 437
+  std::string lines_;              // the current recipe's lines after its header, run together
+  std::vector<size_t> line_ends_;  // where each of them ends in lines_
   int recipes_ = 0;
   int transliterated_ = 0;
   std::u32string no_form_;  // the current recipe's
