@@ -46,7 +46,8 @@ done
 apt-get install --simulate -qq "$deb" >/dev/null || fail "apt-get would not install it"
 
 dpkg -x "$deb" "$scratch/root"
-for file in usr/bin/quillaby usr/lib/quillaby/quillaby-pdf.so usr/share/man/man1/quillaby.1.gz \
+for file in usr/bin/quillaby usr/lib/quillaby/quillaby-pdf.so usr/lib/quillaby/quillaby-typeset.so \
+            usr/share/man/man1/quillaby.1.gz \
             usr/share/quillaby/RECIPE.DBF usr/share/quillaby/TEMPDIR.DBF usr/share/quillaby/RECIPE.FRM \
             usr/share/doc/quillaby/README.md usr/share/doc/quillaby/LICENSE \
             usr/share/doc/quillaby/CHANGELOG.md; do

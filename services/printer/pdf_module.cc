@@ -10,9 +10,10 @@
 namespace quillaby {
 namespace {
 
-// The module at `path` when it loads, has the entry point and is of this
-// build; else nullptr, with what is wrong in `problem`.
-const PdfModule* OpenModule(const std::string& path, std::string* problem) {
+// The module at `path` when it loads, has the entry point, is of this build
+// and has the function of `kind`; else nullptr, with what is wrong in
+// `problem`.
+const PdfModule* OpenModule(const std::string& path, PdfModuleKind kind, std::string* problem) {
   void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (handle == nullptr) {
     *problem = dlerror();
@@ -28,9 +29,12 @@ const PdfModule* OpenModule(const std::string& path, std::string* problem) {
   } else if (entry == nullptr) {
     *problem = path + ": no entry point " + kPdfModuleEntry;
   } else if ((module = entry()) == nullptr || module->marker == nullptr ||
-             std::strcmp(module->marker, PdfModuleMarker()) != 0 || module->open_pdf == nullptr ||
-             module->typeset_pdf == nullptr) {
+             std::strcmp(module->marker, PdfModuleMarker()) != 0) {
     *problem = path + ": built for another build, not " + std::string(PdfModuleMarker());
+  } else if ((kind == PdfModuleKind::kDrawing ? module->open_pdf == nullptr
+                                              : module->typeset_pdf == nullptr)) {
+    *problem =
+        path + (kind == PdfModuleKind::kDrawing ? ": draws no sheets" : ": typesets nothing");
   } else {
     return module;
   }
@@ -49,11 +53,13 @@ std::vector<std::string> PdfModuleDirectories() {
   return {directory, NormalPath(JoinPath(directory, QUILLABY_PDF_MODULE_INSTALLED))};
 }
 
-Status LoadPdfModule(const std::vector<std::string>& directories, const PdfModule** module) {
+Status LoadPdfModule(const std::vector<std::string>& directories, PdfModuleKind kind,
+                     const PdfModule** module) {
+  const char* file = kind == PdfModuleKind::kDrawing ? kPdfModuleFile : kTypesetModuleFile;
   std::string problems;
   for (const std::string& directory : directories) {
     std::string problem;
-    if (const PdfModule* found = OpenModule(JoinPath(directory, kPdfModuleFile), &problem)) {
+    if (const PdfModule* found = OpenModule(JoinPath(directory, file), kind, &problem)) {
       *module = found;
       return Status();
     }

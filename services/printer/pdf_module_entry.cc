@@ -1,13 +1,12 @@
-// The two symbols the PDF module exports: its marker and its entry point.
+// The two symbols the drawing module exports: its marker and its entry point.
 #include "services/printer/pdf_drawing.h"
 #include "services/printer/pdf_module.h"
-#include "services/printer/typeset_pdf.h"
 
 extern "C" __attribute__((visibility("default"))) const char quillaby_pdf_module_marker[] =
     QUILLABY_PDF_MODULE_MARKER;
 
 extern "C" __attribute__((visibility("default"))) const quillaby::PdfModule* quillaby_pdf_module() {
   static const quillaby::PdfModule module = {QUILLABY_PDF_MODULE_MARKER, quillaby::OpenPdfDrawing,
-                                             quillaby::TypesetPdf};
+                                             nullptr};
   return &module;
 }

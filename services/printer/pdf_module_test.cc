@@ -28,6 +28,10 @@ TEST(PdfModuleTest, RefusesWhatIsNotAModuleOfThisBuild) {
   while (lines.size() < 256) lines += "not a shared object\n";  // longer than an ELF header
   WriteFileBytes(text + "/" + kPdfModuleFile, lines);
   const std::string stale = fs::path(QUILLABY_STALE_PDF_MODULE).parent_path().string();
+  // The typesetting module under the drawing module's name.
+  const std::string other = scratch.Path("other");
+  fs::create_directories(other);
+  fs::copy_file(QUILLABY_TYPESET_MODULE, other + "/" + kPdfModuleFile);
   struct Case {
     const char* what;
     std::vector<std::string> directories;
@@ -45,6 +49,7 @@ TEST(PdfModuleTest, RefusesWhatIsNotAModuleOfThisBuild) {
        {stale},
        "PDF module " + stale + "/quillaby-pdf.so: built for quillaby 0.99 0123456789abcdef, not " +
            PdfModuleMarker()},
+      {"the other module", {other}, "PDF module " + other + "/quillaby-pdf.so: draws no sheets"},
       {"each directory's problem, in order",
        {empty, stale},
        "PDF module " + empty + "/quillaby-pdf.so" + kNoFile + "; " + stale +
@@ -52,21 +57,32 @@ TEST(PdfModuleTest, RefusesWhatIsNotAModuleOfThisBuild) {
   };
   for (const Case& c : cases) {
     const PdfModule* module = nullptr;
-    const Status s = LoadPdfModule(c.directories, &module);
+    const Status s = LoadPdfModule(c.directories, PdfModuleKind::kDrawing, &module);
     EXPECT_EQ(s.Message(), "  DOS error 2 " + c.detail) << c.what;
     EXPECT_EQ(module, nullptr) << c.what;
   }
 }
 
-// Past a directory without one, the module built beside the tests is found.
-TEST(PdfModuleTest, LoadsTheModuleOfThisBuild) {
+// Past a directory without one, each module built beside the tests is found,
+// with its own function.
+TEST(PdfModuleTest, LoadsTheModulesOfThisBuild) {
   ScratchDirectory scratch(ScratchDirectory::Mode::kStayPut);
   const std::string built = fs::path(QUILLABY_PDF_MODULE).parent_path().string();
-  const PdfModule* module = nullptr;
-  ASSERT_OK(LoadPdfModule({scratch.path(), built}, &module));
-  ASSERT_NE(module, nullptr);
-  EXPECT_STREQ(module->marker, PdfModuleMarker());
-  EXPECT_NE(module->open_pdf, nullptr);
+  const PdfModule* drawing = nullptr;
+  ASSERT_OK(LoadPdfModule({scratch.path(), built}, PdfModuleKind::kDrawing, &drawing));
+  ASSERT_NE(drawing, nullptr);
+  EXPECT_STREQ(drawing->marker, PdfModuleMarker());
+  EXPECT_NE(drawing->open_pdf, nullptr);
+  const PdfModule* typesetting = nullptr;
+  ASSERT_OK(LoadPdfModule({scratch.path(), built}, PdfModuleKind::kTypesetting, &typesetting));
+  ASSERT_NE(typesetting, nullptr);
+  EXPECT_STREQ(typesetting->marker, PdfModuleMarker());
+  EXPECT_NE(typesetting->typeset_pdf, nullptr);
+  const Status other = LoadPdfModule({fs::path(QUILLABY_STALE_PDF_MODULE).parent_path().string()},
+                                     PdfModuleKind::kTypesetting, &typesetting);
+  EXPECT_EQ(other.Message(), "  DOS error 2 PDF module " +
+                                 fs::path(QUILLABY_STALE_PDF_MODULE).parent_path().string() +
+                                 "/quillaby-typeset.so" + kNoFile);
 }
 
 }  // namespace

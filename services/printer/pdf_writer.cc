@@ -12,7 +12,9 @@ Status OpenPdfWriter(const Paper& paper, ByteSink& out, std::unique_ptr<SheetWri
   {
     std::lock_guard<std::mutex> lock(loading);
     if (module == nullptr) {
-      if (Status s = LoadPdfModule(PdfModuleDirectories(), &module); !s.ok()) return s;
+      if (Status s = LoadPdfModule(PdfModuleDirectories(), PdfModuleKind::kDrawing, &module);
+          !s.ok())
+        return s;
     }
   }
   return module->open_pdf(paper, out, writer);

@@ -13,7 +13,7 @@
 // Recipes are asked for one at a time, as their pages are drawn; only the
 // contents' and index's lines are held for the whole book.
 //
-// Part of the PDF module only.
+// Part of the typesetting module (pdf_module.h) only.
 #ifndef QUILLABY_SERVICES_PRINTER_TYPESET_COOKBOOK_H_
 #define QUILLABY_SERVICES_PRINTER_TYPESET_COOKBOOK_H_
 

@@ -1,5 +1,5 @@
 // TypesetJob: recipes to be typeset as a PDF (cards, pages or a cookbook),
-// as the program hands them to the PDF module. Texts are UTF-8.
+// as the program hands them to the typesetting module. Texts are UTF-8.
 //
 // The job holds only what the cookbook's contents and index need of each
 // recipe (TypesetEntry); the whole recipe is asked for from `recipe` when its

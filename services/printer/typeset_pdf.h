@@ -8,7 +8,7 @@
 // the first failing write to `out`, or with DOS error 29 when Cairo cannot
 // write the document.
 //
-// Part of the PDF module only.
+// Part of the typesetting module (pdf_module.h) only.
 #ifndef QUILLABY_SERVICES_PRINTER_TYPESET_PDF_H_
 #define QUILLABY_SERVICES_PRINTER_TYPESET_PDF_H_
 

@@ -10,7 +10,7 @@
 // "(continued)", and each but the last says so at its foot. Ingredient rows
 // and lines of a paragraph are never split; a word is never broken.
 //
-// Part of the PDF module only.
+// Part of the typesetting module (pdf_module.h) only.
 #ifndef QUILLABY_SERVICES_PRINTER_TYPESET_RECIPE_H_
 #define QUILLABY_SERVICES_PRINTER_TYPESET_RECIPE_H_
 

@@ -6,7 +6,7 @@
 // more fit that way (four 5 x 3 cards on Letter, a 6 x 4 card on A5), with
 // light cut marks outside the grid at every edge line.
 //
-// Part of the PDF module only.
+// Part of the typesetting module (pdf_module.h) only.
 #ifndef QUILLABY_SERVICES_PRINTER_TYPESET_SHEETS_H_
 #define QUILLABY_SERVICES_PRINTER_TYPESET_SHEETS_H_
 

@@ -4,7 +4,7 @@
 // ever broken inside) and takes a glyph a face lacks from another installed
 // face, so every code page 437 character is drawn.
 //
-// Part of the PDF module only.
+// Part of the typesetting module (pdf_module.h) only.
 #ifndef QUILLABY_SERVICES_PRINTER_TYPESET_TEXT_H_
 #define QUILLABY_SERVICES_PRINTER_TYPESET_TEXT_H_
 

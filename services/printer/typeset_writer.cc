@@ -12,7 +12,9 @@ Status WriteTypesetPdf(const TypesetJob& job, ByteSink& out) {
   {
     std::lock_guard<std::mutex> lock(loading);
     if (module == nullptr) {
-      if (Status s = LoadPdfModule(PdfModuleDirectories(), &module); !s.ok()) return s;
+      if (Status s = LoadPdfModule(PdfModuleDirectories(), PdfModuleKind::kTypesetting, &module);
+          !s.ok())
+        return s;
     }
   }
   return module->typeset_pdf(job, out);

@@ -1,6 +1,6 @@
-// WriteTypesetPdf: a typeset job (typeset_job.h) as a PDF, drawn by the PDF
-// module (pdf_module.h), which is loaded on the first call, so that Pango
-// and Cairo are loaded only by a program that typesets.
+// WriteTypesetPdf: a typeset job (typeset_job.h) as a PDF, drawn by the
+// typesetting module (pdf_module.h), which is loaded on the first call, so
+// that Pango and Cairo are loaded only by a program that typesets.
 #ifndef QUILLABY_SERVICES_PRINTER_TYPESET_WRITER_H_
 #define QUILLABY_SERVICES_PRINTER_TYPESET_WRITER_H_
 

@@ -400,15 +400,26 @@ TEST(TypesetWriterTest, CookbookContentsIndexAndBookmarksLeadToTheRecipes) {
   }
 }
 
-// The program starts without the PDF module's libraries; they come with it.
+// The program starts without the PDF modules' libraries; they come with
+// them, and Pango only with the typesetting module.
 TEST(TypesetWriterTest, TheProgramDoesNotLinkPangoOrCairo) {
-  for (const auto& [file, linked] :
-       {std::pair{QUILLABY_BINARY, false}, {QUILLABY_PDF_MODULE, true}}) {
+  struct Case {
+    const char* file;
+    bool pango;
+    bool cairo;
+  };
+  const Case cases[] = {{QUILLABY_BINARY, false, false},
+                        {QUILLABY_PDF_MODULE, false, true},
+                        {QUILLABY_TYPESET_MODULE, true, true}};
+  for (const Case& c : cases) {
     std::string libraries;
-    ASSERT_TRUE(RunForOutput(std::string("ldd '") + file + "'", &libraries));
-    for (const char* library : {"libpangocairo-1.0.so", "libcairo.so", "libfontconfig.so"}) {
-      EXPECT_EQ(libraries.find(library) != std::string::npos, linked) << file << " " << library;
-    }
+    ASSERT_TRUE(RunForOutput(std::string("ldd '") + c.file + "'", &libraries));
+    const auto links = [&](const char* library) {
+      return libraries.find(library) != std::string::npos;
+    };
+    EXPECT_EQ(links("libpango-1.0.so"), c.pango) << c.file;
+    EXPECT_EQ(links("libcairo.so"), c.cairo) << c.file;
+    EXPECT_EQ(links("libfontconfig.so"), c.cairo) << c.file;
   }
 }
 
