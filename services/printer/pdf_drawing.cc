@@ -190,7 +190,10 @@ class PageDrawer {
       for (size_t i = 0; i < bytes.size(); ++i) {
         const uint8_t byte = static_cast<uint8_t>(bytes[i]);
         unsigned long glyph = 0;
-        if (byte == ' ') continue;
+        // A lone blank between two characters (a run neither starts nor
+        // ends with one) goes with them as the font's blank: Cairo writes
+        // it into the text as one byte, where a gap costs it a number.
+        if (byte == ' ' && (bytes[i - 1] == ' ' || bytes[i + 1] == ' ')) continue;
         if (!glyphs_by_byte_.Find(byte, &glyph)) {
           missing_ = true;
           missing_byte_ = byte;

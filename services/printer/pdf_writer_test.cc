@@ -58,7 +58,7 @@ TEST_F(PdfWriterTest, TextLayerGivesThePrintedLinesAtEveryPitch) {
        3.6},
   };
   const std::string lines[] = {"\xC9\xCD\xCD\xBB  caf\x82 ", "\xBA  \xBA  x  y",
-                               "\xC8\xCD\xCD\xBC|"};
+                               "\xC8\xCD\xCD\xBC|", "ab cd  ef"};
   for (const Case& c : cases) {
     std::string stream = c.setup;
     for (const std::string& line : lines) stream += "\r\n" + line;
@@ -66,7 +66,7 @@ TEST_F(PdfWriterTest, TextLayerGivesThePrintedLinesAtEveryPitch) {
     ASSERT_EQ(pages.size(), 1u) << c.what;
     const std::string margin(static_cast<size_t>(std::lround(18 / c.pitch)), ' ');
     const std::vector<std::string> expected = {margin + "╔══╗  café", margin + "║  ║  x  y",
-                                               margin + "╚══╝|"};
+                                               margin + "╚══╝|", margin + "ab cd  ef"};
     EXPECT_EQ(pages[0], expected) << c.what;
   }
 }
