@@ -4,12 +4,8 @@
 
 namespace quillaby {
 
-bool GlyphTable::Find(uint8_t byte, unsigned long* glyph) {
-  if (state_[byte] == State::kUnknown) {
-    state_[byte] = lookup_(cp437::ToUnicode(byte), &glyph_[byte]) ? State::kFound : State::kMissing;
-  }
-  *glyph = glyph_[byte];
-  return state_[byte] == State::kFound;
+void GlyphTable::LookUp(uint8_t byte) {
+  state_[byte] = lookup_(cp437::ToUnicode(byte), &glyph_[byte]) ? State::kFound : State::kMissing;
 }
 
 }  // namespace quillaby

@@ -20,11 +20,17 @@ class GlyphTable {
 
   explicit GlyphTable(Lookup lookup) : lookup_(std::move(lookup)) {}
 
-  // The glyph of `byte` in `*glyph`; false when it has none.
-  bool Find(uint8_t byte, unsigned long* glyph);
+  // The glyph of `byte` in `*glyph`; false when it has none. Inline, as it
+  // runs for every character drawn.
+  bool Find(uint8_t byte, unsigned long* glyph) {
+    if (state_[byte] == State::kUnknown) LookUp(byte);
+    *glyph = glyph_[byte];
+    return state_[byte] == State::kFound;
+  }
 
  private:
   enum class State : uint8_t { kUnknown, kFound, kMissing };
+  void LookUp(uint8_t byte);
   Lookup lookup_;
   std::array<State, 256> state_{};
   std::array<unsigned long, 256> glyph_{};
