@@ -63,6 +63,8 @@ bool ReadPackage(std::string_view t, size_t at, PackageSize* package, size_t* en
     p.unit = ReadUnit(inside, pos, &unit_end);
     if (!p.unit || SkipBlanks(inside, unit_end) != inside.size()) return false;
   }
+  p.begin = at;
+  p.end = close + 1;
   *package = p;
   *end = close + 1;
   return true;

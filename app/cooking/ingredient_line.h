@@ -23,6 +23,9 @@ namespace quillaby {
 struct PackageSize {
   Amount amount;
   const Unit* unit = nullptr;  // nullptr when the size has none ("(2)")
+  // Where "(14 oz)" is in the line's text, its parentheses included.
+  size_t begin = 0;
+  size_t end = 0;
 };
 
 struct IngredientLine {

@@ -1,6 +1,8 @@
 #include "app/cooking/scaling.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "app/cooking/folded_text.h"
 
@@ -22,6 +24,24 @@ double Rounded(double value, const Unit& unit) {
   }
   if (value >= 2) return std::round(value * 4) / 4;
   return value;
+}
+
+// `amount` of `unit` shown in `units`: the same unless it is a volume or a
+// weight of the other system.
+ScaledAmount Converted(const Amount& amount, const Unit* unit, UnitSystem units) {
+  ScaledAmount out;
+  out.amount = amount;
+  out.unit = unit;
+  if (units == UnitSystem::kAsWritten || !unit || !ConvertsBetweenSystems(*unit) ||
+      InSystem(unit->measure, units) == unit->measure) {
+    return out;
+  }
+  double low = amount.low * unit->base;
+  double high = amount.high * unit->base;
+  const Unit& to = UnitFor(unit->measure, units, low);
+  out.amount = Amount{Rounded(low / to.base, to), Rounded(high / to.base, to)};
+  out.unit = &to;
+  return out;
 }
 
 }  // namespace
@@ -54,18 +74,14 @@ std::optional<double> StatedServings(std::string_view instructions) {
 }
 
 ScaledAmount ScaleAmount(const IngredientLine& line, double factor, UnitSystem units) {
-  ScaledAmount out;
-  out.amount = Amount{line.amount.low * factor, line.amount.high * factor};
-  out.unit = line.unit;
-  if (units == UnitSystem::kAsWritten || !line.unit || !ConvertsBetweenSystems(*line.unit) ||
-      InSystem(line.unit->measure, units) == line.unit->measure) {
-    return out;
+  ScaledAmount out =
+      Converted(Amount{line.amount.low * factor, line.amount.high * factor}, line.unit, units);
+  if (line.package) {
+    const ScaledAmount size = Converted(line.package->amount, line.package->unit, units);
+    out.package = line.package;
+    out.package->amount = size.amount;
+    out.package->unit = size.unit;
   }
-  double low = out.amount.low * line.unit->base;
-  double high = out.amount.high * line.unit->base;
-  const Unit& to = UnitFor(line.unit->measure, units, low);
-  out.amount = Amount{Rounded(low / to.base, to), Rounded(high / to.base, to)};
-  out.unit = &to;
   return out;
 }
 
@@ -73,13 +89,44 @@ std::string AmountText(const Amount& amount, const Unit* unit) {
   return IsMetric(unit) ? DecimalText(amount) : FractionText(amount);
 }
 
+std::string PackageText(const PackageSize& package) {
+  std::string text = "(" + AmountText(package.amount, package.unit);
+  if (package.unit) text += " " + UnitName(*package.unit, package.amount.high);
+  return text + ")";
+}
+
+std::string ScaledWords(const IngredientLine& line, const ScaledAmount& scaled, size_t begin,
+                        size_t end) {
+  // The parts of the line that now read otherwise, in the order they come.
+  struct Part {
+    size_t begin, end;
+    std::string text;
+  };
+  std::vector<Part> parts;
+  if (line.package && scaled.package && scaled.package->unit != line.package->unit) {
+    parts.push_back({line.package->begin, line.package->end, PackageText(*scaled.package)});
+  }
+  if (scaled.unit != line.unit) {
+    // The unit comes after the package size, when there is one.
+    parts.push_back({line.package ? line.package->end : line.amount_end, line.unit_end,
+                     " " + UnitName(*scaled.unit, scaled.amount.high)});
+  }
+  end = std::min(end, line.text.size());
+  std::string words;
+  size_t at = begin;
+  for (const Part& part : parts) {
+    if (part.begin < begin || part.end > end) continue;
+    words += line.text.substr(at, part.begin - at) + part.text;
+    at = part.end;
+  }
+  return words + line.text.substr(at, end - at);
+}
+
 std::string ScaleIngredientLine(const IngredientLine& line, double factor, UnitSystem units) {
   if (!line.read || (factor == 1 && units == UnitSystem::kAsWritten)) return line.text;
   ScaledAmount scaled = ScaleAmount(line, factor, units);
-  std::string amount = AmountText(scaled.amount, scaled.unit);
-  if (scaled.unit == line.unit) return amount + line.text.substr(line.amount_end);
-  return amount + " " + UnitName(*scaled.unit, scaled.amount.high) +
-         line.text.substr(line.unit_end);
+  return AmountText(scaled.amount, scaled.unit) +
+         ScaledWords(line, scaled, line.amount_end, std::string::npos);
 }
 
 }  // namespace quillaby

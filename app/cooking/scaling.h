@@ -27,14 +27,25 @@ bool ReadScaleFactor(std::string_view text, double* factor);
 // the first of a range; nothing when they state none.
 std::optional<double> StatedServings(std::string_view instructions);
 
-// The amount of a read line scaled and shown in `units`: "1 1/2", "375".
+// The amount of a read line scaled and shown in `units`: "1 1/2", "375",
+// and its package size shown in `units` (a can holds what it holds, however
+// many cans: the size is converted, never scaled).
 struct ScaledAmount {
   Amount amount;
   const Unit* unit = nullptr;  // the unit it is now in (nullptr: none)
+  std::optional<PackageSize> package;
 };
 ScaledAmount ScaleAmount(const IngredientLine& line, double factor, UnitSystem units);
 // The amount as text for its unit (fractions, or decimals when metric).
 std::string AmountText(const Amount& amount, const Unit* unit);
+// A package size as the converter writes it: "(14 oz)", "(397 g)", "(2)".
+std::string PackageText(const PackageSize& package);
+
+// The line's text from `begin` to `end` (each the end of its amount, of its
+// unit, or of the text: npos), with its package size and unit as `scaled`
+// has them where they were converted, the rest as written.
+std::string ScaledWords(const IngredientLine& line, const ScaledAmount& scaled, size_t begin,
+                        size_t end);
 
 // The line's text scaled by `factor` and converted to `units`; a line that
 // was not read is returned as written.

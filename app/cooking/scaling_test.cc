@@ -48,6 +48,17 @@ TEST(ScalingTest, ScalesAndConvertsLines) {
       {"2 T flour", 1, kUs, "2 T flour"},
       {"3 eggs", 2, kMetric, "6 eggs"},
       {"1 cn tuna", 2, kMetric, "2 cn tuna"},
+      // A package size is converted too, but never scaled: the cans are.
+      {"1 (14 oz) can tomatoes", 1, kMetric, "1 (397 g) can tomatoes"},
+      {"2 (14 oz) cans tomatoes", 2, kMetric, "4 (397 g) cans tomatoes"},
+      {"2 (8-ounce) packages cream cheese", 1, kMetric, "2 (227 g) packages cream cheese"},
+      {"1 (12 fl oz) bottle beer", 1, kMetric, "1 (355 ml) bottle beer"},
+      {"1 (28 oz) crushed tomatoes", 1, kMetric, "1 (794 g) crushed tomatoes"},
+      {"1 (3 lb) bag potatoes", 1, kMetric, "1 (1.4 kg) bag potatoes"},
+      {"1 (400 g) tin tomatoes", 1, kUs, "1 (14 oz) tin tomatoes"},
+      {"1 (14-ounce) can tomatoes", 2, kUs, "2 (14-ounce) can tomatoes"},
+      {"1 (2) pk yeast", 1, kMetric, "1 (2) pk yeast"},
+      {"1 (14 oz) can tomatoes", 3, kAsWritten, "3 (14 oz) can tomatoes"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ScaleIngredientLine(ReadIngredientLine(c.line), c.factor, c.units), c.scaled)

@@ -104,7 +104,7 @@ ShoppingList MergeShoppingList(const std::vector<ShoppingRecipe>& recipes, UnitS
         continue;
       }
       ScaledAmount scaled = ScaleAmount(line, recipes[r].factor, units);
-      ShoppingQuantity q{scaled.amount, scaled.unit, line.package};
+      ShoppingQuantity q{scaled.amount, scaled.unit, scaled.package};
       Gathered& g = gathered[key];
       g.item.key = key;
       if (g.item.recipes.empty() || g.item.recipes.back() != static_cast<int>(r)) {
@@ -144,11 +144,7 @@ std::string ShoppingItemText(const ShoppingItem& item) {
   for (const ShoppingQuantity& q : item.quantities) {
     if (!text.empty()) text += " + ";
     text += AmountText(q.amount, q.unit);
-    if (q.package) {
-      text += " (" + AmountText(q.package->amount, q.package->unit);
-      if (q.package->unit) text += " " + UnitName(*q.package->unit, q.package->amount.high);
-      text += ")";
-    }
+    if (q.package) text += " " + PackageText(*q.package);
     if (!Counted(q.unit)) text += " " + UnitName(*q.unit, q.amount.high);
   }
   return text + " " + item.ingredient;

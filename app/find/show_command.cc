@@ -73,10 +73,8 @@ std::string RecipePage(const Recipe& recipe, double factor, UnitSystem units, in
       bool as_written = factor == 1 && scaled.unit == line.unit;
       row.amount = as_written ? line.text.substr(0, line.amount_end)
                               : AmountText(scaled.amount, scaled.unit);
-      row.unit = scaled.unit == line.unit
-                     ? Trimmed(line.text.substr(line.amount_end, line.unit_end - line.amount_end))
-                     : UnitName(*scaled.unit, scaled.amount.high);
-      row.rest = Trimmed(line.text.substr(line.unit_end));
+      row.unit = Trimmed(ScaledWords(line, scaled, line.amount_end, line.unit_end));
+      row.rest = Trimmed(ScaledWords(line, scaled, line.unit_end, std::string::npos));
     }
     amount_width = std::max(amount_width, row.amount.size());
     unit_width = std::max(unit_width, row.unit.size());
