@@ -2,7 +2,8 @@
 """Printing and exchange at size, beside the tools a user would pick instead.
 
 Usage: size_bench.py BUILD DIRECTORY [--recipes N] [--cpu N] [--runs R]
-                     [--no-exchange | --only-exchange | --render-only]
+                     [--no-exchange | --only-exchange | --render-only |
+                      --cards-pdf-only]
 
 Makes a box of N recipes (default 9,000) in DIRECTORY (best on tmpfs, such
 as /dev/shm) and drives the real program in tmux to print the index and
@@ -24,8 +25,10 @@ Each pair runs in turns R times (default 5) pinned to one CPU, as
 bench_compare.py does: the best of each side counts, with the median of
 the paired ratios. --no-exchange leaves the exports and imports out,
 --only-exchange times nothing else (no printing, no render), and
---render-only times the renders alone (no task 5 PDF, no exchange). Needs
-the bench packages of tools/packages.txt.
+--render-only times the renders alone (no task 5 PDF, no exchange), and
+--cards-pdf-only prints every card to a PDF from task 5 and does nothing
+else (for that task's peak memory at any box size). Needs the bench
+packages of tools/packages.txt.
 """
 import argparse
 import os
@@ -162,6 +165,7 @@ def main():
     only.add_argument("--no-exchange", action="store_true")
     only.add_argument("--only-exchange", action="store_true")
     only.add_argument("--render-only", action="store_true")
+    only.add_argument("--cards-pdf-only", action="store_true")
     args = parser.parse_args()
     build = os.path.abspath(args.build)
     quillaby = os.path.join(build, "quillaby")
@@ -170,6 +174,9 @@ def main():
     cpu = args.cpu
     make_box(build, box, args.recipes)
     print("box: %d recipes; %d paired runs on CPU %s" % (args.recipes, args.runs, cpu))
+    if args.cards_pdf_only:
+        print_cards_pdf(build, box)
+        return
 
     rows = []  # (workload, mine, other, best ratio, median ratio, target)
     if not args.only_exchange:
@@ -190,6 +197,14 @@ def main():
     print_commands(rows)
 
 
+def print_cards_pdf(build, box):
+    """Task 5 printing every card to a PDF: its time and peak memory."""
+    cards = print_from_task5(build, box, "cards.pdf", False, "pdf")
+    pdf = os.path.join(box, "cards.pdf")
+    print("task 5, every card to a PDF: %.2f s, peak %d KB (target <= 49152 KB), %d pages, "
+          "%d bytes" % (wall(cards), peak_kb(cards), pages(pdf), os.path.getsize(pdf)))
+
+
 def printing_rows(build, work, box, args):
     """Task 5 and render at each size beside texttopdf and perl."""
     quillaby = os.path.join(build, "quillaby")
@@ -198,9 +213,7 @@ def printing_rows(build, work, box, args):
     print_from_task5(build, box, "LPT1.PRN", True, "stream")
     print("their printout: %d bytes" % os.path.getsize(stream))
     if not args.render_only:
-        cards = print_from_task5(build, box, "cards.pdf", False, "pdf")
-        print("task 5, every card to a PDF: %.2f s, peak %d KB (target <= 49152 KB), %d pages" %
-              (wall(cards), peak_kb(cards), pages(os.path.join(box, "cards.pdf"))))
+        print_cards_pdf(build, box)
 
     rows = []
     whole = os.path.join(work, "whole.pdf")
