@@ -99,6 +99,10 @@ int FileWriter::Publish(const std::string& name) {
 }
 
 int AppendWhole(FileSystem& fs, const std::string& path, std::string_view bytes) {
+  return AppendWhole(fs, path, [bytes](const PieceSink& piece) { return piece(bytes); });
+}
+
+int AppendWhole(FileSystem& fs, const std::string& path, const PieceSource& bytes) {
   // Made by another meanwhile: appended to at the second try. (A link that
   // leads nowhere stays EEXIST.)
   for (int attempt = 0;; ++attempt) {
@@ -107,7 +111,8 @@ int AppendWhole(FileSystem& fs, const std::string& path, std::string_view bytes)
     if (err == ENOENT) {
       std::unique_ptr<FileWriter> writer;
       err = FileWriter::ForNewName(fs, path, &writer);
-      if (err == 0) err = writer->Append(bytes);
+      if (err == 0)
+        err = bytes([&writer](std::string_view piece) { return writer->Append(piece); });
       if (err == 0) err = writer->Publish(path);
       if (err == EEXIST && attempt == 0) continue;
       return err;
@@ -115,8 +120,13 @@ int AppendWhole(FileSystem& fs, const std::string& path, std::string_view bytes)
     if (err != 0) return err;
     uint64_t size = 0;
     if (int e = file->Size(&size)) return e;
-    size_t written = 0;
-    err = file->WriteAt(size, bytes.data(), bytes.size(), &written);
+    uint64_t end = size;
+    err = bytes([&](std::string_view piece) {
+      size_t written = 0;
+      const int e = file->WriteAt(end, piece.data(), piece.size(), &written);
+      end += written;
+      return e;
+    });
     if (err == 0) err = file->Sync();
     if (err != 0) static_cast<void>(file->Truncate(size));
     return err;

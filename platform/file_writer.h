@@ -12,6 +12,7 @@
 #define QUILLABY_PLATFORM_FILE_WRITER_H_
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -34,6 +35,11 @@ class FileWriter {
   static int ForNewName(FileSystem& fs, const std::string& path, std::unique_ptr<FileWriter>* out);
 
   int Append(std::string_view bytes);
+  // Locks the temporary file (FileHandle::Lock) while the writer has it,
+  // so that a copy of the program starting meanwhile, clearing away the
+  // temporary files left behind, leaves this one alone: for a file written
+  // slowly, over a whole print job.
+  int Lock() { return file_->Lock(); }
   // Puts the bytes in place of the file at the path (its owner, where it
   // can be given, and its permission bits are kept).
   int Replace();
@@ -68,6 +74,16 @@ class FileWriter {
 // so that they are there whole or not at all: a write that fails part-way
 // is cut back off, leaving the file as it was.
 int AppendWhole(FileSystem& fs, const std::string& path, std::string_view bytes);
+
+// Bytes too many to hold, handed over a piece at a time: the source calls
+// `piece` with each in order, from the first, every time it is called, and
+// returns 0 or the errno of its own failure or of `piece`'s.
+using PieceSink = std::function<int(std::string_view piece)>;
+using PieceSource = std::function<int(const PieceSink& piece)>;
+
+// As above, with the bytes from `bytes` (which may be read twice, when the
+// file is made by another at the same moment).
+int AppendWhole(FileSystem& fs, const std::string& path, const PieceSource& bytes);
 
 }  // namespace quillaby
 
