@@ -3,8 +3,6 @@
 #include <cerrno>
 #include <memory>
 
-#include "platform/file_writer.h"
-
 namespace quillaby {
 namespace {
 
@@ -38,23 +36,24 @@ Status WriteWholeFile(FileSystem& fs, const std::string& path, std::string_view 
   return err == 0 ? Status() : Failure(err, path);
 }
 
+int PublishNumbered(FileWriter& writer, const std::string& path, std::string* written) {
+  // A link fails on a name that exists, so no printout replaces another,
+  // even one another program writes at the same moment.
+  for (int number = 1;; ++number) {
+    const std::string name = NumberedFileName(path, number);
+    const int err = writer.Publish(name);
+    if (err == 0) *written = name;
+    if (err != EEXIST) return err;
+  }
+}
+
 Status WriteNumberedFile(FileSystem& fs, const std::string& path, std::string_view bytes,
                          std::string* written) {
   std::unique_ptr<FileWriter> writer;
   int err = FileWriter::ForNewName(fs, path, &writer);
   if (err == 0) err = writer->Append(bytes);
-  // A link fails on a name that exists, so no printout replaces another,
-  // even one another program writes at the same moment.
-  for (int number = 1; err == 0; ++number) {
-    const std::string name = NumberedFileName(path, number);
-    err = writer->Publish(name);
-    if (err == 0) {
-      *written = name;
-      return Status();
-    }
-    if (err == EEXIST) err = 0;
-  }
-  return Failure(err, path);
+  if (err == 0) err = PublishNumbered(*writer, path, written);
+  return err == 0 ? Status() : Failure(err, path);
 }
 
 }  // namespace quillaby

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/file_system.h"
+#include "platform/file_writer.h"
 #include "services/base/status.h"
 
 namespace quillaby {
@@ -18,6 +19,10 @@ Status WriteWholeFile(FileSystem& fs, const std::string& path, std::string_view 
 // The `number`th name of a numbered file: `path` itself for 1, else with
 // "-2", "-3", ... before its extension (cards.pdf, cards-2.pdf, ...).
 std::string NumberedFileName(const std::string& path, int number);
+
+// Puts what `writer` holds under the first free name of `path` (as
+// WriteNumberedFile); 0, or the errno of the failure.
+int PublishNumbered(FileWriter& writer, const std::string& path, std::string* written);
 
 // Writes `bytes` under the first free name of `path`, `path` with "-2",
 // "-3", ... before its extension (cards.pdf, cards-2.pdf, ...), never
