@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -64,8 +65,10 @@ TEST(PrinterChoice, DestinationsAndTheirJobs) {
   std::unique_ptr<PrinterPort> nowhere = OpenPrinterPort(TestFiles(), "missing/cards.pdf");
   EXPECT_NE(nowhere->Status(), kPrinterReady);
   EXPECT_EQ(nowhere->Write(job), 0);
-  EXPECT_EQ(nowhere->EndJob(), EIO);
-  EXPECT_NE(Slurp(s.Path(kPrinterLog)).find("print job not delivered"), std::string::npos);
+  EXPECT_EQ(nowhere->EndJob(), ENOENT);
+  EXPECT_EQ(Slurp(s.Path(kPrinterLog)),
+            "print job not delivered: No such file or directory; its bytes are kept in "
+            "UNPRINTED.PRN\n");
   EXPECT_EQ(Slurp(s.Path(kUnprintedJob)), job);  // kept in the recipe directory
 }
 

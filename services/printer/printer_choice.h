@@ -1,5 +1,5 @@
 // The printer port for a QUILLABY_PRINTER destination:
-//   "*.pdf"        each job rendered to a PDF file of its own (NumberedFilePort);
+//   "*.pdf"        each job rendered to a PDF file of its own (NumberedFileOutput);
 //   "*.txt"        each job rendered to plain text, appended whole to that file;
 //   "pdf|command"  each job rendered to PDF and piped to the command;
 //   anything else  the raw byte stream, as LinuxPrinterPort describes.

@@ -13,8 +13,8 @@
 
 #include "platform/file_system_fake.h"
 #include "platform/temporary_name.h"
-#include "services/printer/appended_file_port.h"
-#include "services/printer/numbered_file_port.h"
+#include "services/printer/appended_file_output.h"
+#include "services/printer/numbered_file_output.h"
 #include "services/printer/rendering_printer_port.h"
 
 namespace quillaby {
@@ -30,11 +30,12 @@ struct Destination {
   const char* name;
   std::string file;  // where the job goes
   bool appended;
-  std::function<std::unique_ptr<PrinterPort>(FileSystem&)> output;
+  std::function<std::unique_ptr<RenderedOutput>(FileSystem&)> output;
 };
 
 // One job through a rendering port whose log and kept jobs are on `fs`.
-int PrintOnce(FakeFileSystem& fs, const Destination& d, const std::function<void()>& arm) {
+int PrintOnce(FakeFileSystem& fs, const Destination& d, const std::function<void()>& arm,
+              const std::string& job = kJob) {
   fs.SetFile(d.file, kEarlier);
   auto codes = [](CodeSet* set) {
     *set = CodeSet::Of(*PrinterCodeSetNamed("EPSONFX"));
@@ -43,18 +44,19 @@ int PrintOnce(FakeFileSystem& fs, const Destination& d, const std::function<void
   RenderingPrinterPort port(fs, RenderFormat::kText, *PaperNamed("letter"), codes, d.output(fs),
                             "PRINTER.LOG", "UNPRINTED.PRN");
   arm();
-  if (port.Write(kJob) != 0) return -1;
+  if (port.Write(job) != 0) return -1;
   return port.EndJob();
 }
 
+const Destination kDestinations[] = {
+    {"numbered files", "cards.txt", false,
+     [](FileSystem& fs) { return std::make_unique<NumberedFileOutput>(fs, "cards.txt"); }},
+    {"a text file appended to", "cards.txt", true,
+     [](FileSystem& fs) { return std::make_unique<AppendedFileOutput>(fs, "cards.txt"); }},
+};
+
 TEST(PrinterFaultTest, AFailedCallNeverTearsAPrintoutAndKeepsTheJob) {
-  const Destination destinations[] = {
-      {"numbered files", "cards.txt", false,
-       [](FileSystem& fs) { return std::make_unique<NumberedFilePort>(fs, "cards.txt"); }},
-      {"a text file appended to", "cards.txt", true,
-       [](FileSystem& fs) { return std::make_unique<AppendedFilePort>(fs, "cards.txt"); }},
-  };
-  for (const Destination& d : destinations) {
+  for (const Destination& d : kDestinations) {
     FakeFileSystem clean;
     int changes = 0;
     ASSERT_EQ(PrintOnce(clean, d, [&] { changes = -clean.Count(Kind::kChange); }), 0);
@@ -115,6 +117,58 @@ TEST(PrinterFaultTest, AFailedCallNeverTearsAPrintoutAndKeepsTheJob) {
         "%s: %d failed calls; %d printed whole, %d kept as UNPRINTED.PRN, %d lost on a "
         "disk that stayed broken\n",
         d.name, runs, printed_whole, kept, lost);
+  }
+}
+
+// A job of many sheets reaches the disk in many writes while it renders;
+// each write failing part-way in turn either goes unnoticed (a spool falls
+// back to memory) or, a write of the printout, fails the job: then no
+// printout and no temporary file is left, the log says why, and the job's
+// bytes are kept whole.
+TEST(PrinterFaultTest, AWriteFailingMidRenderLeavesNoPrintoutAndKeepsTheJob) {
+  std::string job = "\x1b@";
+  for (int sheet = 1; sheet <= 200; ++sheet) {
+    for (int line = 1; line <= 60; ++line) {
+      job += "Sheet " + std::to_string(sheet) + ", line " + std::to_string(line) +
+             " of a long card for the box\r\n";
+    }
+    job += "\x0c";
+  }
+  for (const Destination& d : kDestinations) {
+    FakeFileSystem clean;
+    int writes = 0;
+    ASSERT_EQ(PrintOnce(
+                  clean, d, [&] { writes = -clean.Count(Kind::kWrite); }, job),
+              0);
+    writes += clean.Count(Kind::kWrite);
+    // The writes of the printout: to its temporary file as it renders, or,
+    // appended, to the file itself once the job's spool beside it is whole.
+    const std::string to_printout = d.appended ? "write cards.txt" : "write .quillaby-cards.txt.";
+    int printout_writes = 0;
+    for (const std::string& call : clean.calls()) printout_writes += call.starts_with(to_printout);
+    ASSERT_GE(printout_writes, 5) << d.name;  // so most failures come part-way
+    const std::map<std::string, std::string> printed = clean.Files();
+    int failed = 0;
+    for (int n = 1; n <= writes; ++n) {
+      SCOPED_TRACE(std::string(d.name) + ", write " + std::to_string(n));
+      FakeFileSystem fs;
+      const int err = PrintOnce(
+          fs, d, [&] { fs.FailCall(Kind::kWrite, n, Fault::kShortWrite); }, job);
+      if (err == 0) {
+        EXPECT_EQ(fs.Files(), printed);
+        continue;
+      }
+      ++failed;
+      EXPECT_EQ(err, ENOSPC);
+      const std::map<std::string, std::string> kept = {
+          {"PRINTER.LOG",
+           "print job not delivered: No space left on device; its bytes are kept in "
+           "UNPRINTED.PRN\n"},
+          {"UNPRINTED.PRN", job},
+          {"cards.txt", kEarlier}};
+      EXPECT_EQ(fs.Files(), kept);
+    }
+    EXPECT_EQ(failed, printout_writes) << d.name;  // the others went to a spool
   }
 }
 

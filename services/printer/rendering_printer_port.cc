@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "platform/file_writer.h"
-#include "services/printer/output_file.h"
 #include "services/printer/pdf_writer.h"
 #include "services/printer/sheet_fit.h"
 #include "services/printer/sheet_writer.h"
@@ -12,10 +11,38 @@
 #include "services/printer/text_writer.h"
 
 namespace quillaby {
+namespace {
+
+// The rendered bytes on their way to the output: the output's job starts
+// with the first of them, and the first failure is kept, to be told from a
+// failure to render.
+class DeliverySink : public ByteSink {
+ public:
+  explicit DeliverySink(RenderedOutput& output) : output_(output) {}
+
+  int Write(std::string_view bytes) override {
+    if (err_ == 0 && !job_) err_ = output_.StartJob(&job_);
+    if (err_ == 0) err_ = job_->Write(bytes);
+    return err_;
+  }
+  // Delivers the job (none when no bytes came); 0, or the first failure.
+  int Deliver() {
+    if (err_ == 0 && job_) err_ = job_->Deliver();
+    return err_;
+  }
+  int error() const { return err_; }
+
+ private:
+  RenderedOutput& output_;
+  std::unique_ptr<RenderedJob> job_;  // dropped undelivered, it leaves nothing
+  int err_ = 0;
+};
+
+}  // namespace
 
 RenderingPrinterPort::RenderingPrinterPort(FileSystem& fs, RenderFormat format, Paper paper,
                                            CodeSetSource code_set,
-                                           std::unique_ptr<PrinterPort> output,
+                                           std::unique_ptr<RenderedOutput> output,
                                            std::string log_path, std::string unprinted_path,
                                            PrintoutRecord* record)
     : fs_(fs),
@@ -63,13 +90,13 @@ int RenderingPrinterPort::RenderJob() {
   if (quillaby::Status s = code_set_(&codes); !s.ok()) {
     return Fail("print job not rendered: no printer codes (" + s.ToString() + ")", EIO);
   }
-  // The rendered job is kept whole until it is delivered, so that a job
-  // that fails part-way sends the output nothing.
-  std::string rendered;
-  StringSink sink(&rendered);
+  // The rendered bytes stream to the output's job, which delivers nothing
+  // of a job that fails part-way.
+  DeliverySink sink(*output_);
   std::unique_ptr<SheetWriter> writer;
   FitSummary fitted;
   StreamInterpreter interpreter(codes, paper_.form_length, [&](const Sheet& sheet) {
+    if (sink.error() != 0) return quillaby::Status::Dos(kDosWriteFault, "PRN");
     if (!writer && format_ == RenderFormat::kText) writer = std::make_unique<TextWriter>(sink);
     if (!writer) {
       if (quillaby::Status s = OpenPdfWriter(paper_, sink, &writer); !s.ok()) return s;
@@ -88,11 +115,12 @@ int RenderingPrinterPort::RenderJob() {
   if (drawn.ok() && !writer) return 0;  // nothing on paper
   if (drawn.ok()) drawn = writer->Finish();
   writer.reset();
-  if (!drawn.ok()) return Fail("print job not rendered: " + drawn.ToString(), EIO);
-  const int written = output_->Write(rendered);
-  const int ended = output_->EndJob();
-  const int err = written != 0 ? written : ended;
-  if (err != 0) return Fail("print job not delivered: " + std::string(std::strerror(err)), err);
+  if (sink.error() == 0 && !drawn.ok()) {
+    return Fail("print job not rendered: " + drawn.ToString(), EIO);
+  }
+  if (const int err = sink.Deliver(); err != 0) {
+    return Fail("print job not delivered: " + std::string(std::strerror(err)), err);
+  }
   return 0;
 }
 

@@ -3,8 +3,9 @@
 // the kept jobs while the task prints (job_spool.h), and, when the job
 // ends (the task returns to the main menu), renders them with the code set
 // in force onto the paper, as a PDF or as plain text, and sends the result
-// to `output` as one job of its own: a NumberedFilePort for "*.pdf", a file
-// appended to for "*.txt", a print command for "pdf|command".
+// to `output` as one job of its own (rendered_output.h), a piece at a time
+// as it is rendered: numbered files for "*.pdf", a file appended to for
+// "*.txt", a print command for "pdf|command".
 //
 // The code set is asked for at the end of each job, from `code_set`; the
 // program reads CONFIG.MEM in the working directory, which always holds the
@@ -29,6 +30,7 @@
 #include "services/printer/job_spool.h"
 #include "services/printer/paper.h"
 #include "services/printer/printout_record.h"
+#include "services/printer/rendered_output.h"
 
 namespace quillaby {
 
@@ -41,7 +43,7 @@ class RenderingPrinterPort : public PrinterPort {
   // `fs` holds the log and the kept jobs and outlives the port; each job
   // kept is added to `record` when there is one (it outlives the port too).
   RenderingPrinterPort(FileSystem& fs, RenderFormat format, Paper paper, CodeSetSource code_set,
-                       std::unique_ptr<PrinterPort> output, std::string log_path,
+                       std::unique_ptr<RenderedOutput> output, std::string log_path,
                        std::string unprinted_path, PrintoutRecord* record = nullptr);
 
   // Ready when the output is.
@@ -60,7 +62,7 @@ class RenderingPrinterPort : public PrinterPort {
   RenderFormat format_;
   Paper paper_;
   CodeSetSource code_set_;
-  std::unique_ptr<PrinterPort> output_;
+  std::unique_ptr<RenderedOutput> output_;
   std::string log_path_;
   std::string unprinted_path_;
   PrintoutRecord* record_;

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "platform/printer_port_fake.h"
+#include "services/printer/printer_port_output.h"
 #include "tests/lib/scratch_directory.h"
 #include "tests/lib/test_files.h"
 
@@ -31,12 +32,14 @@ struct Rig {
                const char* paper = "letter") {
     auto fake = std::make_unique<FakePrinterPort>();
     output = fake.get();
+    auto spooled = std::make_unique<PrinterPortOutput>(TestFiles(), std::move(fake), kept);
     port = std::make_unique<RenderingPrinterPort>(TestFiles(), format, *PaperNamed(paper), source,
-                                                  std::move(fake), log, dir + "/UNPRINTED.PRN");
+                                                  std::move(spooled), log, kept);
   }
   ScratchDirectory scratch{ScratchDirectory::Mode::kStayPut};
   std::string dir = scratch.path();
   std::string log = dir + "/PRINTER.LOG";
+  std::string kept = dir + "/UNPRINTED.PRN";
   FakePrinterPort* output;
   std::unique_ptr<RenderingPrinterPort> port;
 };
