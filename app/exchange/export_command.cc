@@ -53,12 +53,14 @@ int RunExportCommand(FileSystem& fs, const ExportOptions& options) {
   // Recipe number order (record order among equal numbers), as REC-NO.NTX gives it.
   std::vector<std::pair<int, uint32_t>> order;
   Recipe recipe;  // each record in turn, in the same texts
-  for (uint32_t r = 1; r <= table->record_count(); ++r) {
-    const char* record = nullptr;
-    if (Status s = table->Read(r, &record); !s.ok()) return fail("RECIPE.DBF: read error");
+  uint32_t recno = 0;
+  Status scanned = table->ScanRecords([&](const char* record) {
+    ++recno;
     layout.FromRecordInto(record, &recipe);
-    if (!options.selected || options.selected(recipe)) order.push_back({recipe.number, r});
-  }
+    if (!options.selected || options.selected(recipe)) order.push_back({recipe.number, recno});
+    return true;
+  });
+  if (!scanned.ok()) return fail("RECIPE.DBF: read error");
   std::stable_sort(order.begin(), order.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
   // Nothing found is no output at all, not an empty file.
