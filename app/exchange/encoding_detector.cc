@@ -97,9 +97,7 @@ void EncodingDetector::Feed(std::string_view bytes) {
 void EncodingDetector::FeedLine(std::string_view line) {
   bool checked = !utf8_tail_.empty();
   if (checked) CheckUtf8(line);
-  bool high = false;
-  for (char c : line) high |= static_cast<uint8_t>(c) >= 0x80;
-  if (!high) {
+  if (IsAscii(line)) {
     // Only its ends can stand next to a byte above 127.
     if (last_high_ && IsAsciiLetter(line.front())) ++beside_letter_[last_high_ - 0x80];
     after_letter_ = IsAsciiLetter(line.back());

@@ -57,6 +57,20 @@ TEST(TextEncodingTest, EveryCodePage437ByteAsItsScreenGlyphButTheLineEnds) {
   EXPECT_EQ(out, "kept Cr\xC3\xA8me\r\n");
 }
 
+TEST(TextEncodingTest, AsciiIsEveryByteBelow128WhereverTheOthersStand) {
+  EXPECT_TRUE(IsAscii(""));
+  const std::string ascii = std::string(40, 'a') + "\x7F\x01";
+  EXPECT_TRUE(IsAscii(ascii));
+  for (size_t at = 0; at < ascii.size(); ++at) {
+    for (char high : {'\x80', '\xFF', '\xC3'}) {
+      std::string text = ascii;
+      text[at] = high;
+      EXPECT_FALSE(IsAscii(text)) << at;
+      EXPECT_TRUE(IsAscii(std::string_view(text).substr(0, at))) << at;
+    }
+  }
+}
+
 TEST(TextEncodingTest, Utf8ToCodePage437) {
   struct Case {
     std::string utf8;

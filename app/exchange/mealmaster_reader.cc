@@ -17,6 +17,14 @@ std::string_view Trim(std::string_view s) {
   return s;
 }
 
+// Whether any byte is below 32 (a tab, a CR, a glyph byte): looked for in
+// a loop the compiler makes a vector loop, since hardly any line has one.
+bool HasByteBelow32(std::string_view bytes) {
+  unsigned char low = 0;
+  for (char c : bytes) low |= static_cast<unsigned char>(c) < 0x20;
+  return low != 0;
+}
+
 bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
   if (s.size() < prefix.size()) return false;
   for (size_t i = 0; i < prefix.size(); ++i) {
@@ -250,23 +258,25 @@ bool MealMasterReader::AddLine(std::string_view raw, int number) {
   if (raw.size() > kMealMasterMaxLine) {
     return Fail(number, "a line longer than " + std::to_string(kMealMasterMaxLine) + " bytes");
   }
-  bool ascii = true;
-  for (char c : raw) {
-    auto b = static_cast<unsigned char>(c);
-    if (b >= 0x80) ascii = false;
-    // Code page 437 text may hold the glyph bytes below 32, never a NUL.
-    if (b == 0) return Fail(number, "binary data (byte 0x00), not a text file");
+  const bool ascii = IsAscii(raw);
+  const bool low = HasByteBelow32(raw);
+  // Code page 437 text may hold the glyph bytes below 32, never a NUL.
+  if (low && raw.find('\0') != std::string_view::npos) {
+    return Fail(number, "binary data (byte 0x00), not a text file");
   }
   bool utf8 = lines_encoding_ == Lines::kUtf8 ||
               (lines_encoding_ == Lines::kEachGuessed && !ascii && IsValidUtf8(raw));
   std::string& line = line_;
-  if (utf8 && !ascii) {
+  const bool converted = utf8 && !ascii;
+  if (converted) {
     line = Utf8ToCp437(raw, &transliterated_, &no_form_);
   } else {
     line.assign(raw);
   }
-  for (char& c : line) {
-    if (c == '\t' || c == '\r' || c == '\f' || c == '\x1a') c = ' ';
+  if (low || converted) {
+    for (char& c : line) {
+      if (c == '\t' || c == '\r' || c == '\f' || c == '\x1a') c = ' ';
+    }
   }
 
   bool mmmmm = false;

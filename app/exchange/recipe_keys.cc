@@ -14,8 +14,10 @@ bool RecipeKeys::Add(const Recipe& recipe) {
     key.append(std::to_string(text.size())).append(":");
     const size_t at = key.size();
     key.append(text);
-    for (auto c = key.begin() + static_cast<std::ptrdiff_t>(at); c != key.end(); ++c) {
-      *c = *c >= 'a' && *c <= 'z' ? static_cast<char>(*c - 'a' + 'A') : *c;  // as UpperText
+    char* upper = key.data() + at;  // as UpperText, in a loop made a vector loop
+    for (size_t i = 0; i < text.size(); ++i) {
+      upper[i] =
+          upper[i] >= 'a' && upper[i] <= 'z' ? static_cast<char>(upper[i] - 'a' + 'A') : upper[i];
     }
   };
   add(recipe.name);

@@ -39,6 +39,13 @@ std::optional<char32_t> NextUtf8(std::string_view s, size_t* pos) {
   return c;
 }
 
+bool IsAscii(std::string_view bytes) {
+  // The bytes or-ed together, in a loop the compiler makes a vector loop.
+  unsigned char bits = 0;
+  for (char c : bytes) bits |= static_cast<unsigned char>(c);
+  return bits < 0x80;
+}
+
 bool IsValidUtf8(std::string_view bytes) {
   size_t pos = 0;
   while (pos < bytes.size()) {

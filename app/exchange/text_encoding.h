@@ -13,6 +13,9 @@ namespace quillaby {
 // unchanged) when the bytes there are not well-formed UTF-8.
 std::optional<char32_t> NextUtf8(std::string_view bytes, size_t* pos);
 
+// Whether every byte is below 128: ASCII, the same in every encoding read.
+bool IsAscii(std::string_view bytes);
+
 // Whether `bytes` is well-formed UTF-8 (no overlong forms, no surrogates).
 bool IsValidUtf8(std::string_view bytes);
 

@@ -22,13 +22,6 @@ size_t CompleteUpTo(const std::string& text) {
   return size;
 }
 
-// Whether the text is all ASCII, and so UTF-8: most lines are.
-bool IsAscii(std::string_view text) {
-  unsigned char any = 0;
-  for (char c : text) any |= static_cast<unsigned char>(c);
-  return any < 0x80;
-}
-
 }  // namespace
 
 bool Utf8PieceStream::NextChecked(std::string* out) {
