@@ -174,6 +174,7 @@ int RunListCommand(FileSystem& fs, const ListOptions& options) {
   } else {
     if (!RecipeColumns::Read(fs, &columns, &error)) return Trouble("list", error);
     std::vector<uint32_t> chosen;
+    chosen.reserve(columns.size());
     for (uint32_t i = 0; i < columns.size(); ++i) {
       if (columns.MeetsCriteria(i, selection)) chosen.push_back(i);
     }

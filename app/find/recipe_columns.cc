@@ -48,13 +48,6 @@ bool RecipeColumns::Read(FileSystem& fs, RecipeColumns* out, std::string* error)
   return true;
 }
 
-std::string_view RecipeColumns::Text(size_t record, Field field) const {
-  const Row& row = rows_[record];
-  size_t at = row.at;
-  for (size_t f = 0; f < field; ++f) at += row.lengths[f];
-  return std::string_view(texts_).substr(at, row.lengths[field]);
-}
-
 bool RecipeColumns::MeetsCriteria(size_t record, const RecipeSelection& selection) const {
   return quillaby::MeetsCriteria(number(record), code(record), category(record),
                                  sub_category(record), name(record), selection);

@@ -46,7 +46,12 @@ class RecipeColumns {
     uint32_t at = 0;
     std::array<uint8_t, kFields> lengths = {};  // a character field is at most 254 wide
   };
-  std::string_view Text(size_t record, Field field) const;
+  std::string_view Text(size_t record, Field field) const {
+    const Row& row = rows_[record];
+    size_t at = row.at;
+    for (size_t f = 0; f < field; ++f) at += row.lengths[f];
+    return std::string_view(texts_).substr(at, row.lengths[field]);
+  }
 
   std::vector<Row> rows_;
   std::string texts_;
