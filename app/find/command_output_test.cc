@@ -70,5 +70,29 @@ TEST(CommandOutputTest, ListWritesEveryByteAsItsGlyph) {
   }
 }
 
+TEST(CommandOutputTest, ListIsWrittenInPiecesOfWholeLines) {
+  const std::string name(60, 'n');
+  std::vector<ListedRecipe> recipes;
+  for (int i = 1; i <= 3000; ++i) recipes.push_back({i, "SOUP", "Soups", "Winter", name});
+  std::vector<std::string> pieces;
+  ASSERT_TRUE(WriteList(recipes, ListOrder::kNumber, 0, [&](const std::string& piece) {
+    pieces.push_back(piece);
+    return true;
+  }));
+  ASSERT_GT(pieces.size(), 1u);
+  std::string joined;
+  for (const std::string& piece : pieces) {
+    EXPECT_EQ(piece.back(), '\n');
+    joined += piece;
+  }
+  EXPECT_EQ(joined, ListText(recipes, ListOrder::kNumber, 0));
+  int calls = 0;
+  EXPECT_FALSE(WriteList(recipes, ListOrder::kNumber, 0, [&](const std::string&) {
+    ++calls;
+    return false;
+  }));
+  EXPECT_EQ(calls, 1);
+}
+
 }  // namespace
 }  // namespace quillaby

@@ -18,6 +18,8 @@ namespace quillaby {
 namespace {
 
 constexpr int kGap = 2;
+// How much of the list is written at a time.
+constexpr size_t kPiece = 64 * 1024;
 // The narrowest a cut column gets: category, sub-category, name.
 constexpr std::array<size_t, 3> kNarrowest = {8, 8, 16};
 
@@ -93,7 +95,8 @@ void SortByNumber(const RecipeColumns& columns, const RecipeSelection& selection
 
 }  // namespace
 
-std::string ListText(std::vector<ListedRecipe> recipes, ListOrder order, int width) {
+bool WriteList(std::vector<ListedRecipe> recipes, ListOrder order, int width,
+               const std::function<bool(const std::string& piece)>& write) {
   if (order != ListOrder::kNumber) {
     // Sorted by folded keys, made once a recipe.
     std::vector<std::pair<std::string, size_t>> keys;
@@ -138,8 +141,8 @@ std::string ListText(std::vector<ListedRecipe> recipes, ListOrder order, int wid
   const size_t category_at = kGap + kRecipeCodeWidth + kGap;
   const size_t sub_category_at = category_at + widths[0] + kGap;
   const size_t name_at = sub_category_at + widths[1] + kGap;
-  std::string out;
-  out.reserve(recipes.size() * (fixed + widths[0] + widths[1] + widths[2] + 1));
+  std::string out;  // the next piece
+  out.reserve(kPiece + 4 * (fixed + widths[0] + widths[1] + widths[2] + 1));
   std::string line;  // one line in code page 437, reused from line to line
   for (const ListedRecipe& r : recipes) {
     line.clear();
@@ -154,8 +157,21 @@ std::string ListText(std::vector<ListedRecipe> recipes, ListOrder order, int wid
     PutColumn(r.name, widths[2], at + name_at);
     AppendUtf8(Trimmed(line), &out);
     out.push_back('\n');
+    if (out.size() >= kPiece) {
+      if (!write(out)) return false;
+      out.clear();
+    }
   }
-  return out;
+  return out.empty() || write(out);
+}
+
+std::string ListText(std::vector<ListedRecipe> recipes, ListOrder order, int width) {
+  std::string text;
+  WriteList(std::move(recipes), order, width, [&text](const std::string& piece) {
+    text += piece;
+    return true;
+  });
+  return text;
 }
 
 int RunListCommand(FileSystem& fs, const ListOptions& options) {
@@ -186,7 +202,7 @@ int RunListCommand(FileSystem& fs, const ListOptions& options) {
     }
   }
   const bool found = !listed.empty();
-  if (!WriteOut(ListText(std::move(listed), options.order, options.output.width))) {
+  if (!WriteList(std::move(listed), options.order, options.output.width, WriteOut)) {
     return Trouble("list", "standard output: write error");
   }
   return found ? kFound : kNothingFound;

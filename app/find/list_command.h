@@ -5,6 +5,7 @@
 #ifndef QUILLABY_APP_FIND_LIST_COMMAND_H_
 #define QUILLABY_APP_FIND_LIST_COMMAND_H_
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,10 @@ struct ListedRecipe {
 // The lines of the list (each with its newline) in UTF-8, fitted to `width`
 // columns unless it is 0; `recipes` in number order.
 std::string ListText(std::vector<ListedRecipe> recipes, ListOrder order, int width);
+// The same text handed to `write` a piece at a time (whole lines, about
+// 64 KB); false as soon as `write` is.
+bool WriteList(std::vector<ListedRecipe> recipes, ListOrder order, int width,
+               const std::function<bool(const std::string& piece)>& write);
 
 }  // namespace quillaby
 
