@@ -558,6 +558,11 @@ TEST(ExchangeCommandsTest, EveryFieldComesBackThroughEveryFormat) {
   recipes[2].name = "Pie";
   recipes[3].code = "MISC";
   recipes[3].name = "Toast";
+  // Runs of blanks inside a field, as after a full stop.
+  recipes.push_back(recipes[3]);
+  recipes[4].name = "Tea  cake";
+  recipes[4].ingredients[0] = "1 c flour,  sifted";
+  recipes[4].instructions[0] = "Stir.  Then bake it.   Cool.";
   // Categories and codes a reader could take for others: a SUB_CAT alone,
   // commas inside a category, a blank CODE beside words that would choose
   // one, a code in small letters beside a category in capitals.
@@ -609,6 +614,59 @@ TEST(ExchangeCommandsTest, EveryFieldComesBackThroughEveryFormat) {
     CommandRun in = Import({scratch.path() + "/out." + format});
     ASSERT_EQ(in.code, 0) << in.err;
     EXPECT_EQ(Export({"--format", "csv"}).out, original.out) << format << "\n" << in.out;
+  }
+}
+
+// Blanks a field begins with come back through JSON-LD and CSV; MealMaster
+// separates its labels and columns with blanks and a reader cannot tell
+// those from a field's, so its fields come back without them.
+TEST(ExchangeCommandsTest, BlanksAFieldBeginsWithComeBackButThroughMealMaster) {
+  ScratchDirectory scratch;
+  EmptyTables(scratch.path() + "/box");
+  Recipe r;
+  r.number = 1;
+  r.code = " PIE";
+  r.category = "  Pies";
+  r.sub_category = " Winter";
+  r.name = "  Leek pie";
+  r.author = " Ann";
+  r.ingredients[0] = "  2 leeks";
+  r.ingredients[1] = "1 c cream";
+  r.instructions[0] = "   Bake the leeks.";
+  {
+    std::unique_ptr<DbfTable> table;
+    ASSERT_OK(DbfTable::Open(TestFiles(), "RECIPE.DBF", "RECIPE.DBF", &table));
+    RecipeLayout layout;
+    ASSERT_OK(RecipeLayout::Of(*table, &layout));
+    ASSERT_OK(table->Append(layout.ToRecord(r, table->BlankRecord())));
+    ASSERT_OK(table->Close());
+  }
+  // The exported CSV of the recipe with the fields that may begin with blanks.
+  auto csv = [](std::string fields, std::string ingredient, std::string instruction) {
+    std::string header = "NUMBER,CODE,CAT,SUB_CAT,NAME,BY";
+    for (int i = 1; i <= kRecipeIngredientLines; ++i) header += ",I" + std::to_string(i);
+    for (int i = 1; i <= kRecipeInstructionLines; ++i) header += ",RECIPE" + std::to_string(i);
+    return header + "\r\n1," + fields + "," + ingredient + ",1 c cream" + std::string(14, ',') +
+           "," + instruction + std::string(7, ',') + "\r\n";
+  };
+  const std::string kept =
+      csv(" PIE,  Pies, Winter,  Leek pie, Ann", "  2 leeks", "   Bake the leeks.");
+  struct Case {
+    std::string format;
+    std::string csv;
+  } cases[] = {
+      {"jsonld", kept},
+      {"csv", kept},
+      {"mealmaster", csv("PIE,Pies,Winter,Leek pie,Ann", "2 leeks", "Bake the leeks.")},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::current_path(scratch.path() + "/box");
+    std::string file = scratch.path() + "/out." + c.format;
+    ASSERT_EQ(Export({"--format", c.format, "--output", file}).code, 0);
+    EmptyTables(scratch.path() + "/again-" + c.format);
+    CommandRun in = Import({file});
+    ASSERT_EQ(in.code, 0) << in.err;
+    EXPECT_EQ(Export({"--format", "csv"}).out, c.csv) << c.format << "\n" << in.out;
   }
 }
 

@@ -98,27 +98,40 @@ std::string_view NamedEntity(std::string_view name) {
 constexpr size_t kLongestEntity = 10;  // from the '&' to the ';'
 
 // Whether a text has nothing PlainText would change, as most have: no tag,
-// entity, line end, tab or blank to drop.
-bool IsPlain(std::string_view text) {
-  if (!text.empty() && (text.front() == ' ' || text.back() == ' ')) return false;
-  char previous = 0;
+// entity, line end or tab, no blank at its end, nor at its start where
+// those are dropped.
+bool IsPlain(std::string_view text, bool keep_leading) {
+  if (!text.empty() && ((!keep_leading && text.front() == ' ') || text.back() == ' ')) {
+    return false;
+  }
   for (char c : text) {
-    if (c == '<' || c == '&' || c == '\n' || c == '\r' || c == '\t' ||
-        (c == ' ' && previous == ' ')) {
-      return false;
-    }
-    previous = c;
+    if (c == '<' || c == '&' || c == '\n' || c == '\r' || c == '\t') return false;
   }
   return true;
 }
 
-// HTML entities decoded, tags dropped, blanks collapsed; still UTF-8. One
-// pass: the next '>' is looked for only once the last one found is behind,
-// and a ';' only within an entity's length, so no byte is read more than
-// a few times.
-std::string PlainText(std::string_view html) {
-  if (IsPlain(html)) return std::string(html);
+// HTML entities decoded, tags dropped; still UTF-8. White space that holds
+// a line end, a tab or a tag is a page's layout and becomes one blank; a
+// run of blanks alone is the text's own ("Stir.  Then") and stays. The end
+// is trimmed, and the start too, but for blanks alone when `keep_leading`.
+// One pass: the next '>' is looked for only once the last one found is
+// behind, and a ';' only within an entity's length, so no byte is read
+// more than a few times.
+std::string PlainText(std::string_view html, bool keep_leading) {
+  if (IsPlain(html, keep_leading)) return std::string(html);
   std::string out;
+  size_t blanks = 0;    // the white space not yet written: its blanks
+  bool layout = false;  // ... and whether it holds more than blanks
+  auto text = [&](std::string_view piece) {
+    if (!out.empty()) {
+      out.append(layout ? 1 : blanks, ' ');
+    } else if (keep_leading && !layout) {
+      out.append(blanks, ' ');
+    }
+    blanks = 0;
+    layout = false;
+    out.append(piece);
+  };
   size_t next_close = 0;  // the first '>' after the last tag seen, or npos
   for (size_t i = 0; i < html.size(); ++i) {
     char c = html[i];
@@ -127,7 +140,8 @@ std::string PlainText(std::string_view html) {
       if (next_close != std::string_view::npos && next_close <= i) next_close = html.find('>', i);
       if (next_close != std::string_view::npos) {
         i = next_close;
-        c = ' ';
+        layout = true;
+        continue;
       }
     } else if (c == '&') {
       size_t end = html.substr(0, i + kLongestEntity + 1).find(';', i);
@@ -147,18 +161,27 @@ std::string PlainText(std::string_view html) {
           decoded = std::string(NamedEntity(name));
         }
         if (!decoded.empty()) {
-          out += decoded;
+          text(decoded);
           i = end;
           continue;
         }
       }
     }
-    if (c == '\n' || c == '\r' || c == '\t') c = ' ';
-    if (c == ' ' && (out.empty() || out.back() == ' ')) continue;
-    out.push_back(c);
+    if (c == ' ') {
+      ++blanks;
+    } else if (c == '\n' || c == '\r' || c == '\t') {
+      layout = true;
+    } else {
+      text(std::string_view(&html[i], 1));
+    }
   }
-  while (!out.empty() && out.back() == ' ') out.pop_back();
   return out;
+}
+
+// The text without the blanks it begins with.
+std::string TrimmedLeft(std::string text) {
+  text.erase(0, std::min(text.size(), text.find_first_not_of(' ')));
+  return text;
 }
 
 // An ISO 8601 duration ("PT1H30M", "P1DT2H") as people write it ("1 h 30
@@ -202,8 +225,12 @@ std::string Duration(const std::string& iso) {
 // The recipes of one document, converted as its Recipe nodes are read.
 class RecipeCollector {
  public:
-  RecipeCollector(int line, const JsonLdRecipeSink& sink, int* transliterated)
+  // `keep_leading`: the blanks a text begins with are kept (a JSON
+  // document's, as the exports write a field that begins with them), not
+  // dropped (a web page's, where they are the page's layout).
+  RecipeCollector(int line, bool keep_leading, const JsonLdRecipeSink& sink, int* transliterated)
       : line_(line),
+        keep_leading_(keep_leading),
         sink_(sink),
         transliterated_(transliterated),
         nodes_(kJsonMaxDepth, [this](const Json& node) { return Take(node); }) {}
@@ -265,7 +292,7 @@ class RecipeCollector {
       return Text(*name, hops + 1);
     }
     if (j.is_string()) {
-      utf8 = PlainText(j.get_ref<const std::string&>());
+      utf8 = PlainText(j.get_ref<const std::string&>(), keep_leading_);
     } else if (j.is_number()) {
       utf8 = j.dump();
     } else if (j.is_object() && j.contains("name")) {
@@ -274,7 +301,8 @@ class RecipeCollector {
     return Utf8ToCp437(utf8, transliterated_now_, &no_form_);
   }
 
-  // The texts of a text, or of a list of them.
+  // The texts of a text, or of a list of them; blanks around the commas
+  // that split a text are dropped, those it begins with are Text's.
   std::vector<std::string> Texts(const Json& j, bool split_commas) {
     std::vector<std::string> out;
     if (j.is_array()) {
@@ -288,8 +316,8 @@ class RecipeCollector {
     while (start <= text.size()) {
       size_t comma = split_commas ? text.find(',', start) : std::string::npos;
       std::string part = text.substr(start, comma == std::string::npos ? comma : comma - start);
-      size_t first = part.find_first_not_of(' ');
-      if (first != std::string::npos)
+      size_t first = start == 0 ? 0 : part.find_first_not_of(' ');
+      if (part.find_first_not_of(' ') != std::string::npos)
         out.push_back(part.substr(first, part.find_last_not_of(' ') + 1 - first));
       if (comma == std::string::npos) break;
       start = comma + 1;
@@ -330,7 +358,9 @@ class RecipeCollector {
     };
     r.title = Text(field("name"));
     std::vector<std::string> authors = Texts(field("author"), false);
-    for (const std::string& a : authors) r.author += (r.author.empty() ? "" : ", ") + a;
+    for (const std::string& a : authors) {
+      r.author += r.author.empty() ? a : ", " + TrimmedLeft(a);
+    }
     // A list keeps its empty places, which CategoryPlaces writes.
     if (const Json& places = field("recipeCategory"); places.is_array()) {
       for (const Json& place : places) {
@@ -344,7 +374,8 @@ class RecipeCollector {
     for (std::string& k : Texts(field("keywords"), true)) r.categories.push_back(std::move(k));
     // The yield with its unit ("4 servings") where the page gives one.
     std::vector<std::string> yields = Texts(field("recipeYield"), false);
-    for (const std::string& y : yields) {
+    for (std::string y : yields) {
+      y = TrimmedLeft(std::move(y));
       bool unit = y.find_first_not_of("0123456789 .-/") != std::string::npos;
       if (r.yield.empty() ||
           (unit && r.yield.find_first_not_of("0123456789 .-/") == std::string::npos)) {
@@ -354,7 +385,7 @@ class RecipeCollector {
     std::string times;
     for (const auto& [key, label] : {std::pair{"prepTime", "Prep"}, std::pair{"cookTime", "cook"},
                                      std::pair{"totalTime", "total"}}) {
-      std::string duration = Duration(Text(field(key)));
+      std::string duration = Duration(TrimmedLeft(Text(field(key))));
       if (duration.empty()) continue;
       times += (times.empty() ? std::string(label) : ", " + std::string(label)) + " " + duration;
     }
@@ -364,9 +395,9 @@ class RecipeCollector {
     }
     std::vector<std::string> cuisines = Texts(field("recipeCuisine"), false);
     std::string cuisine;
-    for (const std::string& c : cuisines) cuisine += (cuisine.empty() ? "" : ", ") + c;
+    for (const std::string& c : cuisines) cuisine += (cuisine.empty() ? "" : ", ") + TrimmedLeft(c);
     if (!cuisine.empty()) r.extras.push_back({"cuisine", "Cuisine: " + cuisine + "."});
-    if (std::string description = Text(field("description")); !description.empty()) {
+    if (std::string description = TrimmedLeft(Text(field("description"))); !description.empty()) {
       r.extras.push_back({"description", description});
     }
     const Json& ingredients =
@@ -379,6 +410,7 @@ class RecipeCollector {
   }
 
   int line_;
+  bool keep_leading_;
   const JsonLdRecipeSink& sink_;
   int* transliterated_;
   int* transliterated_now_ = nullptr;  // of the recipe being converted
@@ -389,10 +421,10 @@ class RecipeCollector {
 };
 
 // Reads the document that `next` gives in pieces.
-bool ReadDocument(const std::function<std::string()>& next, int first_line,
+bool ReadDocument(const std::function<std::string()>& next, int first_line, bool in_page,
                   const JsonLdRecipeSink& sink, int* transliterated, ReadError* error) {
   Utf8PieceStream text(next);
-  return RecipeCollector(first_line, sink, transliterated).CollectAll(text, error);
+  return RecipeCollector(first_line, !in_page, sink, transliterated).CollectAll(text, error);
 }
 
 // The pieces of a text held whole, a chunk at a time.
@@ -431,7 +463,7 @@ bool ReadPage(std::string_view bytes, const JsonLdRecipeSink& sink, int* transli
     if (FindNoCase(tag, "application/ld+json", 0) != std::string_view::npos) {
       ++scripts;
       std::string_view body = bytes.substr(tag_end + 1, close - tag_end - 1);
-      if (!ReadDocument(PiecesOf(body), lines.At(tag_end + 1), sink, transliterated, error)) {
+      if (!ReadDocument(PiecesOf(body), lines.At(tag_end + 1), true, sink, transliterated, error)) {
         return false;
       }
     }
@@ -494,7 +526,7 @@ bool ReadJsonLd(const std::function<std::string()>& next, const JsonLdRecipeSink
     return ReadPage(head, sink, transliterated, error);
   }
   auto pieces = [&head, &next]() { return head.empty() ? next() : std::exchange(head, {}); };
-  return ReadDocument(pieces, 1, sink, transliterated, error);
+  return ReadDocument(pieces, 1, false, sink, transliterated, error);
 }
 
 bool ReadJsonLd(std::string_view bytes, std::vector<ExchangeRecipe>* recipes, int* transliterated,

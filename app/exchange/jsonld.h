@@ -12,7 +12,9 @@
 // them; "recipeCategory" and "keywords" text or lists (an empty text in a
 // "recipeCategory" list keeps its place); "recipeInstructions"
 // text, a list of texts, HowToSteps or HowToSections of steps. HTML
-// entities in texts are decoded and tags dropped. A reference ({"@id": ...}
+// entities in texts are decoded and tags dropped; white space holding a
+// line end, a tab or a tag is one blank, and a web page's texts lose the
+// blanks they begin with, a JSON document's keep them. A reference ({"@id": ...}
 // alone) reads as the name of the node with that "@id" elsewhere in the
 // document. Invalid UTF-8, a syntax error or nesting deeper than
 // kJsonMaxDepth is an error naming the line.

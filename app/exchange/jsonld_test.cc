@@ -238,6 +238,39 @@ TEST(JsonLdTest, ReadsRecipesWhereverPagesPutThem) {
                 "description not kept, no room left: \"A winter soup.\""}));
 }
 
+// White space with a line end, a tab or a tag in it is a page's layout and
+// becomes one blank; blanks alone are the text's own. A JSON document keeps
+// those a text begins with, as the exports write a field's; a web page's
+// are its layout too.
+TEST(JsonLdTest, OnlyLayoutWhiteSpaceIsCollapsed) {
+  struct Case {
+    std::string json;  // a JSON string's contents
+    std::string in_document;
+    std::string in_page;
+  } cases[] = {
+      {"Stir.  Then cool.", "Stir.  Then cool.", "Stir.  Then cool."},
+      {"Stir. \\n   Then\\tcool. ", "Stir. Then cool.", "Stir. Then cool."},
+      {"\\n      Preheat the oven.\\n    ", "Preheat the oven.", "Preheat the oven."},
+      {"  Preheat  the oven.  ", "  Preheat  the oven.", "Preheat  the oven."},
+      {" \\t Indented", "Indented", "Indented"},
+      {"<p>  Mix</p>  <p>Bake</p>", "Mix Bake", "Mix Bake"},
+      {"Fish  &amp;  chips", "Fish  &  chips", "Fish  &  chips"},
+      {"   ", "", ""},
+  };
+  for (const Case& c : cases) {
+    std::string recipe = "{\"@type\": \"Recipe\", \"recipeInstructions\": \"" + c.json + "\"}";
+    JsonResult document = Read(recipe);
+    JsonResult page =
+        Read("<html><script type=\"application/ld+json\">" + recipe + "</script></html>");
+    ASSERT_TRUE(document.ok && page.ok) << c.json;
+    auto text = [](const JsonResult& r) {
+      return r.recipes.at(0).paragraphs.empty() ? "" : r.recipes.at(0).paragraphs[0];
+    };
+    EXPECT_EQ(text(document), c.in_document) << c.json;
+    EXPECT_EQ(text(page), c.in_page) << c.json;
+  }
+}
+
 // The shapes that once made the reader rescan to the end for every '&',
 // '<' or script, at a size where that showed; read once, they must still
 // give the texts and lines they always gave.

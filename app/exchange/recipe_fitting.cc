@@ -74,11 +74,16 @@ FittedRecipe FitRecipe(const ExchangeRecipe& source) {
                       " past the 16th not kept, from " + Quote(source.ingredients[next]));
   }
 
+  // The blanks the first paragraph begins with are the field's own; one
+  // blank joins the others.
   std::string text;
   for (const std::string& p : source.paragraphs) {
-    if (p.empty()) continue;
-    if (!text.empty()) text.push_back(' ');
-    text += p;
+    if (text.empty()) {
+      text = TrimRight(p).empty() ? "" : p;
+      continue;
+    }
+    size_t first = p.find_first_not_of(' ');
+    if (first != std::string::npos) text.append(" ").append(p, first);
   }
   // The table has no field for the yield; it ends the instructions instead.
   if (std::string yield = TrimRight(source.yield); !yield.empty() && yield != kUnknownYield) {
@@ -115,10 +120,18 @@ std::vector<std::string> CategoryPlaces(const Recipe& recipe) {
 }
 
 std::string InstructionText(const Recipe& recipe) {
-  return JoinLines(recipe.instructions, InstructionWidth);
+  std::string out;
+  AppendInstructionText(recipe, &out);
+  return out;
 }
 
 void AppendInstructionText(const Recipe& recipe, std::string* out) {
+  // The first line's blanks at its start are kept, where JoinLines drops them.
+  for (const std::string& line : recipe.instructions) {
+    if (TrimmedLength(line) == 0) continue;
+    out->append(line.find_first_not_of(' '), ' ');
+    break;
+  }
   AppendJoinedLines(recipe.instructions, InstructionWidth, out);
 }
 

@@ -45,7 +45,8 @@ std::vector<std::string> CategoryPlaces(const Recipe& recipe);
 std::string FitText(std::string_view text, size_t width, std::string_view what,
                     std::vector<std::string>* losses);
 
-// The eight instruction lines run together into one text.
+// The eight instruction lines run together into one text, beginning with
+// the blanks the first of them begins with.
 std::string InstructionText(const Recipe& recipe);
 // The same appended to *out.
 void AppendInstructionText(const Recipe& recipe, std::string* out);

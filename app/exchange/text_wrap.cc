@@ -16,7 +16,7 @@ std::string_view TrimLeft(std::string_view s) {
 std::vector<std::string> WrapText(std::string_view text, const std::function<int(int)>& width,
                                   int max_lines, std::string* rest) {
   std::vector<std::string> lines;
-  text = TrimLeft(text);
+  if (TrimmedLength(text) == 0) text = {};
   while (!text.empty() && static_cast<int>(lines.size()) < max_lines) {
     size_t w = static_cast<size_t>(width(static_cast<int>(lines.size())));
     if (TrimmedLength(text) <= w) {

@@ -18,7 +18,8 @@
 namespace quillaby {
 
 // Fills at most `max_lines` lines (line i at most width(i) characters) from
-// `text`; what does not fit is returned in *rest (empty when all fit).
+// `text`, the first beginning with the blanks it begins with; what does not
+// fit is returned in *rest (empty when all fit).
 std::vector<std::string> WrapText(std::string_view text, const std::function<int(int)>& width,
                                   int max_lines, std::string* rest);
 
