@@ -4,6 +4,7 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
+#include <malloc.h>
 
 #include <array>
 #include <cstdio>
@@ -20,6 +21,12 @@ namespace {
 
 // How much letter quality thickens the strokes, as a share of the line pitch.
 constexpr double kLetterQualityStroke = 0.03;
+
+// Cairo frees most of a page's memory once the page is written, at the top
+// of the heap. Trimmed at glibc's default (128 KB), that memory went back to
+// the system and was faulted in again for the next page: 75,000 page faults
+// in a job of 3,171 sheets, 750 with up to this much freed heap kept.
+constexpr int kKeptFreeHeap = 4 << 20;
 
 struct CairoDeleter {
   void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
@@ -280,6 +287,7 @@ class PdfDocument : public SheetWriter {
 }  // namespace
 
 Status OpenPdfDrawing(const Paper& paper, ByteSink& out, std::unique_ptr<SheetWriter>* writer) {
+  mallopt(M_TRIM_THRESHOLD, kKeptFreeHeap);
   Owned<cairo_font_face_t> face = PrinterFontFace();
   if (!face) return Status::Dos(kDosFileNotFound, std::string("font ") + kPrinterFont);
   *writer = std::make_unique<PdfDocument>(std::move(face), paper, out);
