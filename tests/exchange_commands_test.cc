@@ -507,6 +507,48 @@ TEST(ExchangeCommandsTest, TheSameRecipesSavedInEachEncodingImportAlike) {
   EXPECT_NE(Export({"--format", "csv"}).out.find("K\u03a3sesp\u03a3tzle"), std::string::npos);
 }
 
+// Single-byte files of other scripts are read in their encoding and their
+// letters transliterated, not taken for code page 437's box characters.
+TEST(ExchangeCommandsTest, CyrillicAndGreekMealMasterFilesAreTransliterated) {
+  ScratchDirectory scratch;
+  const std::string russian =
+      "MMMMM----- Recipe via Meal-Master (tm) v8.05\r\n\r\n"
+      "      Title: Борщ украинский\r\n"
+      " Categories: Супы\r\n\r\n"
+      "    500 g  Свёкла\r\n\r\n"
+      "  Варить два часа.\r\n\r\n"
+      "MMMMM\r\n";
+  const std::string greek =
+      "MMMMM----- Recipe via Meal-Master (tm) v8.05\r\n\r\n"
+      "      Title: Μουσακάς\r\n"
+      " Categories: Κυρίως\r\n\r\n"
+      "    500 g  Κιμάς\r\n\r\n"
+      "  Ψήνουμε μία ώρα.\r\n\r\n"
+      "MMMMM\r\n";
+  struct Case {
+    const std::string& text;
+    const char* iconv;
+    std::string name;
+    std::string fields;  // as the CSV export gives them
+  } cases[] = {
+      {russian, "KOI8-R", "koi8-r", "MISC,Supy,,Bors ukrainskij,,500 g Svekla,"},
+      {russian, "CP1251", "windows-1251", "MISC,Supy,,Bors ukrainskij,,500 g Svekla,"},
+      {russian, "ISO-8859-5", "iso-8859-5", "MISC,Supy,,Bors ukrainskij,,500 g Svekla,"},
+      {russian, "CP866", "ibm866", "MISC,Supy,,Bors ukrainskij,,500 g Svekla,"},
+      {greek, "ISO-8859-7", "iso-8859-7", "MISC,Kyrios,,"},
+  };
+  for (const Case& c : cases) {
+    EmptyTables(scratch.path() + "/" + c.name);
+    WriteFileBytes("in.mmf", Encoded(c.text, c.iconv));
+    CommandRun run = Import({"in.mmf"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_TRUE(run.out.starts_with("in.mmf: 1 recipe, encoding " + c.name + " (detected)\n"))
+        << run.out;
+    std::string out = Export({"--format", "csv"}).out;
+    EXPECT_NE(out.find("\r\n1," + c.fields), std::string::npos) << c.iconv << "\n" << out;
+  }
+}
+
 TEST(ExchangeCommandsTest, ACharacterWithNoFormIsNamedWithItsRecipe) {
   ScratchDirectory scratch;
   EmptyTables(scratch.path() + "/t");

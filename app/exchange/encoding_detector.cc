@@ -21,6 +21,14 @@ bool IsWesternLetter(char32_t c) {
          c == 0x178;
 }
 
+// A letter of Greek or Cyrillic, whose single-byte encodings put them where
+// code page 437 has box characters and Western letters.
+bool IsGreekOrCyrillicLetter(char32_t c) {
+  return (c >= 0x386 && c <= 0x3FF && c != 0x387) || (c >= 0x400 && c <= 0x4FF);
+}
+
+bool IsWordByte(uint8_t b) { return b >= 0x80 || IsAsciiLetter(b); }
+
 // Which character each byte above 127 is in `encoding` (0 where none).
 std::array<char32_t, 128> HighCharacters(const std::string& encoding) {
   std::array<char32_t, 128> out{};
@@ -106,6 +114,7 @@ void EncodingDetector::FeedLine(std::string_view line) {
   }
   ascii_ = false;
   uchardet_handle_data(detector_, line.data(), line.size());
+  SampleWords(line);
   if (utf8_ && !checked) CheckUtf8(line);
   for (char c : line) {
     auto b = static_cast<uint8_t>(c);
@@ -122,6 +131,37 @@ void EncodingDetector::FeedLine(std::string_view line) {
   }
 }
 
+void EncodingDetector::SampleWords(std::string_view line) {
+  size_t start = 0;
+  bool high = false;
+  for (size_t i = 0; i <= line.size() && words_.size() < kWordSample; ++i) {
+    auto b = i < line.size() ? static_cast<uint8_t>(line[i]) : uint8_t{0};
+    if (IsWordByte(b)) {
+      high |= b >= 0x80;
+      continue;
+    }
+    if (high) words_.append(line.substr(start, i - start)).push_back(' ');
+    start = i + 1;
+    high = false;
+  }
+}
+
+bool EncodingDetector::GreekOrCyrillicWordsWin(const std::array<char32_t, 128>& theirs) const {
+  size_t script_words = 0, western_words = 0;
+  size_t start = 0;
+  for (size_t end; (end = words_.find(' ', start)) != std::string::npos; start = end + 1) {
+    bool script = true, western = true;
+    for (size_t i = start; i < end; ++i) {
+      auto b = static_cast<uint8_t>(words_[i]);
+      script &= b >= 0x80 && IsGreekOrCyrillicLetter(theirs[b - 0x80]);
+      western &= b < 0x80 || IsWesternLetter(cp437::ToUnicode(b));
+    }
+    script_words += script;
+    western_words += western;
+  }
+  return script_words > western_words;
+}
+
 std::string EncodingDetector::Finish() {
   if (!partial_.empty()) FeedLine(partial_);
   partial_.clear();
@@ -135,6 +175,7 @@ std::string EncodingDetector::Finish() {
   // Each byte counts as often as it stands next to a letter, for the
   // encoding in which it is a letter.
   std::array<char32_t, 128> theirs = HighCharacters(named);
+  if (GreekOrCyrillicWordsWin(theirs)) return named;
   uint64_t ours_score = 0, theirs_score = 0;
   for (int i = 0; i < 128; ++i) {
     if (IsWesternLetter(cp437::ToUnicode(static_cast<uint8_t>(0x80 + i)))) {

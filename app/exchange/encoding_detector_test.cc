@@ -110,6 +110,53 @@ TEST(EncodingDetectorTest, OtherLanguagesAsTheLibraryNamesThem) {
   }
 }
 
+// MealMaster recipes in the single-byte encodings of other scripts: the
+// library names them, and their letters stand in words of that script,
+// where code page 437 would give box characters.
+const std::string kRussianRecipe =
+    "MMMMM----- Recipe via Meal-Master (tm) v8.05\n\n"
+    "      Title: Борщ украинский\n"
+    " Categories: Супы\n"
+    "      Yield: 6 порций\n\n"
+    "    500 g  Свёкла\n"
+    "    300 g  Капуста\n"
+    "      2    Морковь\n\n"
+    "  Варить на медленном "
+    "огне два часа, подавать "
+    "со сметаной.\n\n"
+    "MMMMM\n";
+const std::string kGreekRecipe =
+    "MMMMM----- Recipe via Meal-Master (tm) v8.05\n\n"
+    "      Title: Μουσακάς\n"
+    " Categories: Κυρίως\n"
+    "      Yield: 6 μερίδες\n\n"
+    "      3    Μελιτζάνες\n"
+    "    500 g  Κιμάς\n"
+    "      1 c  Γάλα\n\n"
+    "  Ψήνουμε τις μελιτζάνες "
+    "και στρώνουμε το κιμά "
+    "στο ταψί. Ψήνουμε μία "
+    "ώρα.\n\n"
+    "MMMMM\n";
+
+TEST(EncodingDetectorTest, MealMasterFilesOfOtherScripts) {
+  struct Case {
+    const std::string& text;
+    const char* iconv;
+    std::string name;
+  } cases[] = {
+      {kRussianRecipe, "KOI8-R", "koi8-r"},         {kRussianRecipe, "CP1251", "windows-1251"},
+      {kRussianRecipe, "ISO-8859-5", "iso-8859-5"}, {kRussianRecipe, "CP866", "ibm866"},
+      {kGreekRecipe, "ISO-8859-7", "iso-8859-7"},
+  };
+  for (const Case& c : cases) {
+    std::string bytes = Encoded(c.text, c.iconv);
+    for (size_t piece : {size_t{1}, size_t{7}, bytes.size()}) {
+      EXPECT_EQ(Detect(bytes, "cp437", piece), c.name) << c.iconv << " pieces of " << piece;
+    }
+  }
+}
+
 TEST(EncodingDetectorTest, TextThatDoesNotTell) {
   struct Case {
     std::string bytes;
