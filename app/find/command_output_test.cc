@@ -75,7 +75,8 @@ TEST(CommandOutputTest, ListIsWrittenInPiecesOfWholeLines) {
   std::vector<ListedRecipe> recipes;
   for (int i = 1; i <= 3000; ++i) recipes.push_back({i, "SOUP", "Soups", "Winter", name});
   std::vector<std::string> pieces;
-  ASSERT_TRUE(WriteList(recipes, ListOrder::kNumber, 0, [&](const std::string& piece) {
+  const ListedRecipes listed = {recipes.size(), [&](size_t place) { return recipes[place]; }};
+  ASSERT_TRUE(WriteList(listed, ListOrder::kNumber, 0, [&](const std::string& piece) {
     pieces.push_back(piece);
     return true;
   }));
@@ -87,7 +88,7 @@ TEST(CommandOutputTest, ListIsWrittenInPiecesOfWholeLines) {
   }
   EXPECT_EQ(joined, ListText(recipes, ListOrder::kNumber, 0));
   int calls = 0;
-  EXPECT_FALSE(WriteList(recipes, ListOrder::kNumber, 0, [&](const std::string&) {
+  EXPECT_FALSE(WriteList(listed, ListOrder::kNumber, 0, [&](const std::string&) {
     ++calls;
     return false;
   }));

@@ -95,13 +95,15 @@ void SortByNumber(const RecipeColumns& columns, const RecipeSelection& selection
 
 }  // namespace
 
-bool WriteList(std::vector<ListedRecipe> recipes, ListOrder order, int width,
+bool WriteList(const ListedRecipes& recipes, ListOrder order, int width,
                const std::function<bool(const std::string& piece)>& write) {
+  // The places in the order of the lines: none kept for number order.
+  std::vector<size_t> places;
   if (order != ListOrder::kNumber) {
     // Sorted by folded keys, made once a recipe.
     std::vector<std::pair<std::string, size_t>> keys;
-    for (size_t i = 0; i < recipes.size(); ++i) {
-      const ListedRecipe& r = recipes[i];
+    for (size_t i = 0; i < recipes.size; ++i) {
+      const ListedRecipe r = recipes.at(i);
       keys.push_back({order == ListOrder::kName
                           ? FoldText(r.name)
                           : FoldText(r.category) + '\x01' + FoldText(r.sub_category) + '\x01' +
@@ -110,14 +112,14 @@ bool WriteList(std::vector<ListedRecipe> recipes, ListOrder order, int width,
     }
     std::stable_sort(keys.begin(), keys.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<ListedRecipe> sorted;
-    for (const auto& key : keys) sorted.push_back(recipes[key.second]);
-    recipes = std::move(sorted);
+    for (const auto& key : keys) places.push_back(key.second);
   }
+  auto line_recipe = [&](size_t line) { return recipes.at(places.empty() ? line : places[line]); };
   // Columns 0-2 are category, sub-category and name, as wide as their
   // longest text, then narrowed (the widest first) until the line fits.
   std::array<size_t, 3> widths = {0, 0, 0};
-  for (const ListedRecipe& r : recipes) {
+  for (size_t i = 0; i < recipes.size; ++i) {
+    const ListedRecipe r = recipes.at(i);
     widths[0] = std::max(widths[0], r.category.size());
     widths[1] = std::max(widths[1], r.sub_category.size());
     widths[2] = std::max(widths[2], r.name.size());
@@ -144,7 +146,8 @@ bool WriteList(std::vector<ListedRecipe> recipes, ListOrder order, int width,
   std::string out;  // the next piece
   out.reserve(kPiece + 4 * (fixed + widths[0] + widths[1] + widths[2] + 1));
   std::string line;  // one line in code page 437, reused from line to line
-  for (const ListedRecipe& r : recipes) {
+  for (size_t i = 0; i < recipes.size; ++i) {
+    const ListedRecipe r = line_recipe(i);
     line.clear();
     AppendNumber(r.number, &line);
     const size_t after_number = line.size();
@@ -165,47 +168,48 @@ bool WriteList(std::vector<ListedRecipe> recipes, ListOrder order, int width,
   return out.empty() || write(out);
 }
 
-std::string ListText(std::vector<ListedRecipe> recipes, ListOrder order, int width) {
+std::string ListText(const std::vector<ListedRecipe>& recipes, ListOrder order, int width) {
   std::string text;
-  WriteList(std::move(recipes), order, width, [&text](const std::string& piece) {
-    text += piece;
-    return true;
-  });
+  WriteList({recipes.size(), [&recipes](size_t place) { return recipes[place]; }}, order, width,
+            [&text](const std::string& piece) {
+              text += piece;
+              return true;
+            });
   return text;
 }
 
 int RunListCommand(FileSystem& fs, const ListOptions& options) {
   const RecipeSelection& selection = options.selection;
-  std::vector<ListedRecipe> listed;
+  ListedRecipes listed;
   std::string error;
   // Search terms need whole recipes; the rest of the selection only the
   // columns the list shows.
   std::vector<Recipe> recipes;
   RecipeColumns columns;
+  std::vector<uint32_t> chosen;
   if (!selection.query.empty()) {
     if (!ReadSelectedRecipes(fs, selection, &recipes, &error)) return Trouble("list", error);
-    for (const Recipe& r : recipes) {
-      listed.push_back({r.number, r.code, r.category, r.sub_category, r.name});
-    }
+    listed = {recipes.size(), [&recipes](size_t place) {
+                const Recipe& r = recipes[place];
+                return ListedRecipe{r.number, r.code, r.category, r.sub_category, r.name};
+              }};
   } else {
     if (!RecipeColumns::Read(fs, &columns, &error)) return Trouble("list", error);
-    std::vector<uint32_t> chosen;
     chosen.reserve(columns.size());
     for (uint32_t i = 0; i < columns.size(); ++i) {
       if (columns.MeetsCriteria(i, selection)) chosen.push_back(i);
     }
     SortByNumber(columns, selection, &chosen);
-    listed.reserve(chosen.size());
-    for (uint32_t i : chosen) {
-      listed.push_back({columns.number(i), columns.code(i), columns.category(i),
-                        columns.sub_category(i), columns.name(i)});
-    }
+    listed = {chosen.size(), [&columns, &chosen](size_t place) {
+                const uint32_t i = chosen[place];
+                return ListedRecipe{columns.number(i), columns.code(i), columns.category(i),
+                                    columns.sub_category(i), columns.name(i)};
+              }};
   }
-  const bool found = !listed.empty();
-  if (!WriteList(std::move(listed), options.order, options.output.width, WriteOut)) {
+  if (!WriteList(listed, options.order, options.output.width, WriteOut)) {
     return Trouble("list", "standard output: write error");
   }
-  return found ? kFound : kNothingFound;
+  return listed.size > 0 ? kFound : kNothingFound;
 }
 
 }  // namespace quillaby

@@ -36,10 +36,16 @@ struct ListedRecipe {
 
 // The lines of the list (each with its newline) in UTF-8, fitted to `width`
 // columns unless it is 0; `recipes` in number order.
-std::string ListText(std::vector<ListedRecipe> recipes, ListOrder order, int width);
+std::string ListText(const std::vector<ListedRecipe>& recipes, ListOrder order, int width);
+// The recipes a list shows, in number order: how many, and the one at each
+// place, made when it is asked for.
+struct ListedRecipes {
+  size_t size = 0;
+  std::function<ListedRecipe(size_t place)> at;
+};
 // The same text handed to `write` a piece at a time (whole lines, about
 // 64 KB); false as soon as `write` is.
-bool WriteList(std::vector<ListedRecipe> recipes, ListOrder order, int width,
+bool WriteList(const ListedRecipes& recipes, ListOrder order, int width,
                const std::function<bool(const std::string& piece)>& write);
 
 }  // namespace quillaby
