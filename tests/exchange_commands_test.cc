@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "app/cli/commands.h"
+#include "app/exchange/text_wrap.h"
 #include "app/model/recipe.h"
 #include "services/tables/dbf_table.h"
 #include "services/tables/file_lock.h"
@@ -605,6 +607,14 @@ TEST(ExchangeCommandsTest, EveryFieldComesBackThroughEveryFormat) {
   recipes[4].name = "Tea  cake";
   recipes[4].ingredients[0] = "1 c flour,  sifted";
   recipes[4].instructions[0] = "Stir.  Then bake it.   Cool.";
+  // ... and where a MealMaster line would break.
+  recipes.push_back(recipes[3]);
+  std::string rest;
+  std::vector<std::string> lines =
+      WrapText(std::string(39, 'w') + " " + std::string(33, 'x') + ".  Then bake.",
+               InstructionWidth, kRecipeInstructionLines, &rest);
+  std::copy(lines.begin(), lines.end(), recipes[5].instructions.begin());
+  recipes[5].name = "Flatbread";
   // Categories and codes a reader could take for others: a SUB_CAT alone,
   // commas inside a category, a blank CODE beside words that would choose
   // one, a code in small letters beside a category in capitals.

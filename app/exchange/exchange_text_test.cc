@@ -40,6 +40,22 @@ TEST(TextWrapTest, WrapAndJoinAreInverse) {
   EXPECT_EQ(rest, "four five");
 }
 
+// Lines joined again with one blank give the text back, a run of blanks
+// included, wherever a single blank is left to break at.
+TEST(TextWrapTest, FlowBreaksAtASingleBlankRatherThanARun) {
+  struct Case {
+    std::string text;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"one two three", {"one two", "three"}},
+      {"Mix it.  Then bake.", {"Mix", "it.  Then", "bake."}},
+      {"  Stir it  ", {"Stir it"}},
+      {"Stirring.  Then", {"Stirring.", "Then"}},  // no single blank: the run is broken
+      {"abcdefghijklm no", {"abcdefghijklm", "no"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FlowText(c.text, 10), c.lines) << c.text;
+}
+
 TEST(TextWrapTest, JoinRunsFullLinesOnLikeTheEntryScreen) {
   const std::vector<std::string> lines = {"Stir the s", "oup.", "", "  Serve. "};
   EXPECT_EQ(JoinLines(lines, Ten), "Stir the soup. Serve.");

@@ -78,6 +78,14 @@ void FlowLines(std::string_view text, size_t width, std::vector<std::string_view
       break;
     }
     size_t cut = text.rfind(' ', width);
+    // Not in a run of blanks, which a reader joining lines with one blank
+    // would shorten, while a single blank is left to break at.
+    size_t single = cut;
+    while (single != std::string_view::npos && single > 0 &&
+           (text[single - 1] == ' ' || (single + 1 < text.size() && text[single + 1] == ' '))) {
+      single = text.rfind(' ', single - 1);
+    }
+    if (single != std::string_view::npos && single > 0) cut = single;
     if (cut == std::string_view::npos || cut == 0) cut = text.find(' ');
     if (cut == std::string_view::npos) cut = text.size();
     std::string_view line = text.substr(0, cut);

@@ -32,7 +32,9 @@ void AppendJoinedLines(std::span<const std::string> lines, const std::function<i
 
 // Breaks `text` at blanks into lines of at most `width` characters; a word
 // longer than that stands alone on a longer line, since a reader joins
-// lines with a blank. The lines carry no leading or trailing blanks.
+// lines with a blank. A single blank is broken at rather than a run of
+// them, which that joining would shorten. The lines carry no leading or
+// trailing blanks.
 std::vector<std::string> FlowText(std::string_view text, int width);
 // The same lines as views into `text`, in *lines (emptied first).
 void FlowLines(std::string_view text, size_t width, std::vector<std::string_view>* lines);
