@@ -84,33 +84,58 @@ void AppendCellText(const Cell& cell, std::string* to) {
   }
 }
 
+// Numbers joined by blanks and "-": a quantity, a range of them.
+bool IsQuantityRange(std::string_view text) {
+  bool number_last = false;
+  while (!text.empty()) {
+    size_t blank = text.find(' ');
+    std::string_view word = text.substr(0, blank);
+    text = blank == std::string_view::npos ? std::string_view() : text.substr(blank + 1);
+    if (word == "-" && number_last) {
+      number_last = false;
+    } else if (IsMealMasterQuantity(word)) {
+      number_last = true;
+    } else {
+      return false;
+    }
+  }
+  return number_last;
+}
+
 // One ingredient in the columns of a one-column line or of the right half
 // of a two-column line; nothing when the columns do not hold one. The
 // columns decide, not the unit: one the format does not know ("hd", "pkg",
 // also wider than its columns) stays in the text, though only after a quantity. Text may also start
-// in column 11 when the unit is one letter or none ("      2 c double cream").
-std::optional<Cell> IngredientCell(std::string_view cell) {
+// in column 11 when the unit is one letter or none ("      2 c double cream"). `shift`
+// widens the quantity's columns and moves the others right by as much, as
+// some writers lay out a recipe whose amounts are longer; the quantity is
+// then any numbers joined by "-" ("1 1/2-2", "1 1/2 - 2").
+std::optional<Cell> IngredientCell(std::string_view cell, size_t shift = 0) {
   // The cell read as if blanks padded it out to the text column.
   auto at = [cell](size_t i) { return i < cell.size() ? cell[i] : ' '; };
   auto part = [cell](size_t from, size_t count) {
     return from < cell.size() ? Trim(cell.substr(from, count)) : std::string_view();
   };
-  std::string_view quantity = part(0, kMmQuantityWidth);
-  if (at(kMmQuantityWidth) != ' ') return std::nullopt;
-  if (!quantity.empty() && !IsMealMasterQuantity(quantity)) return std::nullopt;
-  size_t text_column = kMmTextColumn;
-  if (at(kMmTextColumn - 1) != ' ') {
-    if (at(kMmUnitColumn + 1) == ' ') {
-      text_column = kMmTextColumn - 1;
+  const size_t unit_column = kMmUnitColumn + shift;
+  std::string_view quantity = part(0, kMmQuantityWidth + shift);
+  if (at(kMmQuantityWidth + shift) != ' ') return std::nullopt;
+  if (!quantity.empty() &&
+      !(shift == 0 ? IsMealMasterQuantity(quantity) : IsQuantityRange(quantity))) {
+    return std::nullopt;
+  }
+  size_t text_column = kMmTextColumn + shift;
+  if (at(text_column - 1) != ' ') {
+    if (at(unit_column + 1) == ' ') {
+      --text_column;
     } else if (!quantity.empty()) {
-      text_column = kMmUnitColumn;  // a unit wider than its columns ("pkg"): all text
+      text_column = unit_column;  // a unit wider than its columns ("pkg"): all text
     } else {
       return std::nullopt;
     }
   }
-  std::string_view unit = text_column == kMmUnitColumn
+  std::string_view unit = text_column == unit_column
                               ? std::string_view()
-                              : part(kMmUnitColumn, text_column - 1 - kMmUnitColumn);
+                              : part(unit_column, text_column - 1 - unit_column);
   std::string_view text = part(text_column, std::string_view::npos);
   if (!unit.empty() && quantity.empty() && !IsMealMasterUnit(unit)) return std::nullopt;
   if (quantity.empty() && unit.empty() && text.empty()) return std::nullopt;
@@ -155,9 +180,31 @@ void AddCell(const Cell& cell, std::vector<std::string>* ingredients) {
 
 enum class Part { kHead, kIngredients, kDirections };
 
-bool IsIngredientLine(std::string_view line) {
+bool IsIngredientLine(std::string_view line, size_t shift) {
   std::optional<Cell> left, right;
+  if (shift > 0) return HeadingText(line) || IngredientCell(line, shift);
   return HeadingText(line) || TwoColumns(line, &left, &right) || IngredientCell(line);
+}
+
+// How far right a recipe's ingredient columns are moved: 0 when the lines
+// from `first` to the next blank line hold ingredients in the format's
+// columns, else the least shift (up to kMaxShift) at which each of them
+// does, else 0.
+size_t IngredientShift(const std::vector<std::string_view>& lines, size_t first) {
+  constexpr size_t kMaxShift = 8;
+  size_t end = first;
+  while (end < lines.size() && !Trim(lines[end]).empty()) ++end;
+  auto all_at = [&](size_t shift) {
+    for (size_t i = first; i < end; ++i) {
+      if (!IsIngredientLine(lines[i], shift)) return false;
+    }
+    return true;
+  };
+  if (all_at(0)) return 0;
+  for (size_t shift = 1; shift <= kMaxShift; ++shift) {
+    if (all_at(shift)) return shift;
+  }
+  return 0;
 }
 
 // A line as a note quotes it: its start, without the blanks before it.
@@ -177,6 +224,7 @@ ExchangeRecipe ParseRecipe(const std::vector<std::string_view>& lines, int start
     paragraph.clear();
   };
   Part part = Part::kHead;
+  size_t shift = 0;  // of the ingredient columns
   for (size_t i = 0; i < lines.size(); ++i) {
     std::string_view line = lines[i];
     bool blank = Trim(line).empty();
@@ -199,13 +247,16 @@ ExchangeRecipe ParseRecipe(const std::vector<std::string_view>& lines, int start
         continue;
       }
       part = Part::kIngredients;
+      shift = IngredientShift(lines, i);
     }
     if (part == Part::kIngredients) {
       if (blank) {
         // The ingredients go on past a blank line only when more follow it.
         size_t next = i + 1;
         while (next < lines.size() && Trim(lines[next]).empty()) ++next;
-        if (next == lines.size() || !IsIngredientLine(lines[next])) part = Part::kDirections;
+        if (next == lines.size() || !IsIngredientLine(lines[next], shift)) {
+          part = Part::kDirections;
+        }
         continue;
       }
       if (auto heading = HeadingText(line)) {
@@ -215,12 +266,12 @@ ExchangeRecipe ParseRecipe(const std::vector<std::string_view>& lines, int start
         continue;
       }
       std::optional<Cell> left, right;
-      if (TwoColumns(line, &left, &right)) {
+      if (shift == 0 && TwoColumns(line, &left, &right)) {
         if (left) AddCell(*left, &ingredients);
         AddCell(*right, &ingredients);
         continue;
       }
-      if (auto cell = IngredientCell(line)) {
+      if (auto cell = IngredientCell(line, shift)) {
         AddCell(*cell, &ingredients);
         continue;
       }

@@ -9,7 +9,9 @@
 // ingredient above; the right column from 42, each line's left ingredient
 // read before its right one), known by their columns whatever the unit (an
 // unknown one stays in the text), ingredient headings ("-----FILLING-----",
-// kept as an ingredient line "FILLING:"), then the directions, whose
+// kept as an ingredient line "FILLING:"; columns moved right by as much as
+// the quantity's are widened, when the first block of ingredients is all in
+// such columns), then the directions, whose
 // paragraphs are run together line by line. A "Source:" line among them
 // gives the author. Directions that begin without a blank line after the
 // ingredients are noted in the recipe.

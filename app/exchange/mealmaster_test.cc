@@ -133,6 +133,18 @@ TEST(MealMasterReaderTest, IngredientsAreKnownByTheirColumnsWhateverTheUnit) {
        {"1 hd Lettuce", "1 bn radishes", "2 sprig mint", "1 c peas"},
        {},
        {}},
+      // the quantity's columns widened by two for a long amount, every
+      // other column moved with them, in each block of the recipe
+      {{"  1 1/2-2 c  flour", "        2    eggs", "             -beaten", "      1/2 t  salt", "",
+        "    1 1/2 c  sugar", "", "  Mix."},
+       {"1 1/2-2 c flour", "2 eggs beaten", "1/2 t salt", "1 1/2 c sugar"},
+       {"Mix."},
+       {}},
+      // ... but not when a line of the block keeps the usual columns
+      {{"  1 1/2-2 c  flour", "      1 c  sugar", "", "  Mix."},
+       {},
+       {"1 1/2-2 c  flour 1 c  sugar", "Mix."},
+       {}},
   };
   for (const Case& c : cases) {
     std::string text = "MMMMM----- Recipe via Meal-Master (tm) v8.05\n      Title: T\n\n";
