@@ -200,6 +200,28 @@ TEST_F(FindCommandsTest, ShowScalesToTheServingsAsked) {
             "and simmer for 20 minutes. Yield: 4 Servings.\n");
 }
 
+TEST_F(FindCommandsTest, ShowWritesScaledAmountsInTheUnitThatReadsSimplest) {
+  Outcome run = Quillaby("show 1 --scale 3 --units us");
+  EXPECT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(run.out.substr(0, run.out.find("\n\nToss")),
+            "Beef and Barley Stew\n"
+            "Recipe 1, MEAT, Beef, Soups and stews\n"
+            "By Margaret Hollis\n"
+            "Amounts times 3 in US measures\n"
+            "\n"
+            "Ingredients\n"
+            "      6 lb stewing beef, cubed\n"
+            "      6 T  flour\n"
+            "      9 T  oil\n"
+            "      6 md onions, chopped\n"
+            "      9 md carrots, sliced\n"
+            "  1 1/2 c  pearl barley\n"
+            "  4 1/2 qt beef stock\n"
+            "      3 bn parsley, chopped\n"
+            "      1 T  salt\n"
+            "  1 1/2 ts pepper");
+}
+
 TEST_F(FindCommandsTest, ShowConvertsToMetricButNeverCounts) {
   Outcome run = Quillaby("show 7 --units metric");
   EXPECT_EQ(run.code, 0) << run.err;
@@ -210,11 +232,11 @@ TEST_F(FindCommandsTest, ShowConvertsToMetricButNeverCounts) {
             "Amounts in metric measures\n"
             "\n"
             "Ingredients\n"
-            "  473 ml heavy cream\n"
+            "  475 ml heavy cream\n"
             "    1    vanilla pod, split\n"
             "    5    egg yolks\n"
-            "  118 ml sugar\n"
-            "   59 ml sugar for the tops\n"
+            "  120 ml sugar\n"
+            "   60 ml sugar for the tops\n"
             "\n"
             "Warm the cream with the vanilla. Whisk the yolks with the sugar, pour on the\n"
             "cream and strain. Bake in ramekins in a water bath at 300 F for 40 minutes,\n"

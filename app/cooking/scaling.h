@@ -2,10 +2,10 @@
 // volumes and weights to metric or US measures. The line keeps what
 // follows its amount (or its unit, when converted) as written.
 //
-// US amounts and counts are written as cooks write them (1/8, 1/4, 1/3,
-// 1/2, 2/3, 3/4, mixed numbers), metric ones as decimals (1.5 kg, 250 g).
-// A count or a unit that is neither volume nor weight (3 eggs, 1 can) is
-// never converted.
+// An amount that is scaled, converted or added up is written as a cook
+// writes it (CooksMeasure); one that is not is kept as written. A count or
+// a unit that is neither volume nor weight (3 eggs, 1 can) is only
+// multiplied, and never converted.
 #ifndef QUILLABY_APP_COOKING_SCALING_H_
 #define QUILLABY_APP_COOKING_SCALING_H_
 
@@ -36,6 +36,35 @@ struct ScaledAmount {
   std::optional<PackageSize> package;
 };
 ScaledAmount ScaleAmount(const IngredientLine& line, double factor, UnitSystem units);
+// The line's package size shown in `units`.
+std::optional<PackageSize> ConvertedPackage(const IngredientLine& line, UnitSystem units);
+
+// How far an amount to be written again is from what the recipe wrote.
+enum class Precision {
+  kAddedUp,    // a sum of amounts as written
+  kScaled,     // multiplied by a factor
+  kConverted,  // into the other system: known only roughly
+};
+// `base` millilitres or grams of `measure` as a cook writes them, `written`
+// being the unit the recipe used (nullptr, or one of the other system,
+// when there is none to keep):
+// - US measures move to the unit in which the amount reads most simply:
+//   from the largest unit it holds enough of (3 ts make 1 T, then 1/4 c,
+//   1 qt, 1 gal; 16 oz make 1 lb) down to the recipe's own unit, the first
+//   in which it is a whole number or a fraction cooks measure (1/8 to 3/4
+//   of a teaspoon, halves of a tablespoon or ounce, quarters and thirds of
+//   a cup, quarters of the larger units); else, below one of that largest
+//   unit, the next smaller one where it reads so; else the recipe's unit
+//   or that largest one. A converted amount may be 6% off such a number
+//   (and is otherwise rounded to an eighth, a quarter from 2 on); a scaled
+//   or added up one must be it, to 1%.
+// - Metric amounts, once scaled or converted, are rounded: below 1 to 0.1,
+//   below 10 to 0.5, below 100 to 5, below 250 to 10, below 500 to 25,
+//   below 1000 to 50; from 1000 on they are kg or l with one decimal.
+//   Added up as written, they stay in the unit `written`.
+ScaledAmount CooksMeasure(const Amount& base, Measure measure, const Unit* written,
+                          Precision precision);
+
 // The amount as text for its unit (fractions, or decimals when metric).
 std::string AmountText(const Amount& amount, const Unit* unit);
 // A package size as the converter writes it: "(14 oz)", "(397 g)", "(2)".

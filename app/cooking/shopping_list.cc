@@ -30,29 +30,34 @@ bool SamePackage(const std::optional<PackageSize>& a, const std::optional<Packag
   return a->unit == b->unit && a->amount.low == b->amount.low && a->amount.high == b->amount.high;
 }
 
-// Whether amounts in these units add up.
-bool AddUp(const ShoppingQuantity& a, const ShoppingQuantity& b) {
-  if (!SamePackage(a.package, b.package)) return false;
-  if (Counted(a.unit) || Counted(b.unit)) return Counted(a.unit) && Counted(b.unit);
-  if (a.unit->measure == Measure::kOther) return a.unit == b.unit;
-  return a.unit->measure == b.unit->measure;
-}
-
-// A sum under way: volumes and weights in millilitres or grams, with the
-// units it met.
+// A sum under way: volumes and weights in millilitres or grams of
+// `measure`, the units of that measure its lines wrote, and how far it is
+// from what they wrote.
 struct Sum {
   ShoppingQuantity first;
+  Measure measure = Measure::kOther;
   double low = 0;
   double high = 0;
   std::vector<const Unit*> units;
+  int lines = 0;
+  bool scaled = false;
+  bool converted = false;
 };
+
+// Whether an amount of `q` in `measure` adds up with the sum.
+bool AddsUp(const Sum& sum, const ShoppingQuantity& q, Measure measure) {
+  const ShoppingQuantity& a = sum.first;
+  if (!SamePackage(a.package, q.package)) return false;
+  if (Counted(a.unit) || Counted(q.unit)) return Counted(a.unit) && Counted(q.unit);
+  if (a.unit->measure == Measure::kOther) return a.unit == q.unit;
+  return sum.measure == measure;
+}
 
 double BaseOf(const Unit* unit) { return unit && unit->base > 0 ? unit->base : 1; }
 
-// The sum in the largest unit it met that holds at least 1 of it, else in
-// the smallest.
-ShoppingQuantity Finished(const Sum& sum) {
-  ShoppingQuantity q = sum.first;
+// The largest unit written that holds at least 1 of it, else the smallest.
+const Unit* LargestWritten(const Sum& sum) {
+  if (sum.units.empty()) return nullptr;
   const Unit* chosen = sum.units.front();
   for (const Unit* u : sum.units) {
     if (BaseOf(u) < BaseOf(chosen)) chosen = u;
@@ -60,8 +65,27 @@ ShoppingQuantity Finished(const Sum& sum) {
   for (const Unit* u : sum.units) {
     if (sum.low / BaseOf(u) >= 1 - 1e-9 && BaseOf(u) > BaseOf(chosen)) chosen = u;
   }
-  q.unit = chosen;
-  q.amount = Amount{sum.low / BaseOf(chosen), sum.high / BaseOf(chosen)};
+  return chosen;
+}
+
+// The sum as a cook writes it; one line as written stays as it is.
+ShoppingQuantity Finished(const Sum& sum) {
+  ShoppingQuantity q = sum.first;
+  if (Counted(q.unit) || q.unit->measure == Measure::kOther) {
+    q.amount = Amount{sum.low, sum.high};
+    return q;
+  }
+  const Unit* written = LargestWritten(sum);
+  Precision precision = sum.converted ? Precision::kConverted
+                        : sum.scaled  ? Precision::kScaled
+                                      : Precision::kAddedUp;
+  if (sum.lines == 1 && precision == Precision::kAddedUp) {
+    q.amount = Amount{sum.low / written->base, sum.high / written->base};
+    return q;
+  }
+  ScaledAmount cooks = CooksMeasure(Amount{sum.low, sum.high}, sum.measure, written, precision);
+  q.amount = cooks.amount;
+  q.unit = cooks.unit;
   return q;
 }
 
@@ -103,8 +127,11 @@ ShoppingList MergeShoppingList(const std::vector<ShoppingRecipe>& recipes, UnitS
         list.unread.push_back({line.text, static_cast<int>(r)});
         continue;
       }
-      ScaledAmount scaled = ScaleAmount(line, recipes[r].factor, units);
-      ShoppingQuantity q{scaled.amount, scaled.unit, scaled.package};
+      // The amount as the line wrote it, scaled; its package size converted.
+      const double factor = recipes[r].factor;
+      ShoppingQuantity q{Amount{line.amount.low * factor, line.amount.high * factor}, line.unit,
+                         ConvertedPackage(line, units)};
+      Measure measure = line.unit ? InSystem(line.unit->measure, units) : Measure::kCount;
       Gathered& g = gathered[key];
       g.item.key = key;
       if (g.item.recipes.empty() || g.item.recipes.back() != static_cast<int>(r)) {
@@ -115,14 +142,20 @@ ShoppingList MergeShoppingList(const std::vector<ShoppingRecipe>& recipes, UnitS
       if (form.empty()) form = line.ingredient;
       if (g.item.ingredient.empty()) g.item.ingredient = line.ingredient;
       auto sum = std::find_if(g.sums.begin(), g.sums.end(),
-                              [&q](const Sum& s) { return AddUp(s.first, q); });
+                              [&](const Sum& s) { return AddsUp(s, q, measure); });
       if (sum == g.sums.end()) {
-        g.sums.push_back(Sum{q, 0, 0, {}});
+        g.sums.push_back(Sum{});
+        g.sums.back().first = q;
+        g.sums.back().measure = measure;
         sum = g.sums.end() - 1;
       }
       sum->low += q.amount.low * BaseOf(q.unit);
       sum->high += q.amount.high * BaseOf(q.unit);
-      if (std::find(sum->units.begin(), sum->units.end(), q.unit) == sum->units.end()) {
+      sum->lines += 1;
+      sum->scaled = sum->scaled || factor != 1;
+      if (q.unit && q.unit->measure != measure) {
+        sum->converted = true;
+      } else if (std::find(sum->units.begin(), sum->units.end(), q.unit) == sum->units.end()) {
         sum->units.push_back(q.unit);
       }
     }

@@ -4,9 +4,10 @@
 // chopped" and "1 onion, sliced"); the preparation is not part of the name.
 // Amounts in units that add up (teaspoons to gallons, ounces and pounds,
 // grams and kilograms, millilitres and litres, counts, or one and the same
-// other unit) are added; the rest stand side by side ("1 lb + 2 cups
-// flour"). Lines that were not read are listed apart, each with its recipe;
-// none is dropped.
+// other unit) are added, and the sums written as a cook writes them (see
+// CooksMeasure); the rest stand side by side ("1 lb + 2 cups flour"). Lines
+// that were not read are listed apart, each with its recipe; none is
+// dropped.
 #ifndef QUILLABY_APP_COOKING_SHOPPING_LIST_H_
 #define QUILLABY_APP_COOKING_SHOPPING_LIST_H_
 

@@ -1,20 +1,19 @@
 #include "app/cooking/unit.h"
 
-#include <array>
-
 namespace quillaby {
 
 namespace {
 
-constexpr Unit kTeaspoon{"tsp", "tsp", Measure::kUsVolume, 4.92892};
-constexpr Unit kTablespoon{"tbsp", "tbsp", Measure::kUsVolume, 14.7868};
-constexpr Unit kFluidOunce{"fl oz", "fl oz", Measure::kUsVolume, 29.5735};
-constexpr Unit kCup{"cup", "cups", Measure::kUsVolume, 236.588};
-constexpr Unit kPint{"pint", "pints", Measure::kUsVolume, 473.176};
-constexpr Unit kQuart{"quart", "quarts", Measure::kUsVolume, 946.353};
-constexpr Unit kGallon{"gallon", "gallons", Measure::kUsVolume, 3785.41};
-constexpr Unit kOunce{"oz", "oz", Measure::kUsWeight, 28.3495};
-constexpr Unit kPound{"lb", "lb", Measure::kUsWeight, 453.592};
+// The US measures exactly, so that 3 teaspoons are a tablespoon.
+constexpr Unit kTeaspoon{"tsp", "tsp", Measure::kUsVolume, 4.92892159375};
+constexpr Unit kTablespoon{"tbsp", "tbsp", Measure::kUsVolume, 14.78676478125};
+constexpr Unit kFluidOunce{"fl oz", "fl oz", Measure::kUsVolume, 29.5735295625};
+constexpr Unit kCup{"cup", "cups", Measure::kUsVolume, 236.5882365};
+constexpr Unit kPint{"pint", "pints", Measure::kUsVolume, 473.176473};
+constexpr Unit kQuart{"quart", "quarts", Measure::kUsVolume, 946.352946};
+constexpr Unit kGallon{"gallon", "gallons", Measure::kUsVolume, 3785.411784};
+constexpr Unit kOunce{"oz", "oz", Measure::kUsWeight, 28.349523125};
+constexpr Unit kPound{"lb", "lb", Measure::kUsWeight, 453.59237};
 constexpr Unit kMillilitre{"ml", "ml", Measure::kMetricVolume, 1};
 constexpr Unit kCentilitre{"cl", "cl", Measure::kMetricVolume, 10};
 constexpr Unit kDecilitre{"dl", "dl", Measure::kMetricVolume, 100};
@@ -212,34 +211,43 @@ Measure InSystem(Measure measure, UnitSystem system) {
   return measure;
 }
 
-const Unit& UnitFor(Measure measure, UnitSystem system, double base) {
-  static constexpr std::array<const Unit*, 3> kUsVolumes = {&kTeaspoon, &kTablespoon, &kCup};
-  static constexpr std::array<const Unit*, 2> kUsWeights = {&kOunce, &kPound};
-  static constexpr std::array<const Unit*, 2> kMetricVolumes = {&kMillilitre, &kLitre};
-  static constexpr std::array<const Unit*, 2> kMetricWeights = {&kGram, &kKilogram};
-  auto pick = [base](const auto& units) -> const Unit& {
-    const Unit* chosen = units[0];
-    for (const Unit* u : units) {
-      if (base / u->base >= 1 - 1e-9) chosen = u;
-    }
-    return *chosen;
-  };
-  switch (InSystem(measure, system)) {
-    case Measure::kUsVolume:
-      return pick(kUsVolumes);
-    case Measure::kUsWeight:
-      return pick(kUsWeights);
-    case Measure::kMetricVolume:
-      return pick(kMetricVolumes);
-    case Measure::kMetricWeight:
-      return pick(kMetricWeights);
-    default:
-      return kEach;
+UnitStyle StyleOf(std::string_view written) {
+  if (written.size() > 1 && written.back() == '.') written.remove_suffix(1);
+  if (written == "T" || written == "t") return UnitStyle::kMealMaster;
+  std::string lower = Lower(written);
+  static constexpr std::string_view kCodes[] = {"ts", "tb", "c", "pt", "qt", "ga", "fl"};
+  for (std::string_view code : kCodes) {
+    if (lower == code) return UnitStyle::kMealMaster;
   }
+  // Spelled out: a word with a vowel ("cup", "grams"), unlike "tbsp" or "lb";
+  // "gal" and "oz" are short names.
+  bool vowel = lower.find_first_of("aeiou") != std::string::npos;
+  if (vowel && lower.size() > 2 && lower != "gal") return UnitStyle::kWords;
+  return UnitStyle::kShort;
 }
 
-std::string UnitName(const Unit& unit, double amount) {
-  return std::string(amount > 1 ? unit.plural : unit.name);
+std::string UnitName(const Unit& unit, double amount, UnitStyle style) {
+  // The units amounts move to (see scaling.h) as each style spells them.
+  struct Spelling {
+    const Unit* unit;
+    std::string_view code, word, words;
+  };
+  static constexpr Spelling kSpellings[] = {
+      {&kTeaspoon, "ts", "teaspoon", "teaspoons"},
+      {&kTablespoon, "T", "tablespoon", "tablespoons"},
+      {&kCup, "c", "cup", "cups"},
+      {&kQuart, "qt", "quart", "quarts"},
+      {&kGallon, "ga", "gallon", "gallons"},
+      {&kOunce, "oz", "ounce", "ounces"},
+      {&kPound, "lb", "pound", "pounds"},
+  };
+  bool many = amount > 1;
+  for (const Spelling& s : kSpellings) {
+    if (s.unit != &unit || style == UnitStyle::kShort) continue;
+    if (style == UnitStyle::kMealMaster) return std::string(s.code);
+    return std::string(many ? s.words : s.word);
+  }
+  return std::string(many ? unit.plural : unit.name);
 }
 
 }  // namespace quillaby

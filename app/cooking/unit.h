@@ -28,18 +28,21 @@ struct Unit {
 // The unit `word` names, or nullptr.
 const Unit* FindUnit(std::string_view word);
 
-// The units a volume or weight is shown in when converted, smallest first.
+// Which system `--units` asks amounts to be shown in.
 enum class UnitSystem { kAsWritten, kMetric, kUs };
 bool ConvertsBetweenSystems(const Unit& unit);  // a volume or a weight
-// The unit of `system` to show `base` millilitres or grams of that kind in
-// (the largest that gives at least 1, else the smallest), for a unit of
-// `measure`.
-const Unit& UnitFor(Measure measure, UnitSystem system, double base);
 // The measure of the other system for a volume or weight.
 Measure InSystem(Measure measure, UnitSystem system);
 
-// "1 cup", "2 cups": the name or its plural for `amount` (more than 1).
-std::string UnitName(const Unit& unit, double amount);
+// How a line spells its units: MealMaster's codes ("ts", "T", "c", "qt"),
+// words ("teaspoons", "cups"), or short names ("tsp", "tbsp", "cup").
+enum class UnitStyle { kShort, kMealMaster, kWords };
+// The style of a unit as a line wrote it ("T", "Tbsp.", "cups").
+UnitStyle StyleOf(std::string_view written);
+
+// "1 cup", "2 cups": the name or its plural for `amount` (more than 1), in
+// `style`; metric units are written as symbols in every style.
+std::string UnitName(const Unit& unit, double amount, UnitStyle style = UnitStyle::kShort);
 
 }  // namespace quillaby
 

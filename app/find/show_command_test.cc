@@ -21,9 +21,9 @@ TEST(ShowCommandTest, PackageSizesConvertInTheirColumn) {
             "Amounts in metric measures\n"
             "\n"
             "Ingredients\n"
-            "    2 (397 g) cans tomatoes\n"
-            "    1              (794 g) crushed tomatoes\n"
-            "  473 ml           stock\n"
+            "    2 (400 g) cans tomatoes\n"
+            "    1              (800 g) crushed tomatoes\n"
+            "  475 ml           stock\n"
             "                   salt to taste\n");
   EXPECT_EQ(RecipePage(recipe, 1, UnitSystem::kAsWritten, 0),
             "Tomato Soup\n"
