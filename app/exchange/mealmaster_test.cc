@@ -375,6 +375,16 @@ TEST(MealMasterWriterTest, NoDirectionLineButTheFirstLooksLikeAnIngredient) {
     ASSERT_EQ(r.recipes.size(), 1u);
     EXPECT_EQ(FitRecipe(r.recipes[0]).recipe.instructions, recipe.instructions) << text;
   }
+  // The words carried down keep the blanks between them.
+  Recipe carried;
+  carried.name = "Stew";
+  carried.instructions[0] = filler;
+  carried.instructions[1] = "dd.  Bake 22 to 3 hours.";
+  std::string text = MealMasterRecipe(carried);
+  EXPECT_NE(text.find("\r\n  dd.  Bake 22 to 3 hours.\r\n"), std::string::npos) << text;
+  ReadResult back = Read(text);
+  ASSERT_EQ(back.recipes.size(), 1u);
+  EXPECT_EQ(back.recipes[0].paragraphs, std::vector<std::string>{InstructionText(carried)});
 }
 
 TEST(MealMasterWriterTest, HeadingsAndTheYieldGoWhereTheFormatKeepsThem) {

@@ -178,7 +178,7 @@ void MealMasterWriter::AppendDirections(std::string_view text, std::string* out)
   std::vector<std::string> lines(lines_.begin(), lines_.end());
   for (size_t i = 1; i < lines.size(); ++i) {
     while (LooksLikeAmountAndUnit(lines[i])) {
-      size_t blank = lines[i - 1].rfind(' ');
+      size_t blank = LastSingleBlank(lines[i - 1], std::string::npos);
       if (blank == std::string::npos) break;  // nothing to carry
       std::string rest = lines[i - 1].substr(blank + 1);
       lines[i - 1] = TrimRight(lines[i - 1].substr(0, blank));

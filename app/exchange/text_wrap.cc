@@ -63,6 +63,15 @@ void AppendJoinedLines(std::span<const std::string> lines, const std::function<i
   }
 }
 
+size_t LastSingleBlank(std::string_view text, size_t from) {
+  size_t blank = text.rfind(' ', from);
+  while (blank != std::string_view::npos && blank > 0 &&
+         (text[blank - 1] == ' ' || (blank + 1 < text.size() && text[blank + 1] == ' '))) {
+    blank = text.rfind(' ', blank - 1);
+  }
+  return blank == 0 ? std::string_view::npos : blank;
+}
+
 std::vector<std::string> FlowText(std::string_view text, int width) {
   std::vector<std::string_view> views;
   FlowLines(text, static_cast<size_t>(width), &views);
@@ -77,15 +86,9 @@ void FlowLines(std::string_view text, size_t width, std::vector<std::string_view
       lines->push_back(text.substr(0, TrimmedLength(text)));
       break;
     }
-    size_t cut = text.rfind(' ', width);
-    // Not in a run of blanks, which a reader joining lines with one blank
-    // would shorten, while a single blank is left to break at.
-    size_t single = cut;
-    while (single != std::string_view::npos && single > 0 &&
-           (text[single - 1] == ' ' || (single + 1 < text.size() && text[single + 1] == ' '))) {
-      single = text.rfind(' ', single - 1);
-    }
-    if (single != std::string_view::npos && single > 0) cut = single;
+    // Not in a run of blanks while a single blank is left to break at.
+    size_t cut = LastSingleBlank(text, width);
+    if (cut == std::string_view::npos) cut = text.rfind(' ', width);
     if (cut == std::string_view::npos || cut == 0) cut = text.find(' ');
     if (cut == std::string_view::npos) cut = text.size();
     std::string_view line = text.substr(0, cut);

@@ -30,6 +30,12 @@ std::string JoinLines(std::span<const std::string> lines, const std::function<in
 void AppendJoinedLines(std::span<const std::string> lines, const std::function<int(int)>& width,
                        std::string* out);
 
+// The last blank in `text` at or before `from` that is not next to another
+// blank and not at its start (a reader that joins lines with one blank gives
+// a break there back, where one in a run of blanks would be shortened), or
+// npos.
+size_t LastSingleBlank(std::string_view text, size_t from);
+
 // Breaks `text` at blanks into lines of at most `width` characters; a word
 // longer than that stands alone on a longer line, since a reader joins
 // lines with a blank. A single blank is broken at rather than a run of
