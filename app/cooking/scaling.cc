@@ -88,12 +88,14 @@ double MetricRounded(double value) {
   return rounded > 0 ? rounded : value;
 }
 
-// A converted amount that reads well in no unit, to an eighth (a quarter
-// from 2 on) of it.
-double Approximated(double value) {
-  double parts = value >= 2 ? 4 : 8;
-  double rounded = std::round(value * parts) / parts;
-  return rounded > 0 ? rounded : value;
+// An amount that reads well in no unit, to the nearest eighth or third of
+// it (a converted one from 2 on to a quarter), so that it is a fraction.
+double Snapped(double value, Precision precision) {
+  if (precision == Precision::kConverted && value >= 2) return std::round(value * 4) / 4;
+  double eighths = std::round(value * 8) / 8;
+  double thirds = std::round(value * 3) / 3;
+  double snapped = std::fabs(value - thirds) < std::fabs(value - eighths) ? thirds : eighths;
+  return snapped > 0 ? snapped : value;
 }
 
 ScaledAmount InMetric(const Amount& base, Measure measure, const Unit* written,
@@ -132,17 +134,16 @@ ScaledAmount InUs(const Amount& base, Measure measure, const Unit* written, Prec
     if (reads_well(units[i])) return out;
     if (!written || units[i].unit->base <= written->base) break;
   }
-  // Less than one of the largest: in the next smaller unit, if it reads well.
-  if (largest > 0 && base.low < units[largest].unit->base && reads_well(units[largest - 1])) {
+  // Less than half of the largest: in the next smaller unit, if it reads
+  // well (7 T, where 5/8 c stays).
+  if (largest > 0 && base.low < units[largest].unit->base / 2 && reads_well(units[largest - 1])) {
     return out;
   }
   const Unit* unit = units[largest].unit;
   if (written && written->base <= unit->base) unit = written;
   out.unit = unit;
-  out.amount = Amount{base.low / unit->base, base.high / unit->base};
-  if (precision == Precision::kConverted) {
-    out.amount = Amount{Approximated(out.amount.low), Approximated(out.amount.high)};
-  }
+  out.amount =
+      Amount{Snapped(base.low / unit->base, precision), Snapped(base.high / unit->base, precision)};
   return out;
 }
 

@@ -53,11 +53,12 @@ enum class Precision {
 //   1 qt, 1 gal; 16 oz make 1 lb) down to the recipe's own unit, the first
 //   in which it is a whole number or a fraction cooks measure (1/8 to 3/4
 //   of a teaspoon, halves of a tablespoon or ounce, quarters and thirds of
-//   a cup, quarters of the larger units); else, below one of that largest
-//   unit, the next smaller one where it reads so; else the recipe's unit
-//   or that largest one. A converted amount may be 6% off such a number
-//   (and is otherwise rounded to an eighth, a quarter from 2 on); a scaled
-//   or added up one must be it, to 1%.
+//   a cup, quarters of the larger units); else, below half of that
+//   largest unit, the next smaller one where it reads so; else the
+//   recipe's unit or that largest one, to the nearest eighth or third. A
+//   converted amount may be 6% off such a number (and from 2 on is
+//   otherwise rounded to a quarter); a scaled or added up one must be it,
+//   to 1%.
 // - Metric amounts, once scaled or converted, are rounded: below 1 to 0.1,
 //   below 10 to 0.5, below 100 to 5, below 250 to 10, below 500 to 25,
 //   below 1000 to 50; from 1000 on they are kg or l with one decimal.

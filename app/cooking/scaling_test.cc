@@ -95,6 +95,10 @@ TEST(ScalingTest, WritesScaledAndConvertedAmountsAsCooksDo) {
       {"1 1/2 c pearl barley", 3, kAsWritten, "4 1/2 c pearl barley"},
       {"12 oz cheddar", 1.5, kAsWritten, "18 oz cheddar"},
       {"1 1/2 c flour", 0.75, kAsWritten, "1 1/8 c flour"},
+      {"1 1/4 c oil", 0.5, kAsWritten, "5/8 c oil"},
+      {"2 lb beef", 1.0 / 3, kAsWritten, "10 2/3 oz beef"},
+      {"1/2 ts pepper", 1.0 / 3, kAsWritten, "1/8 ts pepper"},
+      {"1/2 c sugar", 0.6, kAsWritten, "1/3 c sugar"},
       // ...and move down below the least of it a cook writes.
       {"1 c sugar", 0.125, kAsWritten, "2 T sugar"},
       {"1 T vinegar", 0.5, kAsWritten, "1 1/2 ts vinegar"},
