@@ -243,8 +243,8 @@ std::string ScaledWords(const IngredientLine& line, const ScaledAmount& scaled, 
     size_t unit_begin = line.package ? line.package->end : line.amount_end;
     std::string_view written(line.text.data() + unit_begin, line.unit_end - unit_begin);
     written.remove_prefix(std::min(written.find_first_not_of(' '), written.size()));
-    parts.push_back({unit_begin, line.unit_end,
-                     " " + UnitName(*scaled.unit, scaled.amount.high, StyleOf(written))});
+    parts.push_back(
+        {unit_begin, line.unit_end, " " + UnitNameLike(*scaled.unit, scaled.amount.high, written)});
   }
   end = std::min(end, line.text.size());
   std::string words;

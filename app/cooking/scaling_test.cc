@@ -106,7 +106,8 @@ TEST(ScalingTest, WritesScaledAndConvertedAmountsAsCooksDo) {
       {"1 lb cheddar", 0.25, kAsWritten, "4 oz cheddar"},
       // The unit is spelt as the line spelt its own.
       {"1 tsp salt", 3, kAsWritten, "1 tbsp salt"},
-      {"3 Tbsp. oil", 4, kAsWritten, "3/4 cup oil"},
+      {"3 Tbsp. oil", 4, kAsWritten, "3/4 Cup oil"},
+      {"1 Cup cream", 6, kAsWritten, "1 1/2 Quarts cream"},
       {"1 teaspoon salt", 6, kAsWritten, "2 tablespoons salt"},
       {"1 cup stock", 6, kAsWritten, "1 1/2 quarts stock"},
       {"250 grams butter", 1, kUs, "9 ounces butter"},

@@ -181,6 +181,24 @@ std::string Lower(std::string_view text) {
   return out;
 }
 
+// How a line spells its units: MealMaster's codes, words, or short names.
+enum class UnitStyle { kShort, kMealMaster, kSpelledOut };
+
+UnitStyle StyleOf(std::string_view written) {
+  if (written.size() > 1 && written.back() == '.') written.remove_suffix(1);
+  if (written == "T" || written == "t") return UnitStyle::kMealMaster;
+  std::string lower = Lower(written);
+  static constexpr std::string_view kCodes[] = {"ts", "tb", "c", "pt", "qt", "ga", "fl"};
+  for (std::string_view code : kCodes) {
+    if (lower == code) return UnitStyle::kMealMaster;
+  }
+  // Spelled out: a word with a vowel ("cup", "grams"), unlike "tbsp" or "lb";
+  // "gal" and "oz" are short names.
+  bool vowel = lower.find_first_of("aeiou") != std::string::npos;
+  if (vowel && lower.size() > 2 && lower != "gal") return UnitStyle::kSpelledOut;
+  return UnitStyle::kShort;
+}
+
 }  // namespace
 
 const Unit* FindUnit(std::string_view word) {
@@ -211,22 +229,11 @@ Measure InSystem(Measure measure, UnitSystem system) {
   return measure;
 }
 
-UnitStyle StyleOf(std::string_view written) {
-  if (written.size() > 1 && written.back() == '.') written.remove_suffix(1);
-  if (written == "T" || written == "t") return UnitStyle::kMealMaster;
-  std::string lower = Lower(written);
-  static constexpr std::string_view kCodes[] = {"ts", "tb", "c", "pt", "qt", "ga", "fl"};
-  for (std::string_view code : kCodes) {
-    if (lower == code) return UnitStyle::kMealMaster;
-  }
-  // Spelled out: a word with a vowel ("cup", "grams"), unlike "tbsp" or "lb";
-  // "gal" and "oz" are short names.
-  bool vowel = lower.find_first_of("aeiou") != std::string::npos;
-  if (vowel && lower.size() > 2 && lower != "gal") return UnitStyle::kWords;
-  return UnitStyle::kShort;
+std::string UnitName(const Unit& unit, double amount) {
+  return std::string(amount > 1 ? unit.plural : unit.name);
 }
 
-std::string UnitName(const Unit& unit, double amount, UnitStyle style) {
+std::string UnitNameLike(const Unit& unit, double amount, std::string_view written) {
   // The units amounts move to (see scaling.h) as each style spells them.
   struct Spelling {
     const Unit* unit;
@@ -241,13 +248,19 @@ std::string UnitName(const Unit& unit, double amount, UnitStyle style) {
       {&kOunce, "oz", "ounce", "ounces"},
       {&kPound, "lb", "pound", "pounds"},
   };
-  bool many = amount > 1;
+  const UnitStyle style = StyleOf(written);
+  std::string name = UnitName(unit, amount);
   for (const Spelling& s : kSpellings) {
     if (s.unit != &unit || style == UnitStyle::kShort) continue;
     if (style == UnitStyle::kMealMaster) return std::string(s.code);
-    return std::string(many ? s.words : s.word);
+    name = amount > 1 ? s.words : s.word;
   }
-  return std::string(many ? unit.plural : unit.name);
+  if (!written.empty() && !name.empty() && written[0] >= 'A' && written[0] <= 'Z' &&
+      name[0] >= 'a' && name[0] <= 'z' && unit.measure != Measure::kMetricVolume &&
+      unit.measure != Measure::kMetricWeight) {
+    name[0] = static_cast<char>(name[0] - 'a' + 'A');
+  }
+  return name;
 }
 
 }  // namespace quillaby

@@ -34,15 +34,13 @@ bool ConvertsBetweenSystems(const Unit& unit);  // a volume or a weight
 // The measure of the other system for a volume or weight.
 Measure InSystem(Measure measure, UnitSystem system);
 
-// How a line spells its units: MealMaster's codes ("ts", "T", "c", "qt"),
-// words ("teaspoons", "cups"), or short names ("tsp", "tbsp", "cup").
-enum class UnitStyle { kShort, kMealMaster, kWords };
-// The style of a unit as a line wrote it ("T", "Tbsp.", "cups").
-UnitStyle StyleOf(std::string_view written);
-
-// "1 cup", "2 cups": the name or its plural for `amount` (more than 1), in
-// `style`; metric units are written as symbols in every style.
-std::string UnitName(const Unit& unit, double amount, UnitStyle style = UnitStyle::kShort);
+// "1 cup", "2 cups": the name or its plural for `amount` (more than 1).
+std::string UnitName(const Unit& unit, double amount);
+// The same, spelt as a line spelt another unit, `written`: in MealMaster's
+// codes ("ts", "T", "c", "qt"), in words ("teaspoons", "cups") or short
+// names ("tsp", "tbsp", "cup"), with a capital where it had one ("Tbsp."
+// makes "Cup"). Metric units are symbols in every style.
+std::string UnitNameLike(const Unit& unit, double amount, std::string_view written);
 
 }  // namespace quillaby
 
