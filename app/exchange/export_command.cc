@@ -99,7 +99,7 @@ int RunExportCommand(FileSystem& fs, const ExportOptions& options) {
     if (read_failed) break;
     layout.FromRecordInto(record, &recipe);
     if (options.format == "jsonld") {
-      out += json.Piece(recipe);
+      json.Append(recipe, &out);
     } else if (options.format == "csv") {
       AppendCsvRow(recipe, &out);
     } else if (options.utf8) {

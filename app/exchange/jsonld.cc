@@ -7,6 +7,7 @@
 #include <span>
 #include <utility>
 
+#include "app/exchange/json_string.h"
 #include "app/exchange/jsonld_nodes.h"
 #include "app/exchange/recipe_fitting.h"
 #include "app/exchange/text_encoding.h"
@@ -19,39 +20,8 @@ namespace quillaby {
 namespace {
 
 using Json = nlohmann::json;
-using OrderedJson = nlohmann::ordered_json;
 
 constexpr size_t kPiece = 64 * 1024;
-
-OrderedJson RecipeObject(const Recipe& r) {
-  auto text = [](const std::string& s) { return Cp437ToUtf8(s); };
-  OrderedJson o;
-  o["@context"] = "https://schema.org";
-  o["@type"] = "Recipe";
-  o["identifier"] = std::to_string(r.number);
-  // Blank fields are left out: a validator takes "" and an author without
-  // a name for errors.
-  if (std::string name = TrimRight(r.name); !name.empty()) o["name"] = text(name);
-  if (std::string author = TrimRight(r.author); !author.empty()) {
-    o["author"] = {{"@type", "Person"}, {"name", text(author)}};
-  }
-  std::vector<std::string> categories = CategoryPlaces(r);
-  if (categories.size() == 1 && !categories[0].empty()) {
-    o["recipeCategory"] = text(categories[0]);
-  } else {
-    for (const std::string& c : categories) o["recipeCategory"].push_back(text(c));
-  }
-  // The code last among the categories, where the reading looks for it.
-  if (std::string code = TrimRight(r.code); !code.empty()) o["keywords"] = text(code);
-  std::vector<std::string> ingredients = IngredientTexts(r);
-  for (const std::string& i : ingredients) o["recipeIngredient"].push_back(text(i));
-  std::string instructions = InstructionText(r);
-  if (!instructions.empty()) {
-    o["recipeInstructions"] =
-        OrderedJson::array({{{"@type", "HowToStep"}, {"text", text(instructions)}}});
-  }
-  return o;
-}
 
 // Line numbers of offsets met in increasing order, counting each byte once.
 class LineCounter {
@@ -481,22 +451,114 @@ bool ReadPage(std::string_view bytes, const JsonLdRecipeSink& sink, int* transli
 std::string JsonLdRecipes(const std::vector<Recipe>& recipes) {
   JsonLdWriter writer(recipes.size());
   std::string out;
-  for (const Recipe& r : recipes) out += writer.Piece(r);
+  for (const Recipe& r : recipes) writer.Append(r, &out);
   return out + writer.End();
 }
 
-std::string JsonLdWriter::Piece(const Recipe& recipe) {
-  std::string object = RecipeObject(recipe).dump(2);
+void JsonLdWriter::Append(const Recipe& r, std::string* out) {
   ++written_;
-  if (count_ == 1) return object;
-  // An element of the array, indented one level as the whole array's dump would.
-  std::string out = written_ == 1 ? "[\n  " : ",\n  ";
-  out.reserve(out.size() + object.size() + object.size() / 16);
-  for (char c : object) {
-    out.push_back(c);
-    if (c == '\n') out += "  ";
+  if (count_ != 1) out->append(written_ == 1 ? "[\n" : ",\n");
+  // An element of the array is one level in, as the whole array's dump
+  // would put it; the layout is that dump's: two blanks a level, ": ",
+  // a line for each member.
+  size_t base = count_ == 1 ? 0 : 2;
+  auto indent = [&](size_t level) { out->append(base + 2 * level, ' '); };
+  auto key = [&](std::string_view name) {
+    out->append(",\n");
+    indent(1);
+    out->append("\"").append(name).append("\": ");
+  };
+  auto field = [](const std::string& text) {
+    return std::string_view(text).substr(0, TrimmedLength(text));
+  };
+  // A list of texts, each on a line of its own.
+  auto open_list = [&] { out->append("[\n"); };
+  auto item = [&](std::string_view text, bool first) {
+    if (!first) out->append(",\n");
+    indent(2);
+    AppendCp437AsJsonString(text, out);
+  };
+  auto close_list = [&] {
+    out->push_back('\n');
+    indent(1);
+    out->push_back(']');
+  };
+
+  indent(0);
+  out->append("{\n");
+  indent(1);
+  out->append("\"@context\": \"https://schema.org\"");
+  key("@type");
+  out->append("\"Recipe\"");
+  key("identifier");
+  out->push_back('"');
+  out->append(std::to_string(r.number));
+  out->push_back('"');
+  // Blank fields are left out: a validator takes "" and an author without
+  // a name for errors.
+  if (std::string_view name = field(r.name); !name.empty()) {
+    key("name");
+    AppendCp437AsJsonString(name, out);
   }
-  return out;
+  if (std::string_view author = field(r.author); !author.empty()) {
+    key("author");
+    out->append("{\n");
+    indent(2);
+    out->append("\"@type\": \"Person\",\n");
+    indent(2);
+    out->append("\"name\": ");
+    AppendCp437AsJsonString(author, out);
+    out->push_back('\n');
+    indent(1);
+    out->push_back('}');
+  }
+  std::vector<std::string> categories = CategoryPlaces(r);
+  if (categories.size() == 1 && !categories[0].empty()) {
+    key("recipeCategory");
+    AppendCp437AsJsonString(categories[0], out);
+  } else if (!categories.empty()) {
+    key("recipeCategory");
+    open_list();
+    for (size_t i = 0; i < categories.size(); ++i) item(categories[i], i == 0);
+    close_list();
+  }
+  // The code last among the categories, where the reading looks for it.
+  if (std::string_view code = field(r.code); !code.empty()) {
+    key("keywords");
+    AppendCp437AsJsonString(code, out);
+  }
+  bool first = true;
+  for (const std::string& ingredient : r.ingredients) {
+    std::string_view text = field(ingredient);
+    if (text.empty()) continue;
+    if (first) {
+      key("recipeIngredient");
+      open_list();
+    }
+    item(text, first);
+    first = false;
+  }
+  if (!first) close_list();
+  instructions_.clear();
+  AppendInstructionText(r, &instructions_);
+  if (!instructions_.empty()) {
+    key("recipeInstructions");
+    open_list();
+    indent(2);
+    out->append("{\n");
+    indent(3);
+    out->append("\"@type\": \"HowToStep\",\n");
+    indent(3);
+    out->append("\"text\": ");
+    AppendCp437AsJsonString(instructions_, out);
+    out->push_back('\n');
+    indent(2);
+    out->push_back('}');
+    close_list();
+  }
+  out->push_back('\n');
+  indent(0);
+  out->push_back('}');
 }
 
 std::string JsonLdWriter::End() const {

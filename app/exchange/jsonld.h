@@ -36,17 +36,19 @@ inline constexpr int kJsonMaxDepth = 64;
 
 std::string JsonLdRecipes(const std::vector<Recipe>& recipes);
 
-// The same text in pieces, a recipe at a time, so that writing many holds
-// only one: Piece() for each of the `count` recipes in turn, then End().
+// The same text a recipe at a time, so that writing many holds only one:
+// Append() for each of the `count` recipes in turn, each appended to *out
+// (straight, with no copy of its own), then End().
 class JsonLdWriter {
  public:
   explicit JsonLdWriter(size_t count) : count_(count) {}
-  std::string Piece(const Recipe& recipe);
+  void Append(const Recipe& recipe, std::string* out);
   std::string End() const;
 
  private:
   size_t count_;
   size_t written_ = 0;
+  std::string instructions_;  // of the recipe being written, keeping its room
 };
 
 // Whether the bytes look like a web page rather than a JSON document.

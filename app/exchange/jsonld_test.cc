@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "app/exchange/recipe_fitting.h"
+#include "app/exchange/text_encoding.h"
+#include "services/base/text.h"
 
 namespace quillaby {
 namespace {
@@ -75,6 +77,81 @@ TEST(JsonLdTest, WritesTheRecipePropertiesInAFixedOrder) {
   EXPECT_EQ(JsonLdRecipes({blank}),
             "{\n  \"@context\": \"https://schema.org\",\n  \"@type\": \"Recipe\",\n"
             "  \"identifier\": \"4\",\n  \"name\": \"Toast\",\n  \"keywords\": \"MISC\"\n}\n");
+}
+
+// The recipe as the JSON library builds it, dumped with its own layout and
+// escaping: the reference the writer's bytes are checked against.
+nlohmann::ordered_json ReferenceObject(const Recipe& r) {
+  auto text = [](const std::string& s) { return Cp437ToUtf8(TrimRight(s)); };
+  nlohmann::ordered_json o;
+  o["@context"] = "https://schema.org";
+  o["@type"] = "Recipe";
+  o["identifier"] = std::to_string(r.number);
+  if (!TrimRight(r.name).empty()) o["name"] = text(r.name);
+  if (!TrimRight(r.author).empty()) {
+    o["author"] = {{"@type", "Person"}, {"name", text(r.author)}};
+  }
+  std::vector<std::string> categories = CategoryPlaces(r);
+  if (categories.size() == 1 && !categories[0].empty()) {
+    o["recipeCategory"] = text(categories[0]);
+  } else {
+    for (const std::string& c : categories) o["recipeCategory"].push_back(text(c));
+  }
+  if (!TrimRight(r.code).empty()) o["keywords"] = text(r.code);
+  for (const std::string& i : IngredientTexts(r)) o["recipeIngredient"].push_back(text(i));
+  if (std::string instructions = InstructionText(r); !instructions.empty()) {
+    o["recipeInstructions"] = nlohmann::ordered_json::array(
+        {{{"@type", "HowToStep"}, {"text", Cp437ToUtf8(instructions)}}});
+  }
+  return o;
+}
+
+TEST(JsonLdTest, WritesAwkwardTextsAsTheLibraryDumpsThem) {
+  const std::string awkward[] = {
+      "say \"when\"",
+      "C:\\RECIPES\\SOUP",
+      "\\\"",
+      "tab\there",
+      "line\r\nend",
+      std::string("nul\0byte", 8),
+      "\x01\x07\x08\x0c\x1b\x1f\x7f",
+      "\xC9\xCD\xBB\xBA\xBC\xC8\xC4\xB3",          // box characters
+      "cr\x82me br\x81l\x82\x65 \x9C 3\xF8 \xAB",  // accents, pound, degree, half
+      "  blanks before",
+      "/slash/ and </script>",
+  };
+  Recipe full = Sample(7);
+  for (const std::string& s : awkward) {
+    Recipe r = full;
+    r.name = s;
+    r.author = s;
+    r.category = s;
+    r.sub_category = s + "!";
+    r.code = s;
+    r.ingredients[5] = s;
+    r.instructions[2] = s;
+    std::string expected = ReferenceObject(r).dump(2);
+    EXPECT_EQ(JsonLdRecipes({r}), expected + "\n") << s;
+    nlohmann::ordered_json array = {ReferenceObject(full), ReferenceObject(r)};
+    EXPECT_EQ(JsonLdRecipes({full, r}), array.dump(2) + "\n") << s;
+  }
+  // Blank fields left out, and CAT, SUB_CAT and CODE in each of their forms.
+  const std::string codes[] = {"", "SOUP", "cake"};
+  const std::string categories[] = {"", "Soups  "};
+  for (const std::string& code : codes) {
+    for (const std::string& category : categories) {
+      for (const std::string& sub_category : categories) {
+        Recipe r;
+        r.number = 12;
+        r.code = code;
+        r.category = category;
+        r.sub_category = sub_category;
+        r.author = "   ";
+        EXPECT_EQ(JsonLdRecipes({r}), ReferenceObject(r).dump(2) + "\n")
+            << code << "/" << category << "/" << sub_category;
+      }
+    }
+  }
 }
 
 struct JsonResult {
