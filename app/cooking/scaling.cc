@@ -81,8 +81,7 @@ double MetricRounded(double value) {
                 : value < 10   ? 0.5
                 : value < 100  ? 5
                 : value < 250  ? 10
-                : value < 500  ? 25
-                : value < 1000 ? 50
+                : value < 1000 ? 25
                                : 100;
   double rounded = std::round(value / step) * step;
   return rounded > 0 ? rounded : value;

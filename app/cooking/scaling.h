@@ -60,8 +60,8 @@ enum class Precision {
 //   otherwise rounded to a quarter); a scaled or added up one must be it,
 //   to 1%.
 // - Metric amounts, once scaled or converted, are rounded: below 1 to 0.1,
-//   below 10 to 0.5, below 100 to 5, below 250 to 10, below 500 to 25,
-//   below 1000 to 50; from 1000 on they are kg or l with one decimal.
+//   below 10 to 0.5, below 100 to 5, below 250 to 10, below 1000 to 25
+//   (625 g stays 625 g); from 1000 on they are kg or l with one decimal.
 //   Added up as written, they stay in the unit `written`.
 ScaledAmount CooksMeasure(const Amount& base, Measure measure, const Unit* written,
                           Precision precision);

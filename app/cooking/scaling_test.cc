@@ -128,6 +128,8 @@ TEST(ScalingTest, WritesScaledAndConvertedAmountsAsCooksDo) {
       {"150 ml cream", 1.2, kAsWritten, "180 ml cream"},
       {"1 l stock", 0.75, kAsWritten, "750 ml stock"},
       {"500 g flour", 3, kAsWritten, "1.5 kg flour"},
+      {"500 g flour", 1.25, kAsWritten, "625 g flour"},
+      {"2 lb potatoes", 1, kMetric, "900 g potatoes"},
       {"1.2 kg lamb", 1.5, kAsWritten, "1.8 kg lamb"},
       // An amount neither scaled nor converted is kept as written.
       {"907 g potatoes", 1, kMetric, "907 g potatoes"},
