@@ -3,9 +3,12 @@
 #include <dlfcn.h>
 #include <iconv.h>
 #include <locale.h>
+#include <unicode/uchar.h>
 #include <unicode/unorm2.h>
+#include <unicode/uscript.h>
 #include <unicode/utrans.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <mutex>
 
@@ -61,7 +64,8 @@ std::u32string Utf32Of(std::u16string_view text) {
 }
 
 // ICU's C interface, looked up in the library loaded at the first call
-// (the normalizer is in the common library it depends on). Its names
+// (the normalizer and the character properties are in the common library
+// it depends on). Its names
 // carry the library's version, as its headers rename them.
 struct IcuFunctions {
   decltype(&utrans_openU) open = nullptr;
@@ -69,6 +73,8 @@ struct IcuFunctions {
   decltype(&utrans_close) close = nullptr;
   const UNormalizer2* nfc = nullptr;
   decltype(&unorm2_normalize) normalize = nullptr;
+  decltype(&u_isalpha) is_letter = nullptr;
+  decltype(&uscript_getScript) script = nullptr;
 };
 
 const IcuFunctions& Icu() {
@@ -87,6 +93,10 @@ const IcuFunctions& Icu() {
         dlsym(library, "unorm2_getNFCInstance_" U_ICU_VERSION_SHORT));
     functions.normalize = reinterpret_cast<decltype(&unorm2_normalize)>(
         dlsym(library, "unorm2_normalize_" U_ICU_VERSION_SHORT));
+    functions.is_letter =
+        reinterpret_cast<decltype(&u_isalpha)>(dlsym(library, "u_isalpha_" U_ICU_VERSION_SHORT));
+    functions.script = reinterpret_cast<decltype(&uscript_getScript)>(
+        dlsym(library, "uscript_getScript_" U_ICU_VERSION_SHORT));
     UErrorCode error = U_ZERO_ERROR;
     if (nfc_instance) functions.nfc = nfc_instance(&error);
     if (U_FAILURE(error)) functions.nfc = nullptr;
@@ -112,12 +122,14 @@ class IcuTransliterator {
   IcuTransliterator(const IcuTransliterator&) = delete;
   IcuTransliterator& operator=(const IcuTransliterator&) = delete;
 
-  // The Latin form of `c`, or nothing when ICU is missing or leaves it as it is.
-  std::optional<std::u16string> Convert(char32_t c) {
+  // The Latin form of `original`, or nothing when ICU is missing or leaves
+  // it as it is.
+  std::optional<std::u16string> Convert(std::u32string_view original_text) {
     if (!transliterator_) return std::nullopt;
-    std::u16string text = Utf16Of(std::u32string(1, c));
-    std::u16string original = text;
-    text.resize(64);
+    std::u16string original = Utf16Of(original_text);
+    // Room for what a letter becomes: Latin forms run to a few letters each.
+    std::u16string text = original;
+    text.resize(original.size() * 8 + 64);
     int32_t length = static_cast<int32_t>(original.size());
     int32_t limit = length;
     UErrorCode error = U_ZERO_ERROR;
@@ -133,6 +145,11 @@ class IcuTransliterator {
   const IcuFunctions* icu_;
   UTransliterator* transliterator_ = nullptr;
 };
+
+IcuTransliterator& ThreadTransliterator() {
+  thread_local IcuTransliterator icu;
+  return icu;
+}
 
 // The C library's transliteration to code page 437, under C.UTF-8 whatever
 // locale the program runs in: iconv takes its table from the calling
@@ -185,8 +202,7 @@ std::optional<std::string> Transliterate(char32_t c) {
     return std::nullopt;
   }
   if (IsCombiningMark(c)) return std::string();  // left off
-  thread_local IcuTransliterator icu;
-  if (std::optional<std::u16string> latin = icu.Convert(c)) {
+  if (std::optional<std::u16string> latin = ThreadTransliterator().Convert(std::u32string(1, c))) {
     if (std::optional<std::string> bytes = Cp437Of(*latin)) return bytes;
   }
   thread_local IconvTransliterator iconv_table;
@@ -218,6 +234,32 @@ std::u32string Composed(std::u32string_view text) {
     return Utf32Of(out);
   }
   return std::u32string(text);
+}
+
+size_t WordEnd(std::u32string_view text, size_t at) {
+  const IcuFunctions& icu = Icu();
+  if (!icu.is_letter || at >= text.size() || !icu.is_letter(static_cast<UChar32>(text[at]))) {
+    return at;
+  }
+  while (++at < text.size() &&
+         (icu.is_letter(static_cast<UChar32>(text[at])) || IsCombiningMark(text[at]))) {
+  }
+  return at;
+}
+
+std::optional<std::string> TransliteratedWord(std::u32string_view word) {
+  const IcuFunctions& icu = Icu();
+  if (!icu.script) return std::nullopt;
+  bool foreign = std::any_of(word.begin(), word.end(), [&](char32_t c) {
+    if (FromUnicode(c)) return false;
+    UErrorCode error = U_ZERO_ERROR;
+    UScriptCode script = icu.script(static_cast<UChar32>(c), &error);
+    return U_SUCCESS(error) && script != USCRIPT_LATIN && script != USCRIPT_COMMON &&
+           script != USCRIPT_INHERITED;
+  });
+  if (!foreign) return std::nullopt;
+  std::optional<std::u16string> latin = ThreadTransliterator().Convert(word);
+  return latin ? Cp437Of(*latin) : std::nullopt;
 }
 
 bool IsCombiningMark(char32_t c) {

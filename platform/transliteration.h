@@ -24,6 +24,17 @@ namespace cp437 {
 // emoji, a control character).
 std::optional<std::string> Transliterate(char32_t c);
 
+// The end of the word starting at text[at], a run of letters and their
+// accents: `at` itself where text[at] is no letter or ICU is missing.
+size_t WordEnd(std::u32string_view text, size_t at);
+
+// The Latin form of `word`, whole, when it holds a letter code page 437
+// lacks of a script other than Latin (Greek, Cyrillic): Μουσακάς is
+// Mousakas, where its letters one by one would keep the few Greek ones code
+// page 437 has (Moyσαkas). Nothing for a word of Latin letters or of letters
+// code page 437 all has (Søren, µg, π), which are taken one by one.
+std::optional<std::string> TransliteratedWord(std::u32string_view word);
+
 // `text` in Unicode's composed form (NFC): a letter followed by combining
 // accents becomes the one character where there is one ("e" and U+0301 are
 // "é", "c" and U+0327 "ç"). Text whose characters are all in code page 437

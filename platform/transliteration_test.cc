@@ -91,5 +91,29 @@ TEST(TransliterationTest, ComposesLettersAndTheirAccents) {
   }
 }
 
+TEST(TransliterationTest, WordsOfOtherScriptsWhole) {
+  struct Case {
+    std::u32string text;
+    size_t word_end;  // of the word at the start
+    std::optional<std::string> word;
+  } cases[] = {
+      {U"Μουσακάς x", 8, "Mousakas"},
+      {U"σακ", 3, "sak"},  // σα, which code page 437 has, with κ
+      {U"Борщ", 4, "Bors"},
+      {U"µg", 2, std::nullopt},  // all in code page 437
+      {U"π", 1, std::nullopt},
+      {U"α-Tocopherol", 1, std::nullopt},
+      {U"Søren", 5, std::nullopt},                   // Latin: letter by letter
+      {U"Conceic\u0327a\u0303o", 11, std::nullopt},  // accents apart, in the word
+      {U"5 g", 0, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    size_t end = cp437::WordEnd(c.text, 0);
+    EXPECT_EQ(end, c.word_end) << c.text.size();
+    EXPECT_EQ(cp437::TransliteratedWord(std::u32string_view(c.text).substr(0, end)), c.word)
+        << c.text.size();
+  }
+}
+
 }  // namespace
 }  // namespace quillaby

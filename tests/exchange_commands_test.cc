@@ -537,7 +537,7 @@ TEST(ExchangeCommandsTest, CyrillicAndGreekMealMasterFilesAreTransliterated) {
       {russian, "CP1251", "windows-1251", "MISC,Supy,,Bors ukrainskij,,500 g Svekla,"},
       {russian, "ISO-8859-5", "iso-8859-5", "MISC,Supy,,Bors ukrainskij,,500 g Svekla,"},
       {russian, "CP866", "ibm866", "MISC,Supy,,Bors ukrainskij,,500 g Svekla,"},
-      {greek, "ISO-8859-7", "iso-8859-7", "MISC,Kyrios,,"},
+      {greek, "ISO-8859-7", "iso-8859-7", "MISC,Kyrios,,Mousakas,,500 g Kimas,"},
   };
   for (const Case& c : cases) {
     EmptyTables(scratch.path() + "/" + c.name);

@@ -113,6 +113,11 @@ TEST(TextEncodingTest, Utf8ToCodePage437) {
        "ao",
        1, U""},
       {"\xD0\x91\xD0\xBE\xD1\x80\xD1\x89", "Bors", 4, U""},  // Борщ
+      {"Μουσακάς", "Mousakas", 8, U""},     // whole: the σ and α code page 437 has too
+      {"Σάλτσα π", "Saltsa \xE3", 6, U""},  // the lone π, which it has, kept
+      {"Щи µg", "Si \xE6g", 2, U""},
+      {"5 µl α-Tocopherol ø", "5 \xE6l \xE0-Tocopherol o", 1, U""},
+      {"Crème Smørrebrød", "Cr\x8Ame Smorrebrod", 2, U""},  // Latin: letter by letter
       {"\xF0\x9F\x8D\xB0 and \xF0\x9F\x8D\xB0", "? and ?", 0, U"\U0001F370\U0001F370"},
       {"tab\there", "tab here", 0, U""},
   };

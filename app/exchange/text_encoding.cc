@@ -75,23 +75,40 @@ std::string Utf8ToCp437(std::string_view utf8, int* transliterated, std::u32stri
     text.push_back(*c);
   }
   if (composing) text = cp437::Composed(text);
-  for (char32_t c : text) {
-    if (c < 0x80) {
-      out.push_back(c < 0x20 ? ' ' : static_cast<char>(c));
-      continue;
+  size_t i = 0;
+  while (i < text.size()) {
+    // A word of another script is transliterated whole, the Greek letters
+    // code page 437 has among the rest; other text character by character.
+    size_t end = composing ? cp437::WordEnd(text, i) : i;
+    if (end > i) {
+      std::u32string_view word = std::u32string_view(text).substr(i, end - i);
+      if (std::optional<std::string> latin = cp437::TransliteratedWord(word)) {
+        out += *latin;
+        *transliterated += static_cast<int>(
+            std::count_if(word.begin(), word.end(), [](char32_t c) { return c >= 0x80; }));
+        i = end;
+        continue;
+      }
     }
-    if (std::optional<uint8_t> b = cp437::FromUnicode(c); b && *b >= 0x80) {
-      out.push_back(static_cast<char>(*b));
-      continue;
-    }
-    // U+FFFD stands for bytes that were no character: it has no form.
-    std::optional<std::string> form = c == 0xFFFD ? std::nullopt : cp437::Transliterate(c);
-    if (form) {
-      out += *form;
-      ++*transliterated;
-    } else {
-      out.push_back('?');
-      no_form->push_back(c);
+    for (size_t stop = std::max(end, i + 1); i < stop; ++i) {
+      char32_t c = text[i];
+      if (c < 0x80) {
+        out.push_back(c < 0x20 ? ' ' : static_cast<char>(c));
+        continue;
+      }
+      if (std::optional<uint8_t> b = cp437::FromUnicode(c); b && *b >= 0x80) {
+        out.push_back(static_cast<char>(*b));
+        continue;
+      }
+      // U+FFFD stands for bytes that were no character: it has no form.
+      std::optional<std::string> form = c == 0xFFFD ? std::nullopt : cp437::Transliterate(c);
+      if (form) {
+        out += *form;
+        ++*transliterated;
+      } else {
+        out.push_back('?');
+        no_form->push_back(c);
+      }
     }
   }
   return out;
