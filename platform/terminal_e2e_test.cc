@@ -151,6 +151,15 @@ TEST_F(TerminalE2eTest, TypedTextOutsideCodePage437IsTransliterated) {
   EXPECT_TRUE(tmux.WaitFor("Keys: 79 69 117 102 115 32 51 32 69 85 82 32 34 45 34 130 135 97\n"));
 }
 
+// A pasted Greek word is typed whole in Latin letters, its σ and α with the
+// rest; a lone σ, which code page 437 has, stays σ.
+TEST_F(TerminalE2eTest, APastedGreekWordIsTransliteratedWhole) {
+  TmuxSession tmux({QUILLABY_TERMINAL_DEMO});
+  ASSERT_TRUE(tmux.WaitFor("Keys:"));
+  tmux.SendText("Μουσακάς σ");
+  EXPECT_TRUE(tmux.WaitFor("Keys: 77 111 117 115 97 107 97 115 32 229\n"));
+}
+
 // tmux sends its own sequences whatever TERM says, so each of these terminal
 // descriptions misses some of them (Home and End under xterm, F1 under linux,
 // Ctrl-Left under screen, the keypad in application mode). One key press is

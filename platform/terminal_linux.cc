@@ -372,11 +372,18 @@ int LinuxTerminal::Decode(int status, unsigned int wide) {
   std::u32string typed(1, static_cast<char32_t>(wide));
   // Accents that come apart from their letter (a paste of decomposed text,
   // "e" then U+0301) arrive with it: they are taken with it and composed, é.
+  // So is the rest of a pasted word of letters past Latin-1, for a Greek or
+  // Cyrillic word to be transliterated whole, as imported text is.
   if (!cp437::IsCombiningMark(typed[0])) {
     timeout(0);
+    auto letter = [](wint_t c) {
+      return cp437::WordEnd(std::u32string(1, static_cast<char32_t>(c)), 0) == 1;
+    };
+    bool word = typed[0] >= 0x100 && letter(typed[0]);
     wint_t next = 0;
     int next_status;
-    while ((next_status = get_wch(&next)) == OK && cp437::IsCombiningMark(next)) {
+    while ((next_status = get_wch(&next)) == OK &&
+           (cp437::IsCombiningMark(next) || (word && letter(next)))) {
       typed.push_back(static_cast<char32_t>(next));
     }
     if (next_status == OK) unget_wch(next);
@@ -386,7 +393,12 @@ int LinuxTerminal::Decode(int status, unsigned int wide) {
   if (typed.size() == 1) {
     if (std::optional<uint8_t> byte = cp437::FromUnicode(typed[0])) return TypedByte(*byte);
   }
-  // Œ types as O then E, € as E U R: the keys wait in pending_ for ReadKey.
+  // Μουσακάς types as M o u s a k a s, Œ as O then E, € as E U R: the keys
+  // wait in pending_ for ReadKey.
+  if (std::optional<std::string> latin = cp437::TransliteratedWord(typed)) {
+    for (char b : *latin) pending_.push_back(TypedByte(static_cast<uint8_t>(b)));
+    return -1;
+  }
   for (char32_t c : typed) {
     std::optional<std::string> spelled = cp437::Transliterate(c);
     if (!spelled) {

@@ -6,8 +6,9 @@
 // taken as cp437::FromUnicode takes them.
 //
 // ICU costs milliseconds to load, so it is loaded on the first character
-// code page 437 lacks, not at start-up; without it only the C library's
-// forms are given, and text is not composed.
+// code page 437 lacks (or the first letter past Latin-1 typed), not at
+// start-up; without it only the C library's forms are given, and text is
+// neither composed nor transliterated a word at a time.
 #ifndef QUILLABY_PLATFORM_TRANSLITERATION_H_
 #define QUILLABY_PLATFORM_TRANSLITERATION_H_
 
