@@ -615,6 +615,21 @@ TEST(ExchangeCommandsTest, EveryFieldComesBackThroughEveryFormat) {
                InstructionWidth, kRecipeInstructionLines, &rest);
   std::copy(lines.begin(), lines.end(), recipes[5].instructions.begin());
   recipes[5].name = "Flatbread";
+  // Lines laid out otherwise than the wrapping lays them: one step to a
+  // line, a numbered list, lines the wrapping laid out and then a short one,
+  // and one as full as the wrapping leaves a line before two short ones.
+  const std::vector<std::vector<std::string>> layouts = {
+      {"Short.", "Next."},
+      {"1. Mix the flour and the salt.", "2. Knead for ten minutes.", "3. Bake at 425 F.",
+       "4. Cool on a rack."},
+      {lines[0], lines[1], "Serve warm."},
+      {std::string(67, 'f') + " ab", "Short.", "Next."},
+  };
+  for (const auto& layout : layouts) {
+    recipes.push_back(recipes[3]);
+    recipes.back().name = "Bread " + std::to_string(recipes.size());
+    std::copy(layout.begin(), layout.end(), recipes.back().instructions.begin());
+  }
   // Categories and codes a reader could take for others: a SUB_CAT alone,
   // commas inside a category, a blank CODE beside words that would choose
   // one, a code in small letters beside a category in capitals.

@@ -216,7 +216,8 @@ TEST(RecipeFittingTest, CutsOnlyWhereItMustAndSaysWhat) {
   EXPECT_EQ(f.recipe.ingredients[0], "1 c cream whipped until it holds soft");  // runs on
   EXPECT_EQ(f.recipe.ingredients[1], "peaks, then chilled");
   EXPECT_EQ(f.recipe.ingredients[2], "sugar");
-  EXPECT_EQ(f.recipe.instructions[0], "Whip. Freeze. Yield: 6 Servings.");
+  EXPECT_EQ(f.recipe.instructions[0], "Whip.");  // a paragraph to a line, as they fit
+  EXPECT_EQ(f.recipe.instructions[1], "Freeze. Yield: 6 Servings.");
   EXPECT_EQ(f.losses,
             (std::vector<std::string>{"title cut to 50 characters, lost \"D\"",
                                       "categories past the second not kept: Summer, Party"}));

@@ -539,21 +539,23 @@ void JsonLdWriter::Append(const Recipe& r, std::string* out) {
     first = false;
   }
   if (!first) close_list();
-  instructions_.clear();
-  AppendInstructionText(r, &instructions_);
-  if (!instructions_.empty()) {
+  InstructionParagraphs(r, &paragraphs_);
+  if (!paragraphs_.empty()) {
     key("recipeInstructions");
     open_list();
-    indent(2);
-    out->append("{\n");
-    indent(3);
-    out->append("\"@type\": \"HowToStep\",\n");
-    indent(3);
-    out->append("\"text\": ");
-    AppendCp437AsJsonString(instructions_, out);
-    out->push_back('\n');
-    indent(2);
-    out->push_back('}');
+    for (size_t i = 0; i < paragraphs_.size(); ++i) {
+      if (i > 0) out->append(",\n");
+      indent(2);
+      out->append("{\n");
+      indent(3);
+      out->append("\"@type\": \"HowToStep\",\n");
+      indent(3);
+      out->append("\"text\": ");
+      AppendCp437AsJsonString(paragraphs_[i], out);
+      out->push_back('\n');
+      indent(2);
+      out->push_back('}');
+    }
     close_list();
   }
   out->push_back('\n');

@@ -48,7 +48,7 @@ class JsonLdWriter {
  private:
   size_t count_;
   size_t written_ = 0;
-  std::string instructions_;  // of the recipe being written, keeping its room
+  std::vector<std::string> paragraphs_;  // of the recipe being written, keeping their room
 };
 
 // Whether the bytes look like a web page rather than a JSON document.

@@ -99,9 +99,10 @@ nlohmann::ordered_json ReferenceObject(const Recipe& r) {
   }
   if (!TrimRight(r.code).empty()) o["keywords"] = text(r.code);
   for (const std::string& i : IngredientTexts(r)) o["recipeIngredient"].push_back(text(i));
-  if (std::string instructions = InstructionText(r); !instructions.empty()) {
-    o["recipeInstructions"] = nlohmann::ordered_json::array(
-        {{{"@type", "HowToStep"}, {"text", Cp437ToUtf8(instructions)}}});
+  std::vector<std::string> paragraphs;
+  InstructionParagraphs(r, &paragraphs);
+  for (const std::string& p : paragraphs) {
+    o["recipeInstructions"].push_back({{"@type", "HowToStep"}, {"text", Cp437ToUtf8(p)}});
   }
   return o;
 }
@@ -129,6 +130,7 @@ TEST(JsonLdTest, WritesAwkwardTextsAsTheLibraryDumpsThem) {
     r.sub_category = s + "!";
     r.code = s;
     r.ingredients[5] = s;
+    r.instructions[1] = "Then.";  // a step of its own, as is the next
     r.instructions[2] = s;
     std::string expected = ReferenceObject(r).dump(2);
     EXPECT_EQ(JsonLdRecipes({r}), expected + "\n") << s;
@@ -289,6 +291,7 @@ TEST(JsonLdTest, ReadsRecipesWhereverPagesPutThem) {
                                  {"cuisine", "Cuisine: French."},
                                  {"description", "A winter soup."}}));
   FittedRecipe fitted = FitRecipe(soup);
+  EXPECT_EQ(fitted.recipe.instructions[0], "Soup:");
   EXPECT_EQ(InstructionText(fitted.recipe),
             "Soup: Simmer. Yield: 4 servings. Prep 15 min, cook 1 h, total 1 h 15 min. "
             "Cuisine: French. A winter soup.");
@@ -319,6 +322,47 @@ TEST(JsonLdTest, ReadsRecipesWhereverPagesPutThem) {
 // becomes one blank; blanks alone are the text's own. A JSON document keeps
 // those a text begins with, as the exports write a field's; a web page's
 // are its layout too.
+TEST(JsonLdTest, StepsBeginLinesOfTheirOwnWhileAllFitSo) {
+  // A page's steps, each `words` words long.
+  auto page = [](int steps, int words) {
+    std::string json = "{\"@type\": \"Recipe\", \"name\": \"Stew\", \"recipeInstructions\": [";
+    std::vector<std::string> texts;
+    for (int i = 0; i < steps; ++i) {
+      std::string text = std::to_string(i + 1) + ".";
+      for (int w = 0; w < words; ++w) text += " stir";
+      texts.push_back(text);
+      json +=
+          std::string(i > 0 ? ", " : "") + "{\"@type\": \"HowToStep\", \"text\": \"" + text + "\"}";
+    }
+    return std::pair(json + "]}", texts);
+  };
+  struct Case {
+    int steps;
+    int words;
+    std::vector<std::string> starts;  // how RECIPE1, RECIPE2, ... begin
+  } cases[] = {
+      {8, 3, {"1. ", "2. ", "3. ", "4. ", "5. ", "6. ", "7. ", "8. "}},
+      {4, 20, {"1. ", "stir", "2. ", "stir", "3. ", "stir", "4. ", "stir"}},
+      // Twelve steps do not fit a line each: run together, as they all fit.
+      {12, 3, {"1. stir stir stir 2. stir", "stir"}},
+  };
+  for (const Case& c : cases) {
+    auto [json, texts] = page(c.steps, c.words);
+    JsonResult r = Read(json);
+    ASSERT_TRUE(r.ok) << r.error.message;
+    ASSERT_EQ(r.recipes.size(), 1u);
+    FittedRecipe fitted = FitRecipe(r.recipes[0]);
+    EXPECT_TRUE(fitted.losses.empty()) << c.steps;
+    std::string joined;
+    for (const std::string& t : texts) joined += (joined.empty() ? "" : " ") + t;
+    EXPECT_EQ(InstructionText(fitted.recipe), joined) << c.steps;
+    for (size_t i = 0; i < c.starts.size(); ++i) {
+      EXPECT_TRUE(fitted.recipe.instructions[i].starts_with(c.starts[i]))
+          << c.steps << ": " << fitted.recipe.instructions[i];
+    }
+  }
+}
+
 TEST(JsonLdTest, OnlyLayoutWhiteSpaceIsCollapsed) {
   struct Case {
     std::string json;  // a JSON string's contents

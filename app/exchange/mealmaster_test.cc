@@ -378,13 +378,34 @@ TEST(MealMasterWriterTest, NoDirectionLineButTheFirstLooksLikeAnIngredient) {
   // The words carried down keep the blanks between them.
   Recipe carried;
   carried.name = "Stew";
-  carried.instructions[0] = filler;
-  carried.instructions[1] = "dd.  Bake 22 to 3 hours.";
+  std::string rest;
+  std::vector<std::string> lines =
+      WrapText("Then " + filler + " dd.  Bake 22 to 3 hours.", InstructionWidth, 8, &rest);
+  for (size_t i = 0; i < lines.size(); ++i) carried.instructions[i] = lines[i];
   std::string text = MealMasterRecipe(carried);
   EXPECT_NE(text.find("\r\n  dd.  Bake 22 to 3 hours.\r\n"), std::string::npos) << text;
   ReadResult back = Read(text);
   ASSERT_EQ(back.recipes.size(), 1u);
   EXPECT_EQ(back.recipes[0].paragraphs, std::vector<std::string>{InstructionText(carried)});
+}
+
+TEST(MealMasterWriterTest, ParagraphsAreWrittenApart) {
+  Recipe recipe;
+  recipe.name = "Stew";
+  recipe.instructions[0] = "Brown the meat.";
+  recipe.instructions[1] = "2 to 3 hours in a slow oven.";  // would read as an amount
+  recipe.instructions[2] = "Serve. Yield: 4 servings.";
+  std::string text = MealMasterRecipe(recipe);
+  EXPECT_NE(text.find("      Yield: 4 servings\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\r\n\r\n  Brown the meat. 2 to 3 hours in a slow oven.\r\n\r\n"
+                      "  Serve.\r\n\r\nMMMMM\r\n"),
+            std::string::npos)
+      << text;
+  ReadResult r = Read(text);
+  ASSERT_EQ(r.recipes.size(), 1u);
+  Recipe back = FitRecipe(r.recipes[0]).recipe;
+  EXPECT_EQ(back.instructions[0], "Brown the meat. 2 to 3 hours in a slow oven.");
+  EXPECT_EQ(back.instructions[1], "Serve. Yield: 4 servings.");
 }
 
 TEST(MealMasterWriterTest, HeadingsAndTheYieldGoWhereTheFormatKeepsThem) {

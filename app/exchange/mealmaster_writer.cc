@@ -191,6 +191,20 @@ void MealMasterWriter::AppendDirections(std::string_view text, std::string* out)
   out->append(kEol);
 }
 
+// Paragraphs apart with a blank line between, which readers take for a
+// break; one whose first line would read as an amount and a unit runs on
+// after the one before, where the carrying down keeps it from that.
+void MealMasterWriter::AppendParagraphs(std::string* out) {
+  for (size_t i = 0; i < paragraphs_.size(); ++i) {
+    size_t end = i + 1;
+    while (end < paragraphs_.size() && LooksLikeAmountAndUnit(paragraphs_[end])) {
+      paragraphs_[i].append(" ").append(paragraphs_[end++]);
+    }
+    AppendDirections(paragraphs_[i], out);
+    i = end - 1;
+  }
+}
+
 void MealMasterWriter::Append(const Recipe& table_recipe, std::string* out) {
   Recipe& recipe = recipe_;
   recipe = table_recipe;  // into texts that keep their room from recipe to recipe
@@ -209,11 +223,14 @@ void MealMasterWriter::Append(const Recipe& table_recipe, std::string* out) {
   out->append(" Categories: ").append(MealMasterCategoryList(categories));
   TrimOutput(out);
   out->append(kEol);
-  instructions_.clear();
-  AppendInstructionText(recipe, &instructions_);
-  std::string_view instructions = instructions_;
-  std::optional<std::string_view> yield = TakeYield(&instructions);
+  InstructionParagraphs(recipe, &paragraphs_);
+  std::string_view last = paragraphs_.empty() ? std::string_view() : paragraphs_.back();
+  std::optional<std::string_view> yield = TakeYield(&last);
   out->append("      Yield: ").append(yield.value_or(kUnknownYield)).append(kEol).append(kEol);
+  if (yield) {  // written: the last paragraph ends before it
+    paragraphs_.back().resize(last.size());
+    if (last.empty()) paragraphs_.pop_back();
+  }
   bool any_ingredient = false;
   for (const std::string& line : recipe.ingredients) {
     std::string_view ingredient(line.data(), TrimmedLength(line));
@@ -222,7 +239,7 @@ void MealMasterWriter::Append(const Recipe& table_recipe, std::string* out) {
     if (!AppendHeadingLine(ingredient, out)) AppendIngredient(ingredient, out);
   }
   if (any_ingredient) out->append(kEol);
-  AppendDirections(instructions, out);
+  AppendParagraphs(out);
   if (!recipe.author.empty())
     out->append("  Source: ").append(recipe.author).append(kEol).append(kEol);
   out->append("MMMMM").append(kEol).append(kEol);

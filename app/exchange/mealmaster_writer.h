@@ -38,10 +38,11 @@ class MealMasterWriter {
 
  private:
   void AppendDirections(std::string_view text, std::string* out);
+  void AppendParagraphs(std::string* out);
 
-  Recipe recipe_;             // the recipe being written, its texts on one line each
-  std::string instructions_;  // its instructions run together
-  std::string more_;          // an ingredient's text past its first line
+  Recipe recipe_;                        // the recipe being written, its texts on one line each
+  std::vector<std::string> paragraphs_;  // its instructions
+  std::string more_;                     // an ingredient's text past its first line
   std::vector<std::string_view> lines_;
 };
 

@@ -26,8 +26,9 @@ struct FittedRecipe {
 
 // CODE from the categories and title, CAT and SUB_CAT from the first two
 // categories that are not a code, BY from the author, I1-I16 from the
-// ingredients, RECIPE1-RECIPE8 from the paragraphs run together and the
-// yield ("Yield: 4 Servings.") after them. Empty categories are skipped,
+// ingredients, RECIPE1-RECIPE8 from the paragraphs, each on lines of its
+// own when all then fit, else run together, and the yield ("Yield: 4
+// Servings.") after them. Empty categories are skipped,
 // except the places CategoryPlaces gives: an empty first one is CAT (left
 // blank), an empty last one says there is no code (CODE stays blank), one
 // before the last says the last is the code.
@@ -48,8 +49,11 @@ std::string FitText(std::string_view text, size_t width, std::string_view what,
 // The eight instruction lines run together into one text, beginning with
 // the blanks the first of them begins with.
 std::string InstructionText(const Recipe& recipe);
-// The same appended to *out.
-void AppendInstructionText(const Recipe& recipe, std::string* out);
+
+// The same text in paragraphs, into *out (emptied first): a line ends one
+// when the next line is not blank and the first word of it would have
+// fitted on the line, so that the word-wrapping did not lay it out so.
+void InstructionParagraphs(const Recipe& recipe, std::vector<std::string>* out);
 
 // The ingredient lines that are not blank.
 std::vector<std::string> IngredientTexts(const Recipe& recipe);
