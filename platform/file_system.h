@@ -58,6 +58,9 @@ struct FileStatus {
   uint32_t permissions = 0;  // the permission bits (0644 and the like)
   uint32_t owner = 0;        // user and group ids
   uint32_t group = 0;
+  // A device, pipe or socket (/dev/null, a FIFO): written into, never
+  // replaced by a file.
+  bool is_special = false;
 };
 
 // An advisory lock on a directory, let go when destroyed.
@@ -68,7 +71,9 @@ class DirectoryLock {
 
 class FileSystem {
  public:
-  enum class Access { kRead, kReadWrite };
+  // kWriteInto writes whatever is at the path, a device or pipe too
+  // (/dev/null, a FIFO); the others open regular files only.
+  enum class Access { kRead, kReadWrite, kWriteInto };
   enum class LockMode { kShared, kExclusive };
 
   virtual ~FileSystem() = default;

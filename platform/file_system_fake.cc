@@ -186,7 +186,7 @@ int FakeFileSystem::Open(const std::string& path, Access access, std::unique_ptr
   if (directories_.count(p)) return EISDIR;
   auto it = files_.find(p);
   if (it == files_.end()) return directories_.count(DirectoryOf(p)) ? ENOENT : ENOTDIR;
-  *out = std::make_unique<FakeFile>(*this, p, it->second, access == Access::kReadWrite);
+  *out = std::make_unique<FakeFile>(*this, p, it->second, access != Access::kRead);
   return 0;
 }
 

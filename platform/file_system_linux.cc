@@ -44,6 +44,8 @@ class LinuxFile : public FileHandle {
     int err = 0;
     while (done < size && err == 0) {
       ssize_t n = ::pwrite(fd_, bytes + done, size - done, static_cast<off_t>(offset + done));
+      // A pipe or terminal has no offsets: its bytes go in the order written.
+      if (n < 0 && errno == ESPIPE) n = ::write(fd_, bytes + done, size - done);
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) err = errno;
       if (n > 0) done += static_cast<size_t>(n);
@@ -118,11 +120,13 @@ class LinuxDirectoryLock : public DirectoryLock {
 
 int LinuxFileSystem::Open(const std::string& path, Access access,
                           std::unique_ptr<FileHandle>* out) {
-  const int flags = access == Access::kReadWrite ? O_RDWR : O_RDONLY;
+  const int flags = access == Access::kRead        ? O_RDONLY
+                    : access == Access::kReadWrite ? O_RDWR
+                                                   : O_WRONLY;
   int fd = ::open(path.c_str(), flags | O_CLOEXEC);
   if (fd < 0) return errno;
   struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (::fstat(fd, &st) != 0 || (!S_ISREG(st.st_mode) && access != Access::kWriteInto)) {
     ::close(fd);
     return EISDIR;
   }
@@ -194,6 +198,7 @@ int LinuxFileSystem::Stat(const std::string& path, FileStatus* status) {
   struct stat st;
   if (::stat(path.c_str(), &st) != 0) return errno;
   status->is_directory = S_ISDIR(st.st_mode);
+  status->is_special = !S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode);
   status->size = static_cast<uint64_t>(st.st_size);
   status->permissions = static_cast<uint32_t>(st.st_mode & 07777);
   status->owner = static_cast<uint32_t>(st.st_uid);

@@ -33,6 +33,13 @@ int FileWriter::ForReplacing(FileSystem& fs, const std::string& path,
   FileStatus status;
   if (fs.Stat(path, &status) == 0) {
     if (status.is_directory) return EISDIR;
+    if (status.is_special) {
+      std::unique_ptr<FileHandle> device;
+      if (int err = fs.Open(path, FileSystem::Access::kWriteInto, &device)) return err;
+      out->reset(new FileWriter(fs, path, std::move(device), std::string()));
+      (*out)->into_device_ = true;
+      return 0;
+    }
     if (int err = fs.CanonicalPath(path, &target)) return err;
   }
   return ForNewName(fs, target, out);
@@ -70,12 +77,18 @@ int FileWriter::Finish() {
     if (int err = WriteOut(buffer_)) return err;
     buffer_.clear();
   }
-  if (int err = file_->Sync()) return err;
+  // A device or pipe may not flush (EINVAL); what it took is taken.
+  if (int err = file_->Sync(); err != 0 && !(into_device_ && err == EINVAL)) return err;
   finished_ = true;
   return 0;
 }
 
 int FileWriter::Replace() {
+  if (into_device_) {
+    const int err = Finish();
+    if (err == 0) into_device_ = false;
+    return err;
+  }
   FileStatus old;
   if (fs_.Stat(path_, &old) == 0) {
     // The owner is kept where it can be (root, a file system with owners).

@@ -6,6 +6,9 @@
 // anything fails, the name holds what it held before (nothing, or the old
 // file whole), and the temporary file is removed when the writer goes.
 //
+// A device or pipe at the path (/dev/null, a FIFO) is written into as it
+// is, never replaced by a file.
+//
 // Every call returns 0 or the errno of the failure; after a failure the
 // writer is only to be dropped (Publish may try another name after EEXIST).
 #ifndef QUILLABY_PLATFORM_FILE_WRITER_H_
@@ -50,7 +53,7 @@ class FileWriter {
 
   // Whether the bytes are in place (even when the directory flush after
   // failed).
-  bool placed() const { return temp_.empty(); }
+  bool placed() const { return temp_.empty() && !into_device_; }
   // Where the file goes: the path given, or the file its link leads to.
   const std::string& path() const { return path_; }
 
@@ -68,6 +71,7 @@ class FileWriter {
   std::string buffer_;
   uint64_t written_ = 0;
   bool finished_ = false;
+  bool into_device_ = false;  // writing straight into a device or pipe
 };
 
 // Appends `bytes` to the file at `path` (made, whole, when there is none)

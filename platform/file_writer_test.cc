@@ -4,6 +4,7 @@
 // holding the new bytes whole, and no temporary file behind.
 #include "platform/file_writer.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -152,6 +153,30 @@ TEST(FileWriterTest, PiecesSmallAndLargeArriveInTheirOrder) {
   }
   ASSERT_EQ(writer->Replace(), 0);
   EXPECT_TRUE(fs.Files().at("out.txt") == expected);
+}
+
+// A pipe or device named as the output (a FIFO here, as /dev/null or
+// /dev/stdout would be) takes the bytes; it is not replaced by a file.
+TEST(FileWriterTest, APipeOrDeviceIsWrittenIntoNotReplaced) {
+  ScratchDirectory scratch;
+  LinuxFileSystem fs;
+  ASSERT_EQ(mkfifo("pipe", 0600), 0);
+  ASSERT_EQ(symlink("pipe", "stdout"), 0);
+  const int reader = open("pipe", O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  ASSERT_EQ(WriteAndReplace(fs, "stdout", "replaced"), 0);
+  char got[64] = {};
+  EXPECT_EQ(read(reader, got, sizeof got), 8);
+  EXPECT_STREQ(got, "replaced");
+  close(reader);
+  struct stat st;
+  ASSERT_EQ(lstat("pipe", &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(".")) {
+    names.insert(entry.path().filename().string());
+  }
+  EXPECT_EQ(names, (std::set<std::string>{"pipe", "stdout"}));
 }
 
 TEST(FileWriterTest, AppendWholeAppendsAllOrCutsBack) {
