@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
 #include "platform/transliteration.h"
@@ -120,8 +121,21 @@ std::string Cp437ToUtf8(std::string_view cp437) {
   return out;
 }
 
+namespace {
+
+// Whether each of eight bytes is printable ASCII (0x20-0x7E): no byte has
+// its top bit set, or sets it when 0x20 is taken from it or 1 added to it.
+bool AllPrintable(uint64_t bytes) {
+  constexpr uint64_t kOnes = 0x0101010101010101;
+  constexpr uint64_t kTops = 0x8080808080808080;
+  return ((bytes | (bytes - 0x20 * kOnes) | (bytes + kOnes)) & kTops) == 0;
+}
+
+}  // namespace
+
 void AppendCp437AsUtf8(std::string_view cp437, std::string* out) {
-  // Printable ASCII and the line ends are their own UTF-8: copied in runs.
+  // Printable ASCII and the line ends are their own UTF-8: copied in runs,
+  // most text looked at eight bytes at a time.
   static constexpr std::array<bool, 256> kAsIs = [] {
     std::array<bool, 256> as_is{};
     for (int b = 0x20; b < 0x7F; ++b) as_is[b] = true;
@@ -130,6 +144,11 @@ void AppendCp437AsUtf8(std::string_view cp437, std::string* out) {
   }();
   size_t run = 0;
   for (size_t i = 0; i < cp437.size(); ++i) {
+    for (uint64_t eight; i + 8 <= cp437.size(); i += 8) {
+      std::memcpy(&eight, cp437.data() + i, 8);
+      if (!AllPrintable(eight)) break;
+    }
+    if (i == cp437.size()) break;
     auto b = static_cast<uint8_t>(cp437[i]);
     if (kAsIs[b]) continue;
     out->append(cp437, run, i - run);

@@ -9,8 +9,8 @@
 #include <utility>
 
 #include "app/cooking/folded_text.h"
+#include "app/exchange/text_encoding.h"
 #include "app/find/recipe_columns.h"
-#include "services/base/cp437.h"
 #include "services/base/text.h"
 
 namespace quillaby {
@@ -32,38 +32,6 @@ void AppendNumber(int number, std::string* out) {
       static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, number).ptr - digits);
   if (n < kRecipeNumberWidth) out->append(kRecipeNumberWidth - n, ' ');
   out->append(digits, n);
-}
-
-// Whether each of eight bytes is printable ASCII (0x20-0x7E), its own
-// glyph in UTF-8: no byte has its top bit set, or sets it when 0x20 is
-// taken from it or 1 added to it.
-bool AllPrintable(uint64_t bytes) {
-  constexpr uint64_t kOnes = 0x0101010101010101;
-  constexpr uint64_t kTops = 0x8080808080808080;
-  return ((bytes | (bytes - 0x20 * kOnes) | (bytes + kOnes)) & kTops) == 0;
-}
-
-// Code page 437 text in UTF-8, as Cp437ToUtf8 writes it, onto *out. Mostly
-// printable ASCII, it is looked at eight bytes at a time.
-void AppendUtf8(std::string_view cp437, std::string* out) {
-  size_t at = 0;
-  while (at < cp437.size()) {
-    size_t end = at;
-    for (uint64_t eight; end + 8 <= cp437.size(); end += 8) {
-      std::memcpy(&eight, cp437.data() + end, 8);
-      if (!AllPrintable(eight)) break;
-    }
-    while (end < cp437.size() && cp437[end] >= 0x20 && cp437[end] < 0x7F) ++end;
-    out->append(cp437.substr(at, end - at));
-    if (end == cp437.size()) break;
-    const char ch = cp437[end];
-    if (ch == '\r' || ch == '\n') {
-      out->push_back(ch);  // line ends stay
-    } else {
-      cp437::AppendUtf8(cp437::ToUnicode(static_cast<uint8_t>(ch)), *out);
-    }
-    at = end + 1;
-  }
 }
 
 // Puts a text (without trailing blanks) in its column of a line of blanks,
@@ -158,7 +126,7 @@ bool WriteList(const ListedRecipes& recipes, ListOrder order, int width,
     PutColumn(r.category, widths[0], at + category_at);
     PutColumn(r.sub_category, widths[1], at + sub_category_at);
     PutColumn(r.name, widths[2], at + name_at);
-    AppendUtf8(Trimmed(line), &out);
+    AppendCp437AsUtf8(Trimmed(line), &out);
     out.push_back('\n');
     if (out.size() >= kPiece) {
       if (!write(out)) return false;
