@@ -5,14 +5,6 @@
 
 namespace quillaby {
 
-size_t TrimmedLength(std::string_view text) {
-  // Fields are mostly padding: eight blanks are compared at a time.
-  size_t n = text.size();
-  while (n >= 8 && std::memcmp(text.data() + n - 8, "        ", 8) == 0) n -= 8;
-  while (n > 0 && text[n - 1] == ' ') --n;
-  return n;
-}
-
 std::string TrimRight(std::string_view text) {
   return std::string(text.substr(0, TrimmedLength(text)));
 }

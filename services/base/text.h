@@ -3,14 +3,35 @@
 #ifndef QUILLABY_SERVICES_BASE_TEXT_H_
 #define QUILLABY_SERVICES_BASE_TEXT_H_
 
+#include <bit>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
 namespace quillaby {
 
 // The length of `text` without its trailing blanks.
-size_t TrimmedLength(std::string_view text);
+inline size_t TrimmedLength(std::string_view text) {
+  // Fields are mostly padding: eight bytes are looked at a time from the
+  // end; in the first eight that are not all blanks, the last byte that is
+  // not one is found from the highest bit left set once the blanks are
+  // cleared (the last byte is the highest on a little-endian machine).
+  size_t n = text.size();
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr uint64_t kBlanks = 0x2020202020202020;
+    for (; n >= 8; n -= 8) {
+      uint64_t eight;
+      std::memcpy(&eight, text.data() + n - 8, 8);
+      if (const uint64_t others = eight ^ kBlanks; others != 0) {
+        return n - 8 + (static_cast<size_t>(std::bit_width(others)) + 7) / 8;
+      }
+    }
+  }
+  while (n > 0 && text[n - 1] == ' ') --n;
+  return n;
+}
 std::string TrimRight(std::string_view text);  // trailing blanks removed
 
 // Upper case of code page 437 text (ASCII letters; other bytes as they are).

@@ -28,6 +28,17 @@ TEST(TextTest, TrimmedLengthLeavesOnlyTrailingBlanks) {
       {"a\t        ", 2},
   };
   for (const Case& c : cases) EXPECT_EQ(TrimmedLength(c.text), c.length) << "'" << c.text << "'";
+  // The last byte that is not a blank, at every place of the eight looked
+  // at together, and of every value.
+  for (size_t at = 0; at < 20; ++at) {
+    for (int byte = 0; byte < 256; ++byte) {
+      if (byte == ' ') continue;
+      std::string text(20, ' ');
+      text[0] = 'x';
+      text[at] = static_cast<char>(byte);
+      ASSERT_EQ(TrimmedLength(text), at + 1) << at << " " << byte;
+    }
+  }
 }
 
 }  // namespace
