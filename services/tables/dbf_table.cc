@@ -78,19 +78,26 @@ bool EncodeNumber(double number, int width, int decimals, std::string* text) {
 }
 
 double DecodeNumber(std::string_view text) {
+  // Most fields hold a whole number: read without the general parser (up
+  // to 15 digits, every one exact in a double), the blanks skipped.
+  uint64_t whole = 0;
+  size_t digits = 0;
+  bool whole_number = true;
+  for (char c : text) {
+    if (c == ' ') continue;
+    if (c < '0' || c > '9' || ++digits > 15) {
+      whole_number = false;
+      break;
+    }
+    whole = whole * 10 + static_cast<uint64_t>(c - '0');
+  }
+  if (whole_number) return static_cast<double>(whole);
   char buffer[32];
   size_t n = 0;
   for (char c : text) {
     if (c == ' ') continue;
     if (n + 1 >= sizeof buffer) break;
     buffer[n++] = c;
-  }
-  // Most fields hold a whole number: read without the general parser (up
-  // to 15 digits, every one exact in a double).
-  if (n <= 15 && std::all_of(buffer, buffer + n, [](char c) { return c >= '0' && c <= '9'; })) {
-    uint64_t whole = 0;
-    for (size_t i = 0; i < n; ++i) whole = whole * 10 + static_cast<uint64_t>(buffer[i] - '0');
-    return static_cast<double>(whole);
   }
   const double v = ReadDecimal(std::string_view(buffer, n));
   return std::isfinite(v) ? v : 0;
