@@ -87,6 +87,23 @@ TEST(TextEncodingTest, AsciiIsEveryByteBelow128WhereverTheOthersStand) {
   }
 }
 
+// Looked at sixteen and eight bytes at a time: every length up to three
+// runs, with a byte outside 0x20-0x7E at every place.
+TEST(TextEncodingTest, PrintableAsciiIsEveryByteFromBlankToTilde) {
+  for (size_t length = 0; length <= 40; ++length) {
+    const std::string printable =
+        std::string(length / 2, ' ') + std::string(length - length / 2, '~');
+    EXPECT_TRUE(IsPrintableAscii(printable)) << length;
+    for (size_t at = 0; at < length; ++at) {
+      for (char other : {'\x1F', '\x7F', '\x80', '\xFF', '\n', '\0'}) {
+        std::string text = printable;
+        text[at] = other;
+        EXPECT_FALSE(IsPrintableAscii(text)) << length << " " << at << " " << int{other};
+      }
+    }
+  }
+}
+
 TEST(TextEncodingTest, Utf8ToCodePage437) {
   struct Case {
     std::string utf8;

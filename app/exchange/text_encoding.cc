@@ -133,6 +133,25 @@ bool AllPrintable(uint64_t bytes) {
 
 }  // namespace
 
+bool IsPrintableAscii(std::string_view text) {
+  // Sixteen bytes at a time, then the last eight (some looked at twice).
+  size_t i = 0;
+  for (uint64_t eight[2]; i + 16 <= text.size(); i += 16) {
+    std::memcpy(eight, text.data() + i, 16);
+    if (!AllPrintable(eight[0]) || !AllPrintable(eight[1])) return false;
+  }
+  if (text.size() >= 8) {
+    uint64_t eight[2];
+    std::memcpy(&eight[0], text.data() + std::min(i, text.size() - 8), 8);
+    std::memcpy(&eight[1], text.data() + text.size() - 8, 8);
+    return AllPrintable(eight[0]) && AllPrintable(eight[1]);
+  }
+  for (; i < text.size(); ++i) {
+    if (text[i] < 0x20 || text[i] > 0x7E) return false;
+  }
+  return true;
+}
+
 void AppendCp437AsUtf8(std::string_view cp437, std::string* out) {
   // Printable ASCII and the line ends are their own UTF-8: copied in runs,
   // most text looked at eight bytes at a time.

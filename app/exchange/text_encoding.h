@@ -31,6 +31,9 @@ std::string Utf8ToCp437(std::string_view utf8, int* transliterated, std::u32stri
 std::string Cp437ToUtf8(std::string_view cp437);
 // The same appended to *out.
 void AppendCp437AsUtf8(std::string_view cp437, std::string* out);
+// Whether every byte is printable ASCII (0x20-0x7E), the same text in code
+// page 437 and in UTF-8.
+bool IsPrintableAscii(std::string_view text);
 
 }  // namespace quillaby
 

@@ -23,26 +23,27 @@ constexpr size_t kPiece = 64 * 1024;
 // The narrowest a cut column gets: category, sub-category, name.
 constexpr std::array<size_t, 3> kNarrowest = {8, 8, 16};
 
-std::string_view Trimmed(std::string_view text) { return text.substr(0, TrimmedLength(text)); }
-
-// The number right-aligned in four places, as "%4d" writes it.
-void AppendNumber(int number, std::string* out) {
+// Puts the number right-aligned in four places, as "%4d" writes it, at the
+// start of a line of blanks. Gives where it ends.
+char* PutNumber(int number, char* line) {
   char digits[16];
   const size_t n =
       static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, number).ptr - digits);
-  if (n < kRecipeNumberWidth) out->append(kRecipeNumberWidth - n, ' ');
-  out->append(digits, n);
+  char* at = line + (n < kRecipeNumberWidth ? kRecipeNumberWidth - n : 0);
+  std::memcpy(at, digits, n);
+  return at + n;
 }
 
 // Puts a text (without trailing blanks) in its column of a line of blanks,
-// cut with "~" when it is wider than the column.
-void PutColumn(std::string_view text, size_t width, char* column) {
+// cut with "~" when it is wider than the column. Gives where it ends.
+char* PutColumn(std::string_view text, size_t width, char* column) {
   if (text.size() > width) {
     std::memcpy(column, text.data(), width - 1);
     column[width - 1] = '~';
-  } else {
-    std::copy(text.begin(), text.end(), column);
+    return column + width;
   }
+  std::memcpy(column, text.data(), text.size());
+  return column + text.size();
 }
 
 // Puts the records in recipe number order, table order kept among equal
@@ -50,6 +51,12 @@ void PutColumn(std::string_view text, size_t width, char* column) {
 // 0-9999), so the records are counted out by number.
 void SortByNumber(const RecipeColumns& columns, const RecipeSelection& selection,
                   std::vector<uint32_t>* records) {
+  // A box the program has filled is mostly in number order already.
+  if (std::is_sorted(records->begin(), records->end(), [&columns](uint32_t a, uint32_t b) {
+        return columns.number(a) < columns.number(b);
+      })) {
+    return;
+  }
   auto slot = [&](uint32_t record) {
     return static_cast<size_t>(columns.number(record) - selection.from);
   };
@@ -111,22 +118,32 @@ bool WriteList(const ListedRecipes& recipes, ListOrder order, int width,
   const size_t category_at = kGap + kRecipeCodeWidth + kGap;
   const size_t sub_category_at = category_at + widths[0] + kGap;
   const size_t name_at = sub_category_at + widths[1] + kGap;
-  std::string out;  // the next piece
-  out.reserve(kPiece + 4 * (fixed + widths[0] + widths[1] + widths[2] + 1));
-  std::string line;  // one line in code page 437, reused from line to line
+  const size_t longest = 16 + name_at + widths[2];  // a line, the widest number allowed for
+  std::string out;                                  // the next piece
+  out.reserve(kPiece + 3 * longest + 1);
+  std::string line;  // a line to be turned from code page 437 into UTF-8
   for (size_t i = 0; i < recipes.size; ++i) {
     const ListedRecipe r = line_recipe(i);
-    line.clear();
-    AppendNumber(r.number, &line);
-    const size_t after_number = line.size();
-    line.resize(after_number + name_at + widths[2], ' ');
-    char* at = line.data() + after_number;
-    const std::string_view code = r.code.substr(0, kRecipeCodeWidth);
-    std::copy(code.begin(), code.end(), at + kGap);
-    PutColumn(r.category, widths[0], at + category_at);
-    PutColumn(r.sub_category, widths[1], at + sub_category_at);
-    PutColumn(r.name, widths[2], at + name_at);
-    AppendCp437AsUtf8(Trimmed(line), &out);
+    // The line is put together in code page 437 in the piece and ends
+    // where its last text does, without the padding after it.
+    const size_t line_start = out.size();
+    out.resize(line_start + longest, ' ');
+    char* const after_number = PutNumber(r.number, out.data() + line_start);
+    char* end = after_number;
+    auto put = [&end](std::string_view text, size_t column_width, char* column) {
+      char* const text_end = PutColumn(text, column_width, column);
+      if (!text.empty()) end = text_end;
+    };
+    put(r.code.substr(0, kRecipeCodeWidth), kRecipeCodeWidth, after_number + kGap);
+    put(r.category, widths[0], after_number + category_at);
+    put(r.sub_category, widths[1], after_number + sub_category_at);
+    put(r.name, widths[2], after_number + name_at);
+    out.resize(static_cast<size_t>(end - out.data()));
+    if (!r.printable_ascii) {
+      line.assign(out, line_start);
+      out.resize(line_start);
+      AppendCp437AsUtf8(line, &out);
+    }
     out.push_back('\n');
     if (out.size() >= kPiece) {
       if (!write(out)) return false;
@@ -164,14 +181,23 @@ int RunListCommand(FileSystem& fs, const ListOptions& options) {
   } else {
     if (!RecipeColumns::Read(fs, &columns, &error)) return Trouble("list", error);
     chosen.reserve(columns.size());
+    const bool texts_asked =
+        selection.code || selection.category || selection.sub_category || selection.name;
     for (uint32_t i = 0; i < columns.size(); ++i) {
-      if (columns.MeetsCriteria(i, selection)) chosen.push_back(i);
+      if (texts_asked ? columns.MeetsCriteria(i, selection)
+                      : NumberSelected(columns.number(i), selection)) {
+        chosen.push_back(i);
+      }
     }
     SortByNumber(columns, selection, &chosen);
     listed = {chosen.size(), [&columns, &chosen](size_t place) {
+                // The lines are asked for in order: the texts of a line a
+                // few on are loaded meanwhile.
+                if (place + 8 < chosen.size()) columns.Prefetch(chosen[place + 8]);
                 const uint32_t i = chosen[place];
-                return ListedRecipe{columns.number(i), columns.code(i), columns.category(i),
-                                    columns.sub_category(i), columns.name(i)};
+                return ListedRecipe{columns.number(i),   columns.code(i),
+                                    columns.category(i), columns.sub_category(i),
+                                    columns.name(i),     columns.printable_ascii(i)};
               }};
   }
   if (!WriteList(listed, options.order, options.output.width, WriteOut)) {

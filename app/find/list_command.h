@@ -32,6 +32,7 @@ int RunListCommand(FileSystem& fs, const ListOptions& options);
 struct ListedRecipe {
   int number = 0;
   std::string_view code, category, sub_category, name;
+  bool printable_ascii = false;  // known to be all printable ASCII, the same in UTF-8
 };
 
 // The lines of the list (each with its newline) in UTF-8, fitted to `width`

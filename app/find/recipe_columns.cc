@@ -1,5 +1,9 @@
 #include "app/find/recipe_columns.h"
 
+#include <cstring>
+#include <memory>
+
+#include "app/exchange/text_encoding.h"
 #include "services/base/text.h"
 
 namespace quillaby {
@@ -22,21 +26,26 @@ bool RecipeColumns::Read(FileSystem& fs, RecipeColumns* out, std::string* error)
                                            slot("NAME")};
   RecipeColumns columns;
   columns.rows_.reserve(table.record_count());
-  // Room for every text untrimmed; the pages the trimmed ones leave
-  // unused are never touched.
+  // Room for every text untrimmed, left uncleared: the pages the trimmed
+  // ones leave unused are never touched.
   size_t widest = 0;
   for (const Slot& s : slots) widest += s.width;
-  columns.texts_.reserve(size_t{table.record_count()} * widest);
+  columns.texts_ = std::make_unique_for_overwrite<char[]>(size_t{table.record_count()} * widest);
+  size_t used = 0;
   Status s = table.ScanRecords([&](const char* record) {
     Row row;
     row.number =
         static_cast<int>(DecodeNumber(std::string_view(record + number.offset, number.width)));
-    row.at = static_cast<uint32_t>(columns.texts_.size());
+    row.at = static_cast<uint32_t>(used);
     for (size_t f = 0; f < kFields; ++f) {
-      const std::string_view text(record + slots[f].offset, slots[f].width);
-      row.lengths[f] = static_cast<uint8_t>(TrimmedLength(text));
-      columns.texts_.append(text.substr(0, row.lengths[f]));
+      const size_t length =
+          TrimmedLength(std::string_view(record + slots[f].offset, slots[f].width));
+      row.lengths[f] = static_cast<uint8_t>(length);
+      std::memcpy(columns.texts_.get() + used, record + slots[f].offset, length);
+      used += length;
     }
+    row.printable_ascii =
+        IsPrintableAscii(std::string_view(columns.texts_.get() + row.at, used - row.at));
     columns.rows_.push_back(row);
     return true;
   });

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,11 @@ class RecipeColumns {
   std::string_view category(size_t record) const { return Text(record, kCategory); }
   std::string_view sub_category(size_t record) const { return Text(record, kSubCategory); }
   std::string_view name(size_t record) const { return Text(record, kName); }
+  // Has the processor load a record's texts ahead of their use, for
+  // records read out of table order.
+  void Prefetch(size_t record) const { __builtin_prefetch(texts_.get() + rows_[record].at); }
+  // Whether all four are printable ASCII, the same in UTF-8.
+  bool printable_ascii(size_t record) const { return rows_[record].printable_ascii; }
 
   // Whether the record meets the selection's criteria (its search terms,
   // which need the whole recipe, aside).
@@ -45,16 +51,17 @@ class RecipeColumns {
     int number = 0;
     uint32_t at = 0;
     std::array<uint8_t, kFields> lengths = {};  // a character field is at most 254 wide
+    bool printable_ascii = false;
   };
   std::string_view Text(size_t record, Field field) const {
     const Row& row = rows_[record];
     size_t at = row.at;
     for (size_t f = 0; f < field; ++f) at += row.lengths[f];
-    return std::string_view(texts_).substr(at, row.lengths[field]);
+    return std::string_view(texts_.get() + at, row.lengths[field]);
   }
 
   std::vector<Row> rows_;
-  std::string texts_;
+  std::unique_ptr<char[]> texts_;
 };
 
 }  // namespace quillaby
