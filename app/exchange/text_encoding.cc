@@ -134,7 +134,8 @@ bool AllPrintable(uint64_t bytes) {
 }  // namespace
 
 bool IsPrintableAscii(std::string_view text) {
-  // Sixteen bytes at a time, then the last eight (some looked at twice).
+  // Sixteen bytes at a time, then what is left as two runs of eight, which
+  // may overlap each other or the bytes before.
   size_t i = 0;
   for (uint64_t eight[2]; i + 16 <= text.size(); i += 16) {
     std::memcpy(eight, text.data() + i, 16);

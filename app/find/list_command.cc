@@ -42,8 +42,7 @@ char* PutColumn(std::string_view text, size_t width, char* column) {
     column[width - 1] = '~';
     return column + width;
   }
-  std::memcpy(column, text.data(), text.size());
-  return column + text.size();
+  return std::copy(text.begin(), text.end(), column);
 }
 
 // Puts the records in recipe number order, table order kept among equal
