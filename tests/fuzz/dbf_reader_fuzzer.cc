@@ -1,8 +1,6 @@
 // Fuzzes the DBF reader: any bytes as a table file must open with a Status
 // or be walked record by record, indexed and read field by field, never
 // reading past what the file holds.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -10,22 +8,19 @@
 #include <string>
 
 #include "services/tables/work_area.h"
+#include "tests/lib/scratch_directory.h"
 #include "tests/lib/test_files.h"
 
 namespace {
 
 using namespace quillaby;
 
-// A scratch directory named by its full path: the fuzzer's own working
-// directory holds the corpus and stays as it is.
+// A scratch directory in memory, named by its full path (the fuzzer's own
+// working directory holds the corpus and stays as it is), removed when the
+// fuzzer ends.
 const std::string& Directory() {
-  static const std::string dir = [] {
-    char pattern[] = "/dev/shm/dbf-fuzz-XXXXXX";
-    char* d = ::mkdtemp(pattern);
-    if (d == nullptr) std::abort();
-    return std::string(d);
-  }();
-  return dir;
+  static const ScratchDirectory dir(ScratchDirectory::Mode::kStayPut, "/dev/shm");
+  return dir.path();
 }
 
 }  // namespace

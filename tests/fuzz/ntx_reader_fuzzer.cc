@@ -1,8 +1,6 @@
 // Fuzzes the index reader: any bytes as an index file over a small fixed
 // table must be refused with a Status, or give an order that visits every
 // record once and seeks that stay inside the file.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -10,6 +8,7 @@
 #include <string>
 
 #include "services/tables/work_area.h"
+#include "tests/lib/scratch_directory.h"
 #include "tests/lib/test_files.h"
 
 namespace {
@@ -19,12 +18,12 @@ using namespace quillaby;
 constexpr uint32_t kRecords = 3;
 
 // The table the seed corpus was written for: NUMBER N4 and CAT C10, three
-// records, in a scratch directory named by its full path (the fuzzer's own
-// working directory holds the corpus).
+// records, in a scratch directory in memory named by its full path (the
+// fuzzer's own working directory holds the corpus), removed when the
+// fuzzer ends.
 std::string MakeTable() {
-  char pattern[] = "/dev/shm/ntx-fuzz-XXXXXX";
-  if (!::mkdtemp(pattern)) std::abort();
-  std::string table = std::string(pattern) + "/FUZZ";
+  static const ScratchDirectory dir(ScratchDirectory::Mode::kStayPut, "/dev/shm");
+  std::string table = dir.Path("FUZZ");
   if (!DbfTable::Create(TestFiles(), table + ".DBF", "FUZZ.DBF",
                         {{"NUMBER", 'N', 4, 0}, {"CAT", 'C', 10, 0}}, {1986, 9, 29})
            .ok()) {

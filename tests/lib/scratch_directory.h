@@ -1,7 +1,7 @@
-// ScratchDirectory: a fresh directory under /tmp for one test, removed with
-// all it holds when the test ends. Entered, it is also the working directory
-// meanwhile (the previous one comes back at the end). Beside it, whole-file
-// reads and writes for checking and making files byte for byte.
+// ScratchDirectory: a fresh directory (under /tmp unless another parent is
+// named) for one test, removed with all it holds when the test ends. Entered, it is also the
+// working directory meanwhile (the previous one comes back at the end). Beside it, whole-file reads
+// and writes for checking and making files byte for byte.
 #ifndef QUILLABY_TESTS_LIB_SCRATCH_DIRECTORY_H_
 #define QUILLABY_TESTS_LIB_SCRATCH_DIRECTORY_H_
 
@@ -19,9 +19,9 @@ class ScratchDirectory {
  public:
   enum class Mode { kEnter, kStayPut };
 
-  explicit ScratchDirectory(Mode mode = Mode::kEnter) {
-    char pattern[] = "/tmp/quillaby-test-XXXXXX";
-    if (::mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp failed");
+  explicit ScratchDirectory(Mode mode = Mode::kEnter, const std::string& parent = "/tmp") {
+    std::string pattern = parent + "/quillaby-test-XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
     path_ = pattern;
     if (mode == Mode::kEnter) {
       previous_ = std::filesystem::current_path();
