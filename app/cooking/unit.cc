@@ -1,5 +1,7 @@
 #include "app/cooking/unit.h"
 
+#include "services/base/text.h"
+
 namespace quillaby {
 
 namespace {
@@ -256,9 +258,8 @@ std::string UnitNameLike(const Unit& unit, double amount, std::string_view writt
     name = amount > 1 ? s.words : s.word;
   }
   if (!written.empty() && !name.empty() && written[0] >= 'A' && written[0] <= 'Z' &&
-      name[0] >= 'a' && name[0] <= 'z' && unit.measure != Measure::kMetricVolume &&
-      unit.measure != Measure::kMetricWeight) {
-    name[0] = static_cast<char>(name[0] - 'a' + 'A');
+      unit.measure != Measure::kMetricVolume && unit.measure != Measure::kMetricWeight) {
+    name[0] = UpperAscii(name[0]);
   }
   return name;
 }

@@ -54,8 +54,6 @@ bool LooksLikeAmountAndUnit(std::string_view line) {
   return true;
 }
 
-char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 // Whether `text` holds "MEAL-MASTER", letter case aside.
 bool NamesTheFormat(std::string_view text) {
   constexpr std::string_view kName = "MEAL-MASTER";

@@ -15,10 +15,7 @@ bool RecipeKeys::Add(const Recipe& recipe) {
     const size_t at = key.size();
     key.append(text);
     char* upper = key.data() + at;  // as UpperText, in a loop made a vector loop
-    for (size_t i = 0; i < text.size(); ++i) {
-      upper[i] =
-          upper[i] >= 'a' && upper[i] <= 'z' ? static_cast<char>(upper[i] - 'a' + 'A') : upper[i];
-    }
+    for (size_t i = 0; i < text.size(); ++i) upper[i] = UpperAscii(upper[i]);
   };
   add(recipe.name);
   add(recipe.code);

@@ -29,9 +29,8 @@ bool StartsWith(std::string_view field, const std::optional<std::string>& criter
   if (!criterion) return true;
   const std::string_view wanted(criterion->data(), TrimmedLength(*criterion));
   if (field.size() < wanted.size()) return false;
-  auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
   for (size_t i = 0; i < wanted.size(); ++i) {
-    if (upper(field[i]) != upper(wanted[i])) return false;
+    if (UpperAscii(field[i]) != UpperAscii(wanted[i])) return false;
   }
   return true;
 }

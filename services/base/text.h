@@ -35,6 +35,9 @@ inline size_t TrimmedLength(std::string_view text) {
 std::string TrimRight(std::string_view text);  // trailing blanks removed
 
 // Upper case of code page 437 text (ASCII letters; other bytes as they are).
+inline char UpperAscii(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 std::string UpperText(std::string_view text);
 
 // Byte order of two texts: -1, 0 or 1, a shorter prefix first.
