@@ -19,22 +19,6 @@ namespace cp437 {
 
 namespace {
 
-// The code page 437 bytes of `text` (UTF-16), or nothing when one of its
-// characters is not in code page 437 or is a control character.
-std::optional<std::string> Cp437Of(const std::u16string& text) {
-  std::string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    char32_t c = text[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size()) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
-    }
-    std::optional<uint8_t> byte = FromUnicode(c);
-    if (!byte || *byte < 0x20) return std::nullopt;
-    out.push_back(static_cast<char>(*byte));
-  }
-  return out;
-}
-
 std::u16string Utf16Of(std::u32string_view text) {
   std::u16string out;
   out.reserve(text.size());
@@ -63,10 +47,22 @@ std::u32string Utf32Of(std::u16string_view text) {
   return out;
 }
 
+// The code page 437 bytes of `text` (UTF-16), or nothing when one of its
+// characters is not in code page 437 or is a control character.
+std::optional<std::string> Cp437Of(const std::u16string& text) {
+  std::string out;
+  for (char32_t c : Utf32Of(text)) {
+    std::optional<uint8_t> byte = FromUnicode(c);
+    if (!byte || *byte < 0x20) return std::nullopt;
+    out.push_back(static_cast<char>(*byte));
+  }
+  return out;
+}
+
 // ICU's C interface, looked up in the library loaded at the first call
 // (the normalizer and the character properties are in the common library
-// it depends on). Its names
-// carry the library's version, as its headers rename them.
+// it depends on). Its names carry the library's version, as its headers
+// rename them.
 struct IcuFunctions {
   decltype(&utrans_openU) open = nullptr;
   decltype(&utrans_transUChars) transliterate = nullptr;
