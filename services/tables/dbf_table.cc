@@ -302,17 +302,11 @@ Status DbfTable::ReadColumn(int field, std::string* texts) {
   const size_t at = static_cast<size_t>(offsets_[static_cast<size_t>(field)]);
   size_t end = texts->size();
   texts->resize(end + size_t{count_} * width);
-  std::string run(size_t{RunRecords()} * record_length_, '\0');
-  for (uint32_t r = 1; r <= count_;) {
-    uint32_t n = 0;
-    Status s = ReadRun(r, count_, run.data(), &n);
-    if (!s.ok()) return s;
-    for (uint32_t i = 0; i < n; ++i, end += width) {
-      std::memcpy(texts->data() + end, run.data() + size_t{i} * record_length_ + at, width);
-    }
-    r += n;
-  }
-  return Status();
+  return ScanRecords([&](const char* record) {
+    std::memcpy(texts->data() + end, record + at, width);
+    end += width;
+    return true;
+  });
 }
 
 Status DbfTable::ScanRecords(const std::function<bool(const char* record)>& each) {
